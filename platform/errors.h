@@ -1,0 +1,28 @@
+#pragma once
+// Exceptions shared by every layer.
+#include <stdexcept>
+#include <string>
+
+#include <QString>
+
+namespace platform {
+
+// Ends an event handler, or refuses a data-set operation, without any message.
+// Whoever dispatches events drops it quietly; it never reaches the error window.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// An error with a message meant for the user (or the error window).
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const noexcept { return message_; }
+
+private:
+    QString message_;
+};
+
+} // namespace platform
