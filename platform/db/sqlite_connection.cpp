@@ -1,1 +1,297 @@
-// filled in shortly
+// The embedded engine's connection: runs statements of the ERP's dialect through the translation
+// of sqlite_dialect.h.
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlite_dialect.h"
+
+namespace db {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+[[noreturn]] void fail(sqlite3* db, const QString& sql)
+{
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), sql);
+}
+
+void check(sqlite3* db, int rc, const QString& sql)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(db, sql);
+}
+
+const Param* findParam(const Params& params, QStringView name)
+{
+    for (const Param& p : params)
+        if (QStringView(p.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, const QString& sql)
+{
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case Value::Type::Null: rc = sqlite3_bind_null(stmt, index); break;
+    case Value::Type::Integer: rc = sqlite3_bind_int64(stmt, index, v.toInteger()); break;
+    case Value::Type::Float:
+    case Value::Type::DateTime: rc = sqlite3_bind_double(stmt, index, v.toDouble()); break;
+    case Value::Type::Text: {
+        const QString s = v.toString();
+        if (s.isEmpty()) { // the ERP's database reads an empty text as NULL
+            rc = sqlite3_bind_null(stmt, index);
+        } else {
+            const QByteArray utf8 = s.toUtf8();
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    case Value::Type::Blob: {
+        const QByteArray bytes = v.toBytes();
+        rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    check(db, rc, sql);
+}
+
+Statement prepare(sqlite3* db, const QString& sql, const Params& params)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
+    Statement stmt(raw);
+    check(db, rc, sql);
+    if (!stmt)
+        return stmt; // only blanks or comments
+    const int count = sqlite3_bind_parameter_count(stmt.get());
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt.get(), i);
+        if (!name)
+            throw DbError(QStringLiteral("ORA-01008: not all variables bound"), 1008, sql);
+        const QString bare = QString::fromUtf8(name + 1); // without the ':'
+        const Param* p = findParam(params, bare);
+        if (!p)
+            throw DbError(QStringLiteral("ORA-01008: not all variables bound"), 1008, sql);
+        bindValue(db, stmt.get(), i, p->value, sql);
+    }
+    return stmt;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return Value(std::int64_t(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                       sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return Value(QByteArray(data, sqlite3_column_bytes(stmt, i)));
+    }
+    default: return Value();
+    }
+}
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(sqlite3* db, Statement stmt, QString sql) : db_(db), stmt_(std::move(stmt)), sql_(std::move(sql))
+    {
+        if (!stmt_)
+            return;
+        const int n = sqlite3_column_count(stmt_.get());
+        for (int i = 0; i < n; ++i) {
+            const char* decl = sqlite3_column_decltype(stmt_.get(), i);
+            columns_.push_back({QString::fromUtf8(sqlite3_column_name(stmt_.get(), i)),
+                                decl ? QString::fromUtf8(decl).toUpper() : QString()});
+        }
+    }
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+    bool next(std::vector<Value>& row) override
+    {
+        if (!stmt_)
+            return false;
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_DONE) {
+            stmt_.reset();
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            const DbError error(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_), sql_);
+            stmt_.reset();
+            throw error;
+        }
+        row.resize(columns_.size());
+        for (size_t i = 0; i < columns_.size(); ++i)
+            row[i] = columnValue(stmt_.get(), int(i));
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    Statement stmt_;
+    QString sql_;
+    std::vector<ColumnInfo> columns_;
+};
+
+// Runs one engine statement to its end.
+int runToEnd(sqlite3* db, const QString& sql, const Params& params)
+{
+    Statement stmt = prepare(db, sql, params);
+    if (!stmt)
+        return 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    check(db, rc, sql);
+    return sqlite3_changes(db);
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw DbError(text, sqlite3_extended_errcode(db), QString::fromUtf8(sql));
+    }
+}
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns) { sqlite::installFunctions(db_); }
+    ~SqliteConnection() override
+    {
+        if (owns_)
+            sqlite3_close_v2(db_);
+    }
+
+    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    void* nativeHandle() const override { return db_; }
+
+    std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
+    {
+        const sqlite::Translation t = sqlite::translate(sql);
+        if (t.block || t.statements.size() != 1) {
+            runAll(t, params, sql);
+            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
+        }
+        const QString& s = t.statements.front();
+        if (isControl(s)) {
+            control(s);
+            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
+        }
+        return std::make_unique<SqliteCursor>(db_, prepare(db_, s, params), sql);
+    }
+
+    int execute(const QString& sql, const Params& params) override
+    {
+        return runAll(sqlite::translate(sql), params, sql);
+    }
+
+    void begin() override { exec(db_, "BEGIN"); }
+    void commit() override
+    {
+        if (inTransaction())
+            exec(db_, "COMMIT");
+    }
+    void rollback() override
+    {
+        if (inTransaction())
+            exec(db_, "ROLLBACK");
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+private:
+    static bool isControl(const QString& s)
+    {
+        return s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+            || s.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+    }
+    void control(const QString& s)
+    {
+        if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
+            commit();
+        else
+            rollback();
+    }
+
+    // Runs the statements in order. Those of a block run atomically: a failure undoes what the
+    // block did (and only that), as the ERP's database does for an anonymous block.
+    int runAll(const sqlite::Translation& t, const Params& params, const QString& original)
+    {
+        if (!t.block && t.statements.size() == 1) {
+            const QString& s = t.statements.front();
+            if (isControl(s)) {
+                control(s);
+                return 0;
+            }
+            return runToEnd(db_, s, params);
+        }
+        int changed = 0;
+        exec(db_, "SAVEPOINT est04_block");
+        try {
+            for (const QString& s : t.statements) {
+                if (isControl(s)) {
+                    // Ends the block's savepoint first so that the whole transaction ends.
+                    exec(db_, "RELEASE est04_block");
+                    control(s);
+                    exec(db_, "SAVEPOINT est04_block");
+                    continue;
+                }
+                changed += runToEnd(db_, s, params);
+            }
+        } catch (const DbError& e) {
+            exec(db_, "ROLLBACK TO est04_block");
+            exec(db_, "RELEASE est04_block");
+            if (e.statement() != original)
+                throw DbError(e.message(), e.code(), original);
+            throw;
+        }
+        exec(db_, "RELEASE est04_block");
+        return changed;
+    }
+
+    sqlite3* db_;
+    bool owns_;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> openSqlite(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        throw DbError(QStringLiteral("Database file not found: %1").arg(file));
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        sqlite3_close_v2(raw);
+        throw DbError(message, rc);
+    }
+    sqlite3_busy_timeout(raw, 5000);
+    try {
+        return std::make_unique<SqliteConnection>(raw, true);
+    } catch (...) {
+        sqlite3_close_v2(raw);
+        throw;
+    }
+}
+
+std::unique_ptr<Connection> adoptSqlite(void* nativeHandle)
+{
+    if (!nativeHandle)
+        throw DbError(QStringLiteral("The connection handle is empty"));
+    return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle), false);
+}
+
+} // namespace db

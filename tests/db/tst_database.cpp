@@ -1,0 +1,238 @@
+// The data-access layer on fresh SQLite files: parameters, on-demand fetching, cached edits with
+// their events, persistent field definitions, adopting and letting go of a handle.
+#include <sqlite3.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+using namespace db;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString file_;
+    std::unique_ptr<Connection> host_; // the "host's" connection the component adopts
+    std::unique_ptr<Database> db_;
+
+    void exec(const char* sql)
+    {
+        QCOMPARE(sqlite3_exec(static_cast<sqlite3*>(host_->nativeHandle()), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    Query& makeQuery(std::unique_ptr<Query>& holder, const QStringList& sql)
+    {
+        holder = std::make_unique<Query>(QStringLiteral("data_base"));
+        holder->setSql(sql);
+        return *holder;
+    }
+
+private slots:
+    void init()
+    {
+        file_ = dir_.filePath(QStringLiteral("t%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(file_.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_close(raw);
+        host_ = openSqlite(file_);
+        exec("CREATE TABLE T (ID NUMBER, NAME VARCHAR2(20), WHEN_ DATE, PRICE NUMBER(10,2))");
+        exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000) "
+             "INSERT INTO T SELECT i, 'n' || i, 45000.5 + i, i * 0.5 FROM c");
+        db_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), host_->nativeHandle());
+    }
+    void cleanup()
+    {
+        db_.reset();
+        host_.reset();
+    }
+
+    void aliasMatchesWithoutCase()
+    {
+        QCOMPARE(&Database::byAlias(QStringLiteral("DATA_BASE")), db_.get());
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::byAlias(QStringLiteral("Other")));
+    }
+
+    void parametersByName()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) N FROM T"),
+                                 QStringLiteral("WHERE ID BETWEEN :lo AND :LO + 2 AND NAME <> :1")});
+        q.setFloat(QStringLiteral("LO"), 10);
+        q.setText(QStringLiteral(":1"), QStringLiteral("n11"));
+        q.open();
+        QCOMPARE(q.fieldByName(QStringLiteral("n")).asInteger(), 2); // 10 and 12; one value for both :lo
+        q.close();
+        q.clearParams();
+        q.setFloat(QStringLiteral("lo"), 10);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open()); // :1 not bound
+        QVERIFY(!q.active());
+    }
+
+    void emptyTextBindsAsNull()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT CASE WHEN :t IS NULL THEN 1 ELSE 0 END ISNULL_")});
+        q.setText(QStringLiteral("t"), QString());
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 1);
+    }
+
+    void rowsAreFetchedOnDemand()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT ID FROM T ORDER BY ID")});
+        q.open();
+        QCOMPARE(q.fetchedCount(), 1);
+        q.next();
+        q.next();
+        QCOMPARE(q.fetchedCount(), 3);
+        QCOMPARE(q.field(0).asInteger(), 3);
+        QVERIFY(!q.fetchedAll());
+        QVERIFY(q.locate(QStringLiteral("ID"), Value(500)));
+        QCOMPARE(q.fetchedCount() < 1000, true);
+        QCOMPARE(q.recordCount(), 1000);
+        q.last();
+        QVERIFY(q.eof());
+        QCOMPARE(q.field(0).asInteger(), 1000);
+        int n = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++n;
+        QCOMPARE(n, 1000);
+    }
+
+    void fieldTypesAndDefinitions()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT ID, NAME, WHEN_, PRICE, 45000.25 + 0 STAMP FROM T WHERE ID = 1")});
+        q.defineField(QStringLiteral("stamp"), FieldType::DateTime, QStringLiteral("Carimbo"));
+        q.open();
+        QCOMPARE(q.fieldByName(QStringLiteral("ID")).type(), FieldType::Float);
+        QCOMPARE(q.fieldByName(QStringLiteral("NAME")).type(), FieldType::String);
+        QCOMPARE(q.fieldByName(QStringLiteral("WHEN_")).type(), FieldType::DateTime);
+        Field& stamp = q.fieldByName(QStringLiteral("STAMP"));
+        QCOMPARE(stamp.type(), FieldType::DateTime);
+        QCOMPARE(stamp.displayName(), QStringLiteral("Carimbo"));
+        QCOMPARE(stamp.asDateTime().toQDateTime(), QDateTime(QDate(2023, 3, 15), QTime(6, 0)));
+        QCOMPARE(q.fieldByName(QStringLiteral("PRICE")).asFloat(), 0.5);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MISSING")));
+    }
+
+    void cachedEditsStayInMemory()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT ID, NAME FROM T WHERE ID <= 3 ORDER BY ID")});
+        QStringList events;
+        q.beforePost = [&](Query& d) {
+            events << QStringLiteral("beforePost");
+            if (d.fieldByName(QStringLiteral("NAME")).asString() == QLatin1String("refuse"))
+                throw platform::SilentAbort();
+        };
+        q.afterPost = [&](Query&) { events << QStringLiteral("afterPost"); };
+        q.beforeInsert = [&](Query&) {
+            events << QStringLiteral("beforeInsert");
+            throw platform::SilentAbort();
+        };
+        q.beforeDelete = [&](Query&) { events << QStringLiteral("beforeDelete"); };
+        q.open();
+
+        q.edit();
+        q.fieldByName(QStringLiteral("NAME")).setValue(Value(QStringLiteral("changed")));
+        q.next(); // moving posts
+        QCOMPARE(events, QStringList({QStringLiteral("beforePost"), QStringLiteral("afterPost")}));
+        QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("changed"));
+        QCOMPARE(q.rowStatus(0), Query::RowStatus::Modified);
+
+        q.edit();
+        q.fieldByName(QStringLiteral("NAME")).setValue(Value(QStringLiteral("refuse")));
+        QVERIFY_THROWS_EXCEPTION(platform::SilentAbort, q.next());
+        QCOMPARE(q.state(), Query::State::Edit); // refused: the row stays in edit
+        QCOMPARE(q.recNo(), 1);
+        q.cancel();
+        QCOMPARE(q.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("n2"));
+
+        QVERIFY_THROWS_EXCEPTION(platform::SilentAbort, q.insert());
+        QCOMPARE(q.state(), Query::State::Browse);
+        QCOMPARE(q.recordCount(), 3);
+
+        q.remove();
+        QCOMPARE(q.recordCount(), 2);
+
+        // Nothing reached the table.
+        std::unique_ptr<Query> h2;
+        Query& check = makeQuery(h2, {QStringLiteral("SELECT NAME FROM T WHERE ID = 1")});
+        check.open();
+        QCOMPARE(check.field(0).asString(), QStringLiteral("n1"));
+        QCOMPARE(makeQuery(h2, {QStringLiteral("SELECT COUNT(*) FROM T")}).sql().size(), 1);
+        h2->open();
+        QCOMPARE(h2->field(0).asInteger(), 1000);
+    }
+
+    void insertAndCancel()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT ID, NAME FROM T WHERE ID <= 2 ORDER BY ID")});
+        q.open();
+        QSignalSpy inserted(&q, &Query::rowInserted);
+        QSignalSpy removed(&q, &Query::rowRemoved);
+        q.append();
+        QCOMPARE(q.state(), Query::State::Insert);
+        QCOMPARE(q.recordCount(), 3);
+        q.cancel();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("NAME")).setValue(Value(1)));
+    }
+
+    void letGoClosesDataSetsButNotTheHandle()
+    {
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT ID FROM T")});
+        q.open();
+        QSignalSpy closed(&q, &Query::closed);
+        db_->close();
+        QVERIFY(!q.active());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!db_->connected());
+        exec("SELECT 1"); // the host's connection is still open
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Other"), QStringLiteral("SQLITE"), host_->nativeHandle()));
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Default"), QStringLiteral("ORACLE"), host_->nativeHandle()));
+        db_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), host_->nativeHandle());
+        q.open();
+        QVERIFY(q.active());
+    }
+
+    void ownConnectionFromParameters()
+    {
+        db_->close();
+        db_->setParams({QStringLiteral("SERVER NAME=%1").arg(file_), QStringLiteral("DEFAULT COMPANY=3")});
+        QCOMPARE(db_->param(QStringLiteral("default company")), QStringLiteral("3"));
+        int connects = 0;
+        db_->afterConnect = [&](Database&) { ++connects; };
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM T")});
+        q.open();
+        QCOMPARE(connects, 1);
+        QVERIFY(db_->connected() && !db_->adopted());
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->setParams({}));
+        db_->close();
+        db_->setParams({QStringLiteral("SERVER NAME=%1").arg(dir_.filePath(QStringLiteral("missing.db")))});
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+    }
+
+    void blocksAreAtomic()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->execute(QStringLiteral("BEGIN DELETE FROM T; INSERT INTO NOPE VALUES (1); END;")));
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM T")});
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
