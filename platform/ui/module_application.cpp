@@ -1,0 +1,106 @@
+#include "platform/ui/module_application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/errors.h"
+
+namespace ui {
+
+namespace {
+ModuleApplication* theApplication = nullptr;
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+} // namespace
+
+ModuleApplication::ModuleApplication()
+{
+    theApplication = this;
+}
+
+ModuleApplication::~ModuleApplication()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+ModuleApplication& ModuleApplication::instance()
+{
+    Q_ASSERT(theApplication);
+    return *theApplication;
+}
+
+bool ModuleApplication::exists()
+{
+    return theApplication != nullptr;
+}
+
+void ModuleApplication::ensureMainWindow()
+{
+    if (!mainWindow_) {
+        mainWindow_ = std::make_unique<QWidget>();
+        mainWindow_->setObjectName(QStringLiteral("ModuleMainWindow"));
+        mainWindow_->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+}
+
+void ModuleApplication::handleException(std::exception_ptr error) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const platform::SilentAbort&) {
+            return;
+        } catch (const std::exception& e) {
+            if (handler_) {
+                handler_(e);
+                return;
+            }
+        } catch (...) {
+            if (handler_) {
+                handler_(platform::Error(describe(error)));
+                return;
+            }
+        }
+        // The platform's default display, until the module installs its handler.
+        QMessageBox::critical(mainWindow_.get(), QStringLiteral("Erro"), describe(error));
+    } catch (...) {
+        // The error display itself failed; there is nobody left to tell.
+    }
+}
+
+void ModuleApplication::dispatch(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        handleException(std::current_exception());
+    }
+}
+
+void dispatch(const std::function<void()>& handler) noexcept
+{
+    if (ModuleApplication::exists()) {
+        ModuleApplication::instance().dispatch(handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (const platform::SilentAbort&) {
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Erro"), describe(std::current_exception()));
+    }
+}
+
+} // namespace ui
