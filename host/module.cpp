@@ -1,0 +1,126 @@
+#include "host/module.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLocale>
+
+#include "host/U_Datamodule_Library.h"
+#include "host/U_KORVO.h"
+#include "platform/clock.h"
+#include "platform/db/dberror.h"
+#include "platform/errors.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/module_application.h"
+#include "stock_age/U_RIdadeEstoque.h"
+
+namespace est04 {
+
+namespace {
+std::unique_ptr<Module>& theModule()
+{
+    static std::unique_ptr<Module> module;
+    return module;
+}
+
+const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+} // namespace
+
+bool relogioAceitavel(double servidor, double local)
+{
+    return !(servidor - 0.125 > local || servidor + 0.125 < local);
+}
+
+Module::Module() : application_(std::make_unique<ui::ModuleApplication>()) {}
+
+Module::~Module() = default;
+
+void Module::startUp()
+{
+    if (theModule())
+        return;
+    theModule().reset(new Module());
+    Module& m = *theModule();
+    // The lookup dialogs and the error window take their places here, in this order, as they
+    // are built; then the data module.
+    m.dataModule_ = std::make_unique<TDataModule_Library>();
+}
+
+void Module::shutDown()
+{
+    // Widgets can only go while the host's application object still exists; at process exit
+    // without an unload the operating system takes what is left.
+    if (QCoreApplication::instance())
+        theModule().reset();
+    else
+        (void)theModule().release();
+}
+
+Module& Module::current()
+{
+    if (!theModule())
+        throw platform::Error(QStringLiteral("O módulo EST04 não está carregado."));
+    return *theModule();
+}
+
+void Module::dbSync(const Est04ConnectionHandle* handle)
+{
+    if (!dataModule_)
+        throw platform::Error(QStringLiteral("O módulo EST04 já foi finalizado."));
+    if (!handle)
+        throw db::DbError(QStringLiteral("The connection handle is empty"));
+    application_->ensureMainWindow();
+    application_->setExceptionHandler([](const std::exception& e) {
+        const auto* error = dynamic_cast<const platform::Error*>(&e);
+        ui::MessageBox::error(error ? error->message() : QString::fromLocal8Bit(e.what()));
+    });
+    db::Database& database = dataModule_->Database1;
+    const QString session = QString::fromUtf8(handle->session ? handle->session : "");
+    const QString driver = QString::fromUtf8(handle->driver ? handle->driver : "");
+    database.close();
+    database.adopt(session, driver, handle->native);
+    const QString parameters = LeParametrosSessao();
+    database.close();
+    database.setParams(parameters.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    database.adopt(session, driver, handle->native);
+    bool ok = false;
+    int language = database.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    if (!ok)
+        language = 1;
+    dataModule_->setLanguage(language);
+}
+
+void Module::openReport(bool modal)
+{
+    application_->ensureMainWindow();
+    auto* window = new TF_RIdadeEstoque(application_->mainWindow()); // owned by the application object
+    lastReport_ = window;
+    if (!modal) {
+        window->show();
+        return;
+    }
+    const std::unique_ptr<QDialog> owned(window);
+    const double servidor = DataServidor().days;
+    const double local = db::DateTime::fromQDateTime(platform::Clock::now()).days;
+    if (!relogioAceitavel(servidor, local)) {
+        ui::MessageBox::warning(kClockWarning);
+        return;
+    }
+    window->exec();
+}
+
+void Module::libExit()
+{
+    errorWindow_.reset();
+    dataModule_.reset();
+}
+
+} // namespace est04
+
+TDataModule_Library* DataModule_Library()
+{
+    try {
+        return est04::Module::current().dataModule();
+    } catch (const platform::Error&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,276 @@
+// The module's start-up, DBSync, the report call with its clock check, LibExit, and the shared
+// query routines, in-process on the embedded database.
+#include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTimer>
+#include <QtTest>
+
+#include "host/U_Datamodule_Library.h"
+#include "host/U_KORVO.h"
+#include "host/module.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/ui/message_box.h"
+#include "support/test_database.h"
+
+using est04::Module;
+
+class TestHost : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db_;
+
+    void sync(const char* session = "Default", const char* driver = "SQLITE")
+    {
+        const Est04ConnectionHandle handle{session, driver, db_->handle()};
+        Module::current().dbSync(&handle);
+    }
+    db::Database& database() { return DataModule_Library()->Database1; }
+
+private slots:
+    void initTestCase() { Module::startUp(); }
+    void cleanupTestCase()
+    {
+        Module::current().libExit();
+        QVERIFY(DataModule_Library() == nullptr);
+        Module::shutDown();
+    }
+    void init()
+    {
+        db_ = std::make_unique<TestDatabase>();
+        ui::MessageBox::clearRecorded();
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::Ok; });
+    }
+    void cleanup()
+    {
+        database().close();
+        db_.reset();
+    }
+
+    void sessionRowsBecomeTheParameterList()
+    {
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*DEFAULT COMPANY', '5', 2),"
+                                 " ('*BDE*LANGUAGE', '2', 1), ('*BDE*X*BDE*Y', 'v', 3), ('*bde*LOWER', 'z', 0)"));
+        sync();
+        QCOMPARE(database().params(), QStringList({QStringLiteral("LANGUAGE=2"), QStringLiteral("DEFAULT COMPANY=5"),
+                                                   QStringLiteral("XY=v")}));
+        QVERIFY(database().adopted());
+        QCOMPARE(DataModule_Library()->language(), 2);
+        QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(NAME) FROM KORVO_SESSION")), QStringLiteral("*bde*LOWER"));
+    }
+
+    void parameterTextEndsLinesWithCrLf()
+    {
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*A', '1', 1), ('*BDE*B', '', 2)"));
+        sync();
+        database().close();
+        database().adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), db_->handle());
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*A', '1', 1), ('*BDE*B', '', 2)"));
+        QCOMPARE(LeParametrosSessao(), QStringLiteral("A=1\r\nB=\r\n"));
+        QCOMPARE(LeParametrosSessao(), QString());
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("language");
+        QTest::newRow("spanish") << QStringLiteral("('*BDE*LANGUAGE', '2', 1)") << 2;
+        QTest::newRow("english") << QStringLiteral("('*BDE*language', '3', 1)") << 3;
+        QTest::newRow("not a number") << QStringLiteral("('*BDE*LANGUAGE', 'en', 1)") << 1;
+        QTest::newRow("missing") << QStringLiteral("('*BDE*OTHER', '3', 1)") << 1;
+    }
+    void language()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, language);
+        DataModule_Library()->setLanguage(3);
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ") + rows);
+        sync();
+        QCOMPARE(DataModule_Library()->language(), language);
+    }
+
+    void noSessionRowsEmptyTheList()
+    {
+        sync();
+        QCOMPARE(database().params(), QStringList());
+        QCOMPARE(DataModule_Library()->language(), 1);
+    }
+
+    void secondSyncClosesOpenDataSets()
+    {
+        sync();
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("SELECT * FROM EMPRESA")});
+        q.open();
+        sync();
+        QVERIFY(!q.active());
+    }
+
+    void foreignHandlesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QByteArray>("driver");
+        QTest::newRow("other session") << QByteArray("Session2") << QByteArray("SQLITE");
+        QTest::newRow("unknown driver") << QByteArray("Default") << QByteArray("ORACLE");
+    }
+    void foreignHandlesAreRefused()
+    {
+        QFETCH(QByteArray, session);
+        QFETCH(QByteArray, driver);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, sync(session.constData(), driver.constData()));
+    }
+
+    void clockLimit_data()
+    {
+        QTest::addColumn<double>("difference");
+        QTest::addColumn<bool>("accepted");
+        const double second = 1.0 / 86400;
+        QTest::newRow("equal") << 0.0 << true;
+        QTest::newRow("three hours ahead") << 0.125 << true;
+        QTest::newRow("three hours behind") << -0.125 << true;
+        QTest::newRow("three hours and a second ahead") << 0.125 + second << false;
+        QTest::newRow("three hours and a second behind") << -0.125 - second << false;
+    }
+    void clockLimit()
+    {
+        QFETCH(double, difference);
+        QFETCH(bool, accepted);
+        const double local = 46000.5;
+        QCOMPARE(est04::relogioAceitavel(local + difference, local), accepted);
+    }
+
+    void modalReportChecksTheServerClock()
+    {
+        sync();
+        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(0.2)"));
+        Module::current().openReport(true);
+        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
+        QCOMPARE(ui::MessageBox::recorded()[0].text,
+                 QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        QVERIFY(Module::current().lastReportWindow() == nullptr); // created, never shown, destroyed
+
+        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(0)"));
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            shown = w && w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque");
+            if (w)
+                w->close();
+        });
+        Module::current().openReport(true);
+        QVERIFY(shown);
+        QVERIFY(Module::current().lastReportWindow() == nullptr);
+    }
+
+    void nonModalReportsStayOpen()
+    {
+        sync();
+        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(5)")); // no clock check
+        Module::current().openReport(false);
+        QPointer<QWidget> first = Module::current().lastReportWindow();
+        Module::current().openReport(false);
+        QPointer<QWidget> second = Module::current().lastReportWindow();
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QVERIFY(ui::MessageBox::recorded().empty());
+        delete first.data();
+        delete second.data();
+    }
+
+    // ---- shared query routines ----
+
+    void nomeEmpresa_data()
+    {
+        QTest::addColumn<double>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("all") << 0.0 << QStringLiteral("<Todas>");
+        QTest::newRow("negative") << -3.0 << QStringLiteral("<Todas>");
+        QTest::newRow("missing") << 77.0 << QString();
+        QTest::newRow("accents keep their case") << 1.0 << QStringLiteral("FRIGORíFICO SãO JOãO LTDA");
+    }
+    void nomeEmpresa()
+    {
+        QFETCH(double, codigo);
+        QFETCH(QString, nome);
+        sync();
+        db_->exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico São João Ltda')"));
+        QCOMPARE(NomeEmpresa(codigo), nome);
+    }
+
+    void buscaCampo()
+    {
+        sync();
+        db_->exec(QStringLiteral("INSERT INTO LINHA VALUES (10, '0101', 'Bovinos'); INSERT INTO LINHA VALUES (11, '0102', 'X');"
+                                 "UPDATE LINHA SET DESCRICAO = DESCRICAO WHERE 0;"
+                                 "INSERT INTO ALMOXARIFADO VALUES (3, 'Câmara 3', 2, 1)"));
+        const auto linha = [](const QString& codigo) {
+            return BuscaCampo(QStringLiteral("KORVO_VEN.LINHA"), QStringLiteral("SEQUENCIAL_LINHA"),
+                              QStringLiteral("CODIGO_LINHA"), QString(), db::Value(codigo));
+        };
+        QCOMPARE(linha(QStringLiteral("0101")).toInteger(), 10);
+        QVERIFY(linha(QStringLiteral("9999")).isNull());
+        const db::Value nome = BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"),
+                                          QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_EMPRESA = 2"),
+                                          db::Value(3.0));
+        QCOMPARE(nome.toString(), QStringLiteral("Câmara 3"));
+        QVERIFY(BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"),
+                           QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_EMPRESA = 1"), db::Value(3.0))
+                    .isNull());
+        db_->exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (4, 'Sem logo')"));
+        QVERIFY(BuscaCampo(QStringLiteral("KORVO_FIS.EMPRESA"), QStringLiteral("LOGOTIPO"), QStringLiteral("CODIGO_EMPRESA"),
+                           QString(), db::Value(4))
+                    .isNull());
+    }
+
+    void currentCompanyAndLogo()
+    {
+        sync();
+        QCOMPARE(EmpresaAtual().toInteger(), 0); // no company set: GET_EMPRESA gives null
+        QVERIFY(LogotipoEmpresa() == nullptr);
+        QImage logo(8, 4, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "BMP");
+        db::Database& d = database();
+        d.execute(QStringLiteral("INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (2, 'B', :logo)"),
+                  {{QStringLiteral("logo"), db::Value(bmp)}});
+        DataModule_Library()->SetEmpresa(2);
+        QCOMPARE(EmpresaAtual().toInteger(), 2);
+        const std::unique_ptr<QImage> image = LogotipoEmpresa();
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(8, 4));
+        d.close(); // no connection and no parameters to open one: still no error, just no logo
+        d.setParams({});
+        QVERIFY(LogotipoEmpresa() == nullptr);
+    }
+
+    void ownConnectionSetsUpTheSession()
+    {
+        sync();
+        database().close();
+        database().setParams({QStringLiteral("SERVER NAME=") + db_->file()});
+        // The role's password is the module's configuration (set up by initTestCase's environment).
+        const QByteArray hash = QCryptographicHash::hash("saltsegredo", QCryptographicHash::Sha256).toHex();
+        db_->exec(QStringLiteral("INSERT INTO KORVO_ROLE VALUES ('KORVO_USER', 'salt', '%1')").arg(QString::fromLatin1(hash)));
+        QCOMPARE(EmpresaAtual().toInteger(), 1); // no DEFAULT COMPANY: company 1
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The module's configuration lives in a folder of the test's own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        QSettings settings(config.path() + QStringLiteral("/korvo/est04.ini"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("connection/rolePassword"), QStringLiteral("segredo"));
+    }
+    QApplication app(argc, argv);
+    TestHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_host.moc"

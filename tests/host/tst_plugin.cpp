@@ -1,0 +1,89 @@
+// A host process that loads libest04.so with dlopen and drives it through its three exports.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+#include "host/include/est04/plugin.h"
+#include "support/test_database.h"
+
+class TestPlugin : public QObject {
+    Q_OBJECT
+
+    static QList<QWidget*> reportWindows()
+    {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque"))
+                found << w;
+        return found;
+    }
+
+private slots:
+    void exportsExactlyTheThreeEntryPoints()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(EST04_MODULE_PATH)});
+        QVERIFY(nm.waitForFinished());
+        QStringList names;
+        for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.size() == 3 && parts[1] == QLatin1String("T"))
+                names << parts[2];
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RIdadeEstoque"), QStringLiteral("LibExit")}));
+    }
+
+    void loadDriveAndUnload()
+    {
+        TestDatabase db;
+        db.exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*LANGUAGE', '3', 1), ('*BDE*DEFAULT COMPANY', '1', 2)"));
+
+        void* library = dlopen(EST04_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(library, dlerror());
+        auto dbSync = reinterpret_cast<Est04DBSync>(dlsym(library, "DBSync"));
+        auto report = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library, "Ex_F_RIdadeEstoque"));
+        auto libExit = reinterpret_cast<Est04LibExit>(dlsym(library, "LibExit"));
+        QVERIFY(dbSync && report && libExit);
+
+        const Est04ConnectionHandle foreign{"Other", "SQLITE", db.handle()};
+        QVERIFY_THROWS_EXCEPTION(std::exception, dbSync(nullptr, &foreign, nullptr));
+
+        const Est04ConnectionHandle handle{"Default", "SQLITE", db.handle()};
+        dbSync(nullptr, &handle, nullptr);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO_SESSION")), QStringLiteral("0"));
+
+        // Modal: the call returns once the window is closed, and the window is gone.
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            shown = reportWindows().size() == 1 && reportWindows()[0]->isModal();
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        report(nullptr, 1);
+        QVERIFY(shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(reportWindows().size(), 0);
+
+        // Non-modal: stays open after the call and after LibExit, until the unload.
+        report(nullptr, 0);
+        QCOMPARE(reportWindows().size(), 1);
+        libExit();
+        QCOMPARE(reportWindows().size(), 1);
+        QCOMPARE(dlclose(library), 0);
+        QCOMPARE(reportWindows().size(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 1")), QStringLiteral("1")); // the host's connection is still open
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestPlugin test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_plugin.moc"

@@ -1,0 +1,87 @@
+#include "tools/korvo-host/host_window.h"
+
+#include <dlfcn.h>
+
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "platform/db/database.h"
+#include "platform/errors.h"
+
+namespace {
+const QString kReportTitle = QStringLiteral("EST04 - Relatório de Idade do Estoque");
+}
+
+HostWindow::HostWindow(const HostOptions& options) : options_(options)
+{
+    setWindowTitle(QStringLiteral("Korvo ERP"));
+    resize(520, 200);
+    connection_ = db::openSqlite(options_.database);
+    db::Params company{{QStringLiteral("empresa"), db::Value(double(options_.company))}};
+    connection_->execute(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), company);
+    writeSessionParameters();
+
+    library_ = dlopen(options_.modulePath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library_)
+        throw platform::Error(QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
+    dbSync_ = reinterpret_cast<Est04DBSync>(dlsym(library_, "DBSync"));
+    report_ = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library_, "Ex_F_RIdadeEstoque"));
+    libExit_ = reinterpret_cast<Est04LibExit>(dlsym(library_, "LibExit"));
+    if (!dbSync_ || !report_ || !libExit_)
+        throw platform::Error(QStringLiteral("O módulo não exporta DBSync, Ex_F_RIdadeEstoque e LibExit."));
+    handle_ = {sessionName_.constData(), driverName_.constData(), connection_->nativeHandle()};
+    dbSync_(nullptr, &handle_, nullptr);
+
+    auto* action = menuBar()->addMenu(QStringLiteral("&Relatórios"))->addAction(kReportTitle);
+    connect(action, &QAction::triggered, this, &HostWindow::openReport);
+    auto* button = new QPushButton(kReportTitle, this);
+    button->setObjectName(QStringLiteral("btnRelatorio"));
+    connect(button, &QPushButton::clicked, this, &HostWindow::openReport);
+    setCentralWidget(button);
+    statusBar()->showMessage(options_.database);
+}
+
+HostWindow::~HostWindow()
+{
+    if (libExit_)
+        libExit_();
+    if (library_)
+        dlclose(library_);
+}
+
+void HostWindow::writeSessionParameters()
+{
+    const QStringList lines = {
+        QStringLiteral("SERVER NAME=") + options_.database,
+        QStringLiteral("USER NAME=KORVO"),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("LANGUAGE=") + QString::number(options_.language),
+        QStringLiteral("DEFAULT COMPANY=") + QString::number(options_.company),
+    };
+    int order = 0;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        connection_->execute(QStringLiteral("insert into korvo.korvo_session (name, c_value, n_value) values (:n, :v, :o)"),
+                             {{QStringLiteral("n"), db::Value(QStringLiteral("*BDE*") + line.left(eq))},
+                              {QStringLiteral("v"), db::Value(line.mid(eq + 1))},
+                              {QStringLiteral("o"), db::Value(double(++order))}});
+    }
+}
+
+void HostWindow::openReport()
+{
+    try {
+        report_(nullptr, options_.modal ? 1 : 0);
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("Ex_F_RIdadeEstoque"), e);
+    }
+}
+
+void HostWindow::fail(const QString& what, const std::exception& e)
+{
+    const auto* error = dynamic_cast<const platform::Error*>(&e);
+    QMessageBox::critical(this, QStringLiteral("Korvo ERP"),
+                          what + QStringLiteral(": ") + (error ? error->message() : QString::fromLocal8Bit(e.what())));
+}
