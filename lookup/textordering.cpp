@@ -1,5 +1,7 @@
 #include "lookup/textordering.h"
 
+#include <algorithm>
+
 #include "lookup/sqltext.h"
 
 namespace lookup {
@@ -10,9 +12,9 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 // 0-based index or -1. Only A to Z are folded so that indexes in the folded text are those of
 // the original.
-qsizetype findKeyword(const QString& text, QLatin1String keyword)
+qsizetype findKeyword(const QString& text, QLatin1String keyword, qsizetype from)
 {
-    return asciiLower(text).indexOf(keyword);
+    return asciiLower(text).indexOf(keyword, from);
 }
 
 // The text from `from` up to, not including, `to`; empty when the range is empty.
@@ -31,8 +33,10 @@ TextOrdering composeTextOrdering(const QStringList& lines, const QString& fieldN
     for (const QString& line : lines)
         t += line + kLineBreak;
 
-    const qsizetype w = findKeyword(t, QLatin1String("where"));
-    const qsizetype o = findKeyword(t, QLatin1String("order by"));
+    const qsizetype w = findKeyword(t, QLatin1String("where"), 0);
+    // An ORDER BY ahead of the first "where" belongs to a sub-query: the ordering to replace is
+    // the one after the condition, and cutting at the earlier one would drop the condition.
+    const qsizetype o = findKeyword(t, QLatin1String("order by"), std::max<qsizetype>(w, 0));
     // The keyword and the one character after it are skipped.
     const qsizetype afterWhere = w + 6;
     const qsizetype afterOrder = o + 9;
