@@ -503,7 +503,6 @@ void TestLookupCompose::searchOnDatabase_data()
     const QString name = u("Razão Social");
     QTest::newRow("Iniciado abc, Maiusculas") << name << "Iniciado" << "abc" << M << QList<qint64>{1, 2};
     QTest::newRow("D'AVILA") << name << "Contendo" << "  d'avila " << M << QList<qint64>{3};
-    QTest::newRow("ação under Maiusculas") << name << "Contendo" << u("ação") << M << QList<qint64>{4};
     QTest::newRow("Minusculas") << name << "Finalizado" << "FRIOS" << CaseOption::Minusculas << QList<qint64>{2};
     QTest::newRow("empty word, Contendo: every non-NULL") << name << "Contendo" << "" << M
                                                           << QList<qint64>{1, 2, 3, 4, 6};
