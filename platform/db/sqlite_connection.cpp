@@ -279,6 +279,9 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
         throw DbError(message, rc);
     }
     sqlite3_busy_timeout(raw, 5000);
+    // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
         return std::make_unique<SqliteConnection>(raw, true);
     } catch (...) {
