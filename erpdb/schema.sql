@@ -56,6 +56,15 @@ CREATE TABLE ETIQUETA (
   LIBERADO_SAIDA      NUMBER(1) DEFAULT 0 NOT NULL
 );
 
+-- The labels still in stock are a small part of a plant's history of shipped and cancelled
+-- boxes. This partial index holds only them, with every column the stock reports read, so a
+-- query over the stock (CANCELADO = 0 AND EXPEDIDO = 0, also through V_POSICAO_ETIQUETA) scans
+-- the stock alone and never touches the history.
+CREATE INDEX ETIQUETA_ESTOQUE ON ETIQUETA (
+  SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, DATA_PRODUCAO, DATA_VALIDADE, PESO, TIPO,
+  LIBERADO_SAIDA, CANCELADO, EXPEDIDO
+) WHERE CANCELADO = 0 AND EXPEDIDO = 0;
+
 CREATE VIEW V_POSICAO_ETIQUETA AS
 SELECT E.SEQUENCIAL_ETIQUETA,
        P.SEQUENCIAL_LINHA,

@@ -1,0 +1,29 @@
+#include "erpdb/create_database.h"
+
+#include <QFileInfo>
+
+#include "erpdb/create_objects.h"
+#include "erpdb/new_database.h"
+#include "platform/errors.h"
+
+namespace erpdb {
+
+void checkNewFile(const QString& file)
+{
+    if (file.isEmpty())
+        throw platform::Error(QStringLiteral("No database file given."));
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+        throw platform::Error(QStringLiteral("\"%1\" already exists; a new database is only made where no file "
+                                             "exists, so it was left untouched.").arg(file));
+}
+
+void createDatabase(const QString& file, const QString& rolePassword)
+{
+    checkRolePassword(rolePassword);
+    NewDatabase db(file);
+    db.begin();
+    createObjects(db, rolePassword);
+    db.commit();
+}
+
+} // namespace erpdb

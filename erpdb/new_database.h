@@ -1,0 +1,78 @@
+#pragma once
+// A database file being made: created only where no file exists, filled on one connection
+// inside one transaction, and removed again unless it was committed. Nothing half-made stays on
+// disk when a step fails.
+#include <cstdint>
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace erpdb {
+
+class NewDatabase {
+public:
+    // A prepared statement run many times: bind by position (from 1), then run().
+    class Statement {
+    public:
+        Statement(NewDatabase& db, const char* sql);
+        void bind(int index, std::int64_t value);
+        void bind(int index, double value);
+        void bind(int index, const QString& value);
+        void bind(int index, const QByteArray& blob);
+        // Binds text the caller keeps alive until the statement runs (no copy).
+        void bindStatic(int index, const char* utf8);
+        void bindNull(int index);
+        // Runs the statement once and makes it ready for the next bindings.
+        void run();
+
+    private:
+        struct Finalizer {
+            void operator()(sqlite3_stmt* s) const;
+        };
+        void check(int rc);
+
+        NewDatabase& db_;
+        const char* sql_;
+        std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+    };
+
+    // Creates the file and opens it. Throws platform::Error when the file exists already or
+    // cannot be created, db::DbError when the engine fails.
+    explicit NewDatabase(const QString& file);
+    // Closes the connection, and removes the file unless commit() succeeded.
+    ~NewDatabase();
+    NewDatabase(const NewDatabase&) = delete;
+    NewDatabase& operator=(const NewDatabase&) = delete;
+
+    // Runs one or more statements separated by semicolons.
+    void exec(const char* sql);
+    // Starts the one transaction that holds everything the file will contain.
+    void begin();
+    // Commits the transaction and keeps the file.
+    void commit();
+
+    const QString& file() const { return file_; }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    // Removes the file it was armed with when destroyed; declared before the connection, so the
+    // connection is closed first.
+    struct Remover {
+        QString file;
+        bool armed = false;
+        ~Remover();
+    };
+    void check(int rc, const char* sql);
+
+    QString file_;
+    Remover remover_;
+    std::unique_ptr<sqlite3, Closer> db_;
+};
+
+} // namespace erpdb

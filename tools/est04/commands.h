@@ -1,0 +1,34 @@
+#pragma once
+// The subcommands of est04. Each command is a function in its own source file that takes the
+// arguments after its name and returns the exit code; it throws UsageError (command_args.h) for
+// bad arguments and platform::Error for anything else that fails, and main() turns both into a
+// message on standard error. To add a command, write its file and add a row to the table.
+#include <QStringList>
+
+namespace est04 {
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitUsage = 2;
+
+struct Command {
+    const char* name;
+    const char* usage;   // the arguments, as "help" shows them
+    const char* summary; // what it does, one or more lines
+    int (*run)(const QStringList& args);
+};
+
+int initDbCommand(const QStringList& args);
+int demoDbCommand(const QStringList& args);
+int helpCommand(const QStringList& args);
+
+inline constexpr Command commands[] = {
+    {"init-db", "FILE", "Creates FILE as an empty ERP database holding every object the module uses.", initDbCommand},
+    {"demo-db", "FILE [--labels N] [--shipped N] [--seed S]",
+     "Creates FILE as an ERP database with invented demo data: N labels in stock (default 3000),\n"
+     "N shipped labels in the history (default four times the stock), random seed S (default 1).",
+     demoDbCommand},
+    {"help", "", "Lists the commands.", helpCommand},
+};
+
+} // namespace est04

@@ -1,0 +1,33 @@
+#include <QElapsedTimer>
+
+#include "command_args.h"
+#include "commands.h"
+#include "console.h"
+#include "erpdb/demo_database.h"
+#include "erpdb/create_database.h"
+#include "erpdb/role_password.h"
+
+namespace est04 {
+
+int demoDbCommand(const QStringList& args)
+{
+    const CommandArgs a(args, {QStringLiteral("labels"), QStringLiteral("shipped"), QStringLiteral("seed")});
+    const QString file = a.single(QStringLiteral("FILE"));
+    constexpr qint64 most = 500'000'000;
+    erpdb::DemoOptions options;
+    options.inStock = a.integer(QStringLiteral("labels"), options.inStock, 0, most);
+    options.shipped = a.integer(QStringLiteral("shipped"), 4 * options.inStock, 0, most);
+    options.seed = a.unsignedInteger(QStringLiteral("seed"), options.seed);
+    // Checked before the configuration is read, so a refused run changes nothing anywhere.
+    erpdb::checkNewFile(file);
+
+    QElapsedTimer timer;
+    timer.start();
+    erpdb::createDemoDatabase(file, erpdb::rolePasswordFromConfig(), options);
+    printOut(QStringLiteral("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
+                 .arg(file).arg(options.inStock).arg(options.shipped).arg(options.seed)
+                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    return exitOk;
+}
+
+} // namespace est04

@@ -1,0 +1,19 @@
+#include "command_args.h"
+#include "commands.h"
+#include "console.h"
+#include "erpdb/create_database.h"
+#include "erpdb/role_password.h"
+
+namespace est04 {
+
+int initDbCommand(const QStringList& args)
+{
+    const QString file = CommandArgs(args, {}).single(QStringLiteral("FILE"));
+    // Checked before the configuration is read, so a refused run changes nothing anywhere.
+    erpdb::checkNewFile(file);
+    erpdb::createDatabase(file, erpdb::rolePasswordFromConfig());
+    printOut(QStringLiteral("Created the empty ERP database %1\n").arg(file));
+    return exitOk;
+}
+
+} // namespace est04

@@ -1,0 +1,55 @@
+// est04: the command line of the stock-age module (databases, report rows, report PDF).
+#include <exception>
+
+#include <QGuiApplication>
+
+#include "command_args.h"
+#include "commands.h"
+#include "console.h"
+
+namespace {
+
+const est04::Command* findCommand(const QString& name)
+{
+    for (const est04::Command& c : est04::commands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+int dispatch(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        est04::printError(QStringLiteral("no command given; \"est04 help\" lists them"));
+        return est04::exitUsage;
+    }
+    const est04::Command* command = findCommand(args.first());
+    if (!command) {
+        est04::printError(QStringLiteral("unknown command \"%1\"; \"est04 help\" lists them").arg(args.first()));
+        return est04::exitUsage;
+    }
+    try {
+        return command->run(args.mid(1));
+    } catch (const est04::UsageError& e) {
+        est04::printError(QStringLiteral("%1: %2\nusage: est04 %1 %3")
+                              .arg(QLatin1String(command->name), e.message(), QLatin1String(command->usage)));
+        return est04::exitUsage;
+    } catch (const platform::Error& e) {
+        est04::printError(e.message());
+    } catch (const std::exception& e) {
+        est04::printError(QString::fromLocal8Bit(e.what()));
+    }
+    return est04::exitFailure;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The tool never opens a window; painting (logos, report pages) still needs a GUI
+    // application, which the offscreen platform provides on machines without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return dispatch(QCoreApplication::arguments().mid(1));
+}
