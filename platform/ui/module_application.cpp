@@ -4,6 +4,8 @@
 #include <QMessageBox>
 
 #include "platform/errors.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/translation.h"
 
 namespace ui {
 
@@ -24,9 +26,10 @@ QString describe(std::exception_ptr error)
 }
 } // namespace
 
-ModuleApplication::ModuleApplication()
+ModuleApplication::ModuleApplication() : translation_(std::make_unique<TranslationDispatcher>())
 {
     theApplication = this;
+    installFontSubstitutions();
 }
 
 ModuleApplication::~ModuleApplication()
@@ -53,6 +56,12 @@ void ModuleApplication::ensureMainWindow()
         mainWindow_->setObjectName(QStringLiteral("ModuleMainWindow"));
         mainWindow_->setAttribute(Qt::WA_DontShowOnScreen);
     }
+}
+
+QWidget* ModuleApplication::windowOwner()
+{
+    ensureMainWindow();
+    return mainWindow_.get();
 }
 
 void ModuleApplication::handleException(std::exception_ptr error) noexcept
@@ -101,6 +110,11 @@ void dispatch(const std::function<void()>& handler) noexcept
     } catch (...) {
         QMessageBox::critical(nullptr, QStringLiteral("Erro"), describe(std::current_exception()));
     }
+}
+
+QWidget* windowOwner()
+{
+    return ModuleApplication::exists() ? ModuleApplication::instance().windowOwner() : nullptr;
 }
 
 } // namespace ui
