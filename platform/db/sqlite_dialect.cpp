@@ -1,12 +1,612 @@
 #include "platform/db/sqlite_dialect.h"
 
+#include <array>
+
+#include "platform/db/oracle_lexer.h"
+
 namespace db::sqlite {
+
+namespace {
+
+using oracle::Token;
+using Kind = Token::Kind;
+using Tokens = std::vector<Token>;
+
+struct Routine {
+    const char* oracle; // without schema, upper case
+    const char* engine;
+};
+
+// The ERP's routines and the engine functions that stand in for them.
+constexpr std::array<Routine, 7> kRoutines{{
+    {"PKG_KORVO.SET_EMPRESA", "PKG_KORVO_SET_EMPRESA"},
+    {"PKG_KORVO.GET_EMPRESA", "PKG_KORVO_GET_EMPRESA"},
+    {"SET_NLS_PARAMETERS", "KORVO_SET_NLS_PARAMETERS"},
+    {"PKG_ERRO.MENSAGEM_ERRO", "PKG_ERRO_MENSAGEM_ERRO"},
+    {"PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", "PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA"},
+    {"PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", "PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA"},
+    {"PERMISSAO_EMPRESA", "KORVO_PERMISSAO_EMPRESA"},
+}};
+
+// Built-ins the engine has under the same name with other rules (SUBSTR from position 0, UPPER
+// of accented letters, ROUND's result type, CONCAT with NULL): Oracle's versions under own names.
+constexpr std::array<Routine, 5> kRenamedBuiltins{{
+    {"SUBSTR", "ORA_SUBSTR"},
+    {"ROUND", "ORA_ROUND"},
+    {"UPPER", "ORA_UPPER"},
+    {"LOWER", "ORA_LOWER"},
+    {"CONCAT", "ORA_CONCAT"},
+}};
+
+constexpr std::array<const char*, 4> kSchemas{{"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"}};
+
+// Words that never start an operand of an expression.
+bool isClauseWord(const QString& upper)
+{
+    static const QStringList words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("AS"), QStringLiteral("ON"),
+        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+        QStringLiteral("USING"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("BY"),
+        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("MINUS"),
+        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
+        QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
+        QStringLiteral("ESCAPE"), QStringLiteral("EXISTS"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("ASC"), QStringLiteral("DESC"),
+        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
+        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULLS"), QStringLiteral("OVER"),
+        QStringLiteral("PARTITION"), QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("WITH"),
+        QStringLiteral("PRIOR"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("ROWS"),
+        QStringLiteral("RANGE"), QStringLiteral("PRECEDING"), QStringLiteral("FOLLOWING"),
+        QStringLiteral("UNBOUNDED"), QStringLiteral("COLLATE"), QStringLiteral("GLOB"), QStringLiteral("FOR"),
+        QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("RETURNING"), QStringLiteral("WINDOW"),
+    };
+    return words.contains(upper);
+}
+
+// Words that may follow a table name and are not its alias.
+bool endsTableReference(const Token& t)
+{
+    if (t.kind != Kind::Identifier)
+        return true;
+    static const QStringList words = {
+        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
+        QStringLiteral("WINDOW"),
+    };
+    return words.contains(t.text.toUpper());
+}
+
+bool startsStatement(const QString& upper)
+{
+    static const QStringList words = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
+        QStringLiteral("BEGIN"), QStringLiteral("END"),
+    };
+    return words.contains(upper);
+}
+
+Token makeToken(Kind kind, const QString& text, const QString& lead = {})
+{
+    Token t;
+    t.kind = kind;
+    t.lead = lead;
+    t.text = text;
+    return t;
+}
+
+QString sqlLiteral(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// The text of a quoted identifier without its quotes.
+QString unquote(const Token& t)
+{
+    QString s = t.text.mid(1, t.text.size() - 2);
+    const QString q = t.text.left(1);
+    s.replace(q + q, q);
+    return s;
+}
+
+void addBind(QStringList& binds, const QString& name)
+{
+    if (!binds.contains(name))
+        binds.append(name);
+}
+
+// Rewrites "a || b || c" into ORA_CONCAT(a, b, c). In Oracle || binds like + and - (left to
+// right) and below * and /; its operands here are the terms between those operators.
+class ConcatRewriter {
+public:
+    explicit ConcatRewriter(const Tokens& tokens) : t_(tokens) {}
+
+    Tokens run()
+    {
+        Tokens out;
+        sequence(0, t_.size() - 1, out);
+        out.push_back(t_.back());
+        return out;
+    }
+
+private:
+    struct Piece {
+        size_t op; // index of the operator before the term; npos for the first term
+        size_t begin;
+        size_t end;
+    };
+    static constexpr size_t npos = size_t(-1);
+
+    size_t match(size_t open, size_t e) const
+    {
+        int depth = 0;
+        for (size_t i = open; i < e; ++i) {
+            if (t_[i].is("("))
+                ++depth;
+            else if (t_[i].is(")") && --depth == 0)
+                return i;
+        }
+        return e;
+    }
+
+    size_t caseEnd(size_t i, size_t e) const
+    {
+        int depth = 0;
+        for (size_t k = i; k < e; ++k) {
+            if (t_[k].isWord("CASE"))
+                ++depth;
+            else if (t_[k].isWord("END") && --depth == 0)
+                return k;
+        }
+        return e;
+    }
+
+    size_t after(size_t closing, size_t e) const { return closing < e ? closing + 1 : e; }
+
+    size_t primaryEnd(size_t i, size_t e) const
+    {
+        if (i >= e)
+            return i;
+        const Token& t = t_[i];
+        switch (t.kind) {
+        case Kind::String:
+        case Kind::Number:
+        case Kind::Bind:
+            return i + 1;
+        case Kind::Operator:
+            if (t.is("("))
+                return after(match(i, e), e);
+            if (t.is("-") || t.is("+")) {
+                const size_t j = primaryEnd(i + 1, e);
+                return j > i + 1 ? j : i;
+            }
+            return i;
+        case Kind::End:
+            return i;
+        case Kind::Identifier:
+        case Kind::Quoted:
+            break;
+        }
+        if (t.kind == Kind::Identifier) {
+            const QString upper = t.text.toUpper();
+            if (upper == QLatin1String("CASE"))
+                return after(caseEnd(i, e), e);
+            if (isClauseWord(upper))
+                return i;
+        }
+        size_t j = i + 1;
+        while (j + 1 < e && t_[j].is(".")
+               && (t_[j + 1].kind == Kind::Identifier || t_[j + 1].kind == Kind::Quoted || t_[j + 1].is("*")))
+            j += 2;
+        if (j < e && t_[j].is("(")) {
+            j = after(match(j, e), e);
+            if (j + 1 < e && t_[j].isWord("OVER") && t_[j + 1].is("("))
+                j = after(match(j + 1, e), e);
+        }
+        return j;
+    }
+
+    size_t termEnd(size_t i, size_t e) const
+    {
+        size_t j = primaryEnd(i, e);
+        if (j == i)
+            return i;
+        while (j < e && (t_[j].is("*") || t_[j].is("/"))) {
+            const size_t k = primaryEnd(j + 1, e);
+            if (k == j + 1)
+                break;
+            j = k;
+        }
+        return j;
+    }
+
+    size_t additive(size_t i, size_t e, std::vector<Piece>& pieces) const
+    {
+        size_t j = termEnd(i, e);
+        if (j == i)
+            return i;
+        pieces.push_back({npos, i, j});
+        while (j < e && (t_[j].is("+") || t_[j].is("-") || t_[j].is("||"))) {
+            const size_t k = termEnd(j + 1, e);
+            if (k == j + 1)
+                break;
+            pieces.push_back({j, j + 1, k});
+            j = k;
+        }
+        return j;
+    }
+
+    void sequence(size_t b, size_t e, Tokens& out) const
+    {
+        size_t i = b;
+        while (i < e) {
+            std::vector<Piece> pieces;
+            const size_t j = additive(i, e, pieces);
+            if (j > i) {
+                bool chain = false;
+                for (const Piece& p : pieces)
+                    chain = chain || (p.op != npos && t_[p.op].is("||"));
+                if (chain)
+                    emitChain(pieces, out);
+                else
+                    plain(i, j, out);
+                i = j;
+            } else if (t_[i].is("(")) {
+                const size_t m = match(i, e);
+                out.push_back(t_[i]);
+                sequence(i + 1, m, out);
+                if (m < e)
+                    out.push_back(t_[m]);
+                i = after(m, e);
+            } else {
+                out.push_back(t_[i]);
+                ++i;
+            }
+        }
+    }
+
+    // Copies tokens, rewriting inside parentheses and CASE ... END.
+    void plain(size_t b, size_t e, Tokens& out) const
+    {
+        size_t i = b;
+        while (i < e) {
+            if (t_[i].is("(")) {
+                const size_t m = match(i, e);
+                out.push_back(t_[i]);
+                sequence(i + 1, m, out);
+                if (m < e)
+                    out.push_back(t_[m]);
+                i = after(m, e);
+            } else if (t_[i].isWord("CASE")) {
+                const size_t m = caseEnd(i, e);
+                out.push_back(t_[i]);
+                sequence(i + 1, m, out);
+                if (m < e)
+                    out.push_back(t_[m]);
+                i = after(m, e);
+            } else {
+                out.push_back(t_[i]);
+                ++i;
+            }
+        }
+    }
+
+    void emitChain(const std::vector<Piece>& pieces, Tokens& out) const
+    {
+        Tokens acc;
+        plain(pieces[0].begin, pieces[0].end, acc);
+        std::vector<Tokens> args;
+        QStringList separators;
+        auto closeConcat = [&]() {
+            Tokens call;
+            QString lead = args[0].front().lead;
+            args[0].front().lead.clear();
+            call.push_back(makeToken(Kind::Identifier, QStringLiteral("ORA_CONCAT"), lead));
+            call.push_back(makeToken(Kind::Operator, QStringLiteral("(")));
+            for (size_t k = 0; k < args.size(); ++k) {
+                if (k > 0)
+                    call.push_back(makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
+                call.insert(call.end(), args[k].begin(), args[k].end());
+            }
+            call.push_back(makeToken(Kind::Operator, QStringLiteral(")")));
+            args.clear();
+            separators.clear();
+            return call;
+        };
+        for (size_t p = 1; p < pieces.size(); ++p) {
+            const Token& op = t_[pieces[p].op];
+            Tokens term;
+            plain(pieces[p].begin, pieces[p].end, term);
+            if (op.is("||")) {
+                if (args.empty())
+                    args.push_back(std::move(acc));
+                args.push_back(std::move(term));
+                // Keep a comment that stood before the operator; drop plain blanks.
+                separators.append(op.lead.trimmed().isEmpty() ? QString() : op.lead);
+                acc.clear();
+            } else {
+                if (!args.empty())
+                    acc = closeConcat();
+                acc.push_back(op);
+                acc.insert(acc.end(), term.begin(), term.end());
+            }
+        }
+        if (!args.empty())
+            acc = closeConcat();
+        out.insert(out.end(), acc.begin(), acc.end());
+    }
+
+    const Tokens& t_;
+};
+
+class StatementTranslator {
+public:
+    StatementTranslator(Tokens tokens, QStringList& binds) : t_(std::move(tokens)), binds_(binds) {}
+
+    // The engine statement; empty when the statement does nothing (PL/SQL NULL).
+    QString translate(bool inBlock)
+    {
+        while (t_.size() > 1 && t_[t_.size() - 2].is(";"))
+            t_.erase(t_.end() - 2);
+        if (t_.size() == 1)
+            return {};
+        const Token& first = t_.front();
+        if (first.kind == Kind::Identifier) {
+            const QString upper = first.text.toUpper();
+            if (upper == QLatin1String("COMMIT") || upper == QLatin1String("ROLLBACK"))
+                return upper;
+            if (upper == QLatin1String("NULL") && t_.size() == 2 && inBlock)
+                return {};
+            if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
+                return setRole();
+            if (inBlock && !startsStatement(upper)) {
+                // A procedure call: the engine calls the function that stands in for it.
+                t_.insert(t_.begin(), makeToken(Kind::Identifier, QStringLiteral("SELECT"), first.lead));
+                t_[1].lead = QStringLiteral(" ");
+            }
+        }
+        rewriteTokens();
+        return oracle::join(ConcatRewriter(t_).run()).trimmed();
+    }
+
+private:
+    const Token& next(size_t i) const { return t_[std::min(i + 1, t_.size() - 1)]; }
+
+    void rewriteTokens()
+    {
+        for (size_t i = 0; i + 1 < t_.size(); ++i) {
+            Token& t = t_[i];
+            switch (t.kind) {
+            case Kind::Bind: {
+                const QString name = t.text.mid(1).toUpper();
+                t.text = QLatin1Char(':') + name;
+                addBind(binds_, name);
+                break;
+            }
+            case Kind::String:
+                // Oracle has no empty text: '' is NULL.
+                if (t.text == QLatin1String("''")) {
+                    t.kind = Kind::Identifier;
+                    t.text = QStringLiteral("NULL");
+                }
+                break;
+            case Kind::Operator:
+                // Oracle divides exactly; the engine would truncate integer by integer.
+                if (t.is("/")) {
+                    const QString lead = t.lead;
+                    t = makeToken(Kind::Operator, QStringLiteral("*"), lead);
+                    t_.insert(t_.begin() + qsizetype(i) + 1,
+                              {makeToken(Kind::Number, QStringLiteral("1.0"), QStringLiteral(" ")),
+                               makeToken(Kind::Operator, QStringLiteral("/"), QStringLiteral(" "))});
+                    i += 2;
+                }
+                break;
+            case Kind::Identifier:
+                i = rewriteName(i);
+                break;
+            case Kind::Quoted:
+                i = rewriteName(i);
+                break;
+            case Kind::Number:
+            case Kind::End:
+                break;
+            }
+        }
+    }
+
+    // A dotted name starting at i; returns the index of its last token.
+    size_t rewriteName(size_t i)
+    {
+        if (i > 0 && t_[i - 1].is("."))
+            return i;
+        std::vector<size_t> parts{i};
+        while (parts.back() + 2 < t_.size() && t_[parts.back() + 1].is(".")
+               && (t_[parts.back() + 2].kind == Kind::Identifier || t_[parts.back() + 2].kind == Kind::Quoted))
+            parts.push_back(parts.back() + 2);
+
+        if (parts.size() >= 2 && t_[i].kind == Kind::Identifier) {
+            const QString schema = t_[i].text.toUpper();
+            for (const char* s : kSchemas) {
+                if (schema == QLatin1String(s)) {
+                    const QString lead = t_[i].lead;
+                    t_.erase(t_.begin() + qsizetype(i), t_.begin() + qsizetype(i) + 2);
+                    t_[i].lead = lead;
+                    parts.pop_back();
+                    break;
+                }
+            }
+        }
+
+        bool allPlain = true;
+        QStringList names;
+        for (const size_t p : parts) {
+            allPlain = allPlain && t_[p].kind == Kind::Identifier;
+            names.append(t_[p].text.toUpper());
+        }
+        const size_t last = parts.back();
+        const bool call = next(last).is("(");
+        if (allPlain) {
+            const QString dotted = names.join(QLatin1Char('.'));
+            for (const Routine& r : kRoutines) {
+                if (dotted == QLatin1String(r.oracle)) {
+                    const QString lead = t_[i].lead;
+                    t_.erase(t_.begin() + qsizetype(i) + 1, t_.begin() + qsizetype(last) + 1);
+                    t_[i] = makeToken(Kind::Identifier, QLatin1String(r.engine) + (call ? QString() : QStringLiteral("()")), lead);
+                    return i;
+                }
+            }
+        }
+        if (parts.size() == 1 && t_[i].kind == Kind::Identifier) {
+            rewriteWord(i, names.front(), call);
+            return i;
+        }
+        // Unquoted names read as upper case, as in Oracle: the engine then reports upper-case
+        // column names for unquoted aliases.
+        for (const size_t p : parts) {
+            if (t_[p].kind == Kind::Identifier)
+                t_[p].text = t_[p].text.toUpper();
+        }
+        return last;
+    }
+
+    void rewriteWord(size_t i, const QString& upper, bool call)
+    {
+        Token& t = t_[i];
+        t.text = upper;
+        if (call) {
+            for (const Routine& r : kRenamedBuiltins) {
+                if (upper == QLatin1String(r.oracle))
+                    t.text = QLatin1String(r.engine);
+            }
+            return;
+        }
+        if (upper == QLatin1String("SYSDATE") || upper == QLatin1String("USER")) {
+            t.text = upper + QStringLiteral("()");
+        } else if (upper == QLatin1String("MINUS")) {
+            t.text = QStringLiteral("EXCEPT");
+        } else if (upper == QLatin1String("DELETE")) {
+            if (!next(i).isWord("FROM"))
+                t.text = QStringLiteral("DELETE FROM");
+        } else if (upper == QLatin1String("DUAL") && i > 0
+                   && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(","))
+                   && !next(i).is(".")) {
+            // Oracle's one-row table, whatever the database file holds.
+            t.text = QStringLiteral("(SELECT 'X' AS DUMMY)");
+            if (endsTableReference(next(i)))
+                t.text += QStringLiteral(" DUAL");
+        }
+    }
+
+    // SET ROLE name [IDENTIFIED BY password] | SET ROLE NONE.
+    QString setRole()
+    {
+        const auto call = [](const QString& role, const QString& password) {
+            return QStringLiteral("SELECT KORVO_SET_ROLE(%1, %2)").arg(role, password);
+        };
+        const size_t n = t_.size() - 1; // without End
+        const Token& role = t_[2];
+        if (n == 3 && role.isWord("NONE"))
+            return call(QStringLiteral("NULL"), QStringLiteral("NULL"));
+        if (role.kind != Kind::Identifier && role.kind != Kind::Quoted)
+            return QStringLiteral("SELECT KORVO_SET_ROLE()");
+        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        if (n == 3)
+            return call(roleName, QStringLiteral("NULL"));
+        if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY"))
+            return QStringLiteral("SELECT KORVO_SET_ROLE()");
+        const Token& pwd = t_[5];
+        switch (pwd.kind) {
+        case Kind::Identifier:
+        case Kind::Number:
+            return call(roleName, sqlLiteral(pwd.text));
+        case Kind::Quoted:
+            return call(roleName, sqlLiteral(unquote(pwd)));
+        case Kind::String:
+            return call(roleName, pwd.text);
+        case Kind::Bind: {
+            const QString name = pwd.text.mid(1).toUpper();
+            addBind(binds_, name);
+            return call(roleName, QLatin1Char(':') + name);
+        }
+        case Kind::Operator:
+        case Kind::End:
+            break;
+        }
+        return QStringLiteral("SELECT KORVO_SET_ROLE()");
+    }
+
+    Tokens t_;
+    QStringList& binds_;
+};
+
+} // namespace
 
 Translation translate(const QString& oracleSql)
 {
-    Translation t;
-    t.statements.push_back(oracleSql);
-    return t;
+    Translation result;
+    Tokens tokens = oracle::tokenize(oracleSql);
+    if (!tokens.front().isWord("BEGIN")) {
+        const QString s = StatementTranslator(std::move(tokens), result.bindNames).translate(false);
+        if (!s.isEmpty())
+            result.statements.push_back(s);
+        return result;
+    }
+
+    // BEGIN statement; ... END; : the statements between, split at the semicolons outside
+    // parentheses.
+    result.block = true;
+    size_t end = tokens.size() - 1;
+    for (size_t k = tokens.size() - 1; k > 0; --k) {
+        if (tokens[k].isWord("END")) {
+            end = k;
+            break;
+        }
+    }
+    Tokens piece;
+    int depth = 0;
+    auto flush = [&]() {
+        piece.push_back(Token{});
+        const QString s = StatementTranslator(std::move(piece), result.bindNames).translate(true);
+        if (!s.isEmpty())
+            result.statements.push_back(s);
+        piece.clear();
+    };
+    for (size_t k = 1; k < end; ++k) {
+        const Token& t = tokens[k];
+        if (t.is("("))
+            ++depth;
+        else if (t.is(")"))
+            --depth;
+        if (t.is(";") && depth <= 0) {
+            flush();
+            depth = 0;
+        } else {
+            piece.push_back(t);
+        }
+    }
+    if (!piece.empty())
+        flush();
+    return result;
+}
+
+QString redact(const QString& oracleSql)
+{
+    Tokens tokens = oracle::tokenize(oracleSql);
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].isWord("IDENTIFIED") && tokens[k + 1].isWord("BY") && tokens[k + 2].kind != Kind::End
+            && tokens[k + 2].kind != Kind::Bind)
+            tokens[k + 2].text = QStringLiteral("********");
+    }
+    return oracle::join(tokens);
 }
 
 } // namespace db::sqlite

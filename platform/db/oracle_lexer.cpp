@@ -1,0 +1,119 @@
+#include "platform/db/oracle_lexer.h"
+
+namespace db::oracle {
+
+namespace {
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+std::vector<Token> tokenize(const QString& sql)
+{
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < n ? sql.at(k) : QChar(); };
+    while (true) {
+        // Blanks and comments go with the token that follows them.
+        const qsizetype leadStart = i;
+        while (i < n) {
+            if (sql.at(i).isSpace()) {
+                ++i;
+            } else if (at(i) == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+                while (i < n && sql.at(i) != QLatin1Char('\n'))
+                    ++i;
+            } else if (at(i) == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+                const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+                i = end < 0 ? n : end + 2;
+            } else {
+                break;
+            }
+        }
+        Token t;
+        t.lead = sql.mid(leadStart, i - leadStart);
+        if (i >= n) {
+            tokens.push_back(std::move(t));
+            return tokens;
+        }
+        const qsizetype start = i;
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A doubled quote stands for one quote inside.
+            t.kind = c == QLatin1Char('\'') ? Token::Kind::String : Token::Kind::Quoted;
+            ++i;
+            while (i < n) {
+                if (sql.at(i) == c) {
+                    if (at(i + 1) == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        } else if (c == QLatin1Char(':') && isIdentifierPart(at(i + 1))) {
+            t.kind = Token::Kind::Bind;
+            ++i;
+            while (i < n && isIdentifierPart(sql.at(i)))
+                ++i;
+        } else if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(i + 1)))) {
+            t.kind = Token::Kind::Number;
+            while (i < n && isDigit(sql.at(i)))
+                ++i;
+            if (at(i) == QLatin1Char('.') && at(i + 1) != QLatin1Char('.')) {
+                ++i;
+                while (i < n && isDigit(sql.at(i)))
+                    ++i;
+            }
+            if ((at(i) == QLatin1Char('e') || at(i) == QLatin1Char('E'))
+                && (isDigit(at(i + 1))
+                    || ((at(i + 1) == QLatin1Char('+') || at(i + 1) == QLatin1Char('-')) && isDigit(at(i + 2))))) {
+                i += 2;
+                while (i < n && isDigit(sql.at(i)))
+                    ++i;
+            }
+        } else if (isIdentifierStart(c)) {
+            t.kind = Token::Kind::Identifier;
+            while (i < n && isIdentifierPart(sql.at(i)))
+                ++i;
+        } else {
+            t.kind = Token::Kind::Operator;
+            static const char* const twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", "~=", ":=", "=>", ".."};
+            const QString pair = sql.mid(i, 2);
+            i += 1;
+            for (const char* op : twoChar) {
+                if (pair == QLatin1String(op)) {
+                    i += 1;
+                    break;
+                }
+            }
+        }
+        t.text = sql.mid(start, i - start);
+        tokens.push_back(std::move(t));
+    }
+}
+
+QString join(const std::vector<Token>& tokens)
+{
+    QString out;
+    for (const Token& t : tokens)
+        out += t.lead + t.text;
+    return out;
+}
+
+} // namespace db::oracle

@@ -1,0 +1,40 @@
+#pragma once
+// Splits a statement of the ERP's dialect (Oracle SQL and anonymous PL/SQL blocks) into tokens.
+// Each token carries the blanks and comments before it, so that joining the tokens gives the
+// statement back exactly.
+#include <vector>
+
+#include <QString>
+
+namespace db::oracle {
+
+struct Token {
+    enum class Kind {
+        Identifier,  // a name or keyword, as written
+        Quoted,      // "quoted identifier", quotes included
+        String,      // 'string literal', quotes included
+        Number,
+        Bind,        // :name or :1, colon included
+        Operator,    // punctuation: ( ) , . ; || <= >= <> != ...
+        End          // holds only the blanks and comments after the last token
+    };
+    Kind kind = Kind::End;
+    QString lead; // blanks and comments before the token
+    QString text;
+
+    bool is(const char* op) const { return kind == Kind::Operator && text == QLatin1String(op); }
+    // An unquoted identifier equal to word, regardless of case.
+    bool isWord(const char* word) const
+    {
+        return kind == Kind::Identifier && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+};
+
+// The tokens of sql; the last one is always of kind End. Unterminated literals and comments run
+// to the end of the text (the engine reports them).
+std::vector<Token> tokenize(const QString& sql);
+
+// The tokens joined back into text.
+QString join(const std::vector<Token>& tokens);
+
+} // namespace db::oracle
