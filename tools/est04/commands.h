@@ -21,6 +21,7 @@ struct Command {
 int initDbCommand(const QStringList& args);
 int demoDbCommand(const QStringList& args);
 int helpCommand(const QStringList& args);
+int rowsCommand(const QStringList& args);
 
 inline constexpr Command commands[] = {
     {"init-db", "FILE", "Creates FILE as an empty ERP database holding every object the module uses.", initDbCommand},
@@ -28,6 +29,14 @@ inline constexpr Command commands[] = {
      "Creates FILE as an ERP database with invented demo data: N labels in stock (default 3000),\n"
      "N shipped labels in the history (default four times the stock), random seed S (default 1).",
      demoDbCommand},
+    {"rows",
+     "--db FILE [--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] "
+     "[--tipos LIST] [--sem-vencidas] [--modo idade|validade]",
+     "Writes the stock-age report's rows as CSV, run as the report window runs it. Defaults: every\n"
+     "company, warehouse, line and product, 5 days to expire, --tipos tendal,desossa,miudos,subproduto,\n"
+     "expired labels listed, mode idade. The brackets come from the bracket table, which gets the\n"
+     "default brackets when it is empty.",
+     rowsCommand},
     {"help", "", "Lists the commands.", helpCommand},
 };
 

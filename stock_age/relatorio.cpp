@@ -1,0 +1,261 @@
+#include "stock_age/relatorio.h"
+
+#include <limits>
+
+#include "host/U_KORVO.h"
+#include "platform/db/query.h"
+
+namespace stock_age {
+
+namespace {
+
+QString L(const char* line)
+{
+    return QString::fromUtf8(line);
+}
+
+// The labels in stock that pass the filters, one row each, with the label's day count in the
+// given mode. Both branches are identical but for the day count and the mode letter.
+void linhasEtiquetas(QStringList& sql, const char* dias, const char* tipo)
+{
+    sql << L("        SELECT V.SEQUENCIAL_LINHA,")
+        << L("               LI.CODIGO_LINHA,")
+        << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
+        << L("               V.SEQUENCIAL_PRODUTO,")
+        << L("               V.CODIGO_PRODUTO,")
+        << L("               V.DESCRICAO_PRODUTO,")
+        << L("               ") + L(dias) + L(" DIAS,")
+        << L("               NVL(V.PESO, 0) PESO,")
+        << L("               CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN 1 ELSE 0 END VENCIDA,")
+        << L("               CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
+        << L("                    THEN 1 ELSE 0 END A_VENCER")
+        << L("          FROM KORVO.V_POSICAO_ETIQUETA V,")
+        << L("               KORVO_MAT.ALMOXARIFADO A,")
+        << L("               KORVO_VEN.LINHA LI")
+        << L("         WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
+        << L("           AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA")
+        << L("           AND V.CANCELADO = 0")
+        << L("           AND V.EXPEDIDO = 0")
+        << L("           AND A.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, A.CODIGO_EMPRESA, :CODIGO_EMPRESA)")
+        << L("           AND V.SEQUENCIAL_LINHA = DECODE(:LINHA, 0, V.SEQUENCIAL_LINHA, :LINHA)")
+        << L("           AND V.CODIGO_ALMOXARIFADO = DECODE(:ALMOXARIFADO, 0, V.CODIGO_ALMOXARIFADO, :ALMOXARIFADO)")
+        << L("           AND (   (V.TIPO_CLASSIFICACAO = 'CCO' AND :TENDAL = 1)")
+        << L("                OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :DESOSSA = 1)")
+        << L("                OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
+        << L("                OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :SUBPRODUTO = 1))")
+        << L("           AND (V.TIPO <> 'G' OR (V.TIPO = 'G' AND V.LIBERADO_SAIDA = 0))")
+        << L("           AND TO_NUMBER(V.CODIGO_PRODUTO) =")
+        << L("               DECODE(:P_CODIGO_PRODUTO, 0, TO_NUMBER(V.CODIGO_PRODUTO), :P_CODIGO_PRODUTO)")
+        << L("           AND :tipo_relatorio = '") + L(tipo) + L("'");
+}
+
+// Bracket k's boxes or kilograms of a product: the groups of bracket k, less their expired part
+// unless expired labels are listed.
+QString somaFaixa(int faixa, const char* valor, const char* vencidas, const char* coluna)
+{
+    return QStringLiteral("               SUM(CASE WHEN G.FAIXA = %1 THEN G.%2 - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, G.%3)"
+                          " ELSE 0 END) %4,")
+        .arg(faixa)
+        .arg(L(valor), L(vencidas), L(coluna));
+}
+
+const char* const kColunasFaixas[6][2] = {
+    {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
+    {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
+};
+
+QString nomeParametro(const char* prefixo, int faixa)
+{
+    return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QStringList sqlRelatorio()
+{
+    QStringList sql;
+    sql << L("SELECT R.SEQUENCIAL_LINHA,")
+        << L("       R.CODIGO_LINHA,")
+        << L("       R.DESCRICAO_LINHA,")
+        << L("       R.SEQUENCIAL_PRODUTO,")
+        << L("       R.CODIGO_PRODUTO,")
+        << L("       R.DESCRICAO_PRODUTO,");
+    for (const auto& faixa : kColunasFaixas)
+        sql << L("       R.") + L(faixa[0]) + L(", R.") + L(faixa[1]) + L(",");
+    sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,")
+        << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
+        << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,")
+        << L("       R.PESO_DIAS_PRODUCAO,")
+        << L("       DECODE(:CODIGO_EMPRESA, 0, '<Todas>',")
+        << L("              '(' || TO_CHAR(:CODIGO_EMPRESA, '09') || ') - ' ||")
+        << L("              (SELECT EM.RAZAO_SOCIAL FROM KORVO_FIS.EMPRESA EM")
+        << L("                WHERE EM.CODIGO_EMPRESA = :CODIGO_EMPRESA)) P_EMPRESA,")
+        << L("       DECODE(:LINHA, 0, '<Todas>', R.DESCRICAO_LINHA) P_LINHA,")
+        << L("       DECODE(:ALMOXARIFADO, 0, '<Todos>',")
+        << L("              (SELECT AL.CODIGO_ALMOXARIFADO || ' - ' || AL.NOME FROM KORVO_MAT.ALMOXARIFADO AL")
+        << L("                WHERE AL.CODIGO_ALMOXARIFADO = :ALMOXARIFADO)) P_ALMOXARIFADO,")
+        << L("       SYSDATE P_DATA_ESTOQUE,")
+        << L("       USER USUARIO,")
+        << L("       'A ' || :DIAS_VENCER || ' dias de Vencer' P_DIAS_VENCER,")
+        << L("       ROUND(CASE WHEN R.TOTAL_PESO > 0 THEN R.PESO_DIAS_PRODUCAO / R.TOTAL_PESO ELSE 0 END, 2) MEDIA_DIAS,")
+        << L("       ROUND(CASE WHEN SUM(R.TOTAL_PESO) OVER () > 0")
+        << L("                  THEN SUM(R.PESO_DIAS_PRODUCAO) OVER () / SUM(R.TOTAL_PESO) OVER ()")
+        << L("                  ELSE 0 END, 2) MEDIA_DIAS_GERAL,")
+        << L("       ROUND(CASE WHEN SUM(R.TOTAL_PESO) OVER (PARTITION BY R.SEQUENCIAL_LINHA) > 0")
+        << L("                  THEN SUM(R.PESO_DIAS_PRODUCAO) OVER (PARTITION BY R.SEQUENCIAL_LINHA)")
+        << L("                       / SUM(R.TOTAL_PESO) OVER (PARTITION BY R.SEQUENCIAL_LINHA)")
+        << L("                  ELSE 0 END, 2) MEDIA_DIAS_LINHA")
+        // One row per product: brackets, totals, expired and about-to-expire sums.
+        << L("  FROM (SELECT G.SEQUENCIAL_LINHA, G.CODIGO_LINHA, G.DESCRICAO_LINHA,")
+        << L("               G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO,");
+    for (int k = 1; k <= 6; ++k) {
+        sql << somaFaixa(k, "CAIXAS", "CAIXAS_VENCIDAS", kColunasFaixas[k - 1][0])
+            << somaFaixa(k, "PESO", "PESO_VENCIDAS", kColunasFaixas[k - 1][1]);
+    }
+    sql << L("               SUM(CASE WHEN G.FAIXA BETWEEN 1 AND 6 THEN G.CAIXAS ELSE 0 END)")
+        << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.CAIXAS_VENCIDAS)) TOTAL_CAIXAS,")
+        << L("               SUM(CASE WHEN G.FAIXA BETWEEN 1 AND 6 THEN G.PESO ELSE 0 END)")
+        << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.PESO_VENCIDAS)) TOTAL_PESO,")
+        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.CAIXAS_VENCIDAS)) CAIXAS_VENCIDAS,")
+        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.PESO_VENCIDAS)) PESO_VENCIDAS,")
+        << L("               SUM(G.CAIXAS_A_VENCER) CAIXAS_A_VENCER,")
+        << L("               SUM(G.PESO_A_VENCER) PESO_A_VENCER,")
+        << L("               SUM(G.PESO_DIAS_PRODUCAO) PESO_DIAS_PRODUCAO")
+        // One row per product and day count, with the count's bracket (the first that holds it).
+        // The bracket follows from the day count, so these are the groups of bracket and day count.
+        << L("          FROM (SELECT L.SEQUENCIAL_LINHA, L.CODIGO_LINHA, L.DESCRICAO_LINHA,")
+        << L("                       L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO,");
+    for (int k = 1; k <= 6; ++k)
+        sql << QStringLiteral("                       %1 WHEN L.DIAS BETWEEN :%2 AND :%3 THEN %4")
+                   .arg(k == 1 ? QStringLiteral("CASE") : QStringLiteral("    "), nomeParametro("DIAS_INCIAL_", k),
+                        nomeParametro("DIAS_FINAL_", k))
+                   .arg(k);
+    sql << L("                       END FAIXA,")
+        << L("                       L.DIAS,")
+        << L("                       COUNT(*) CAIXAS,")
+        << L("                       SUM(L.PESO) PESO,")
+        << L("                       L.DIAS * SUM(L.PESO) PESO_DIAS_PRODUCAO,")
+        << L("                       SUM(L.VENCIDA) CAIXAS_VENCIDAS,")
+        << L("                       SUM(L.VENCIDA * L.PESO) PESO_VENCIDAS,")
+        << L("                       SUM(L.A_VENCER) CAIXAS_A_VENCER,")
+        << L("                       SUM(L.A_VENCER * L.PESO) PESO_A_VENCER")
+        << L("                  FROM (");
+    linhasEtiquetas(sql, "TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)", "I");
+    sql << L("        UNION ALL");
+    linhasEtiquetas(sql, "TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE)", "V");
+    sql << L("                       ) L")
+        << L("                 GROUP BY L.SEQUENCIAL_LINHA, L.CODIGO_LINHA, L.DESCRICAO_LINHA,")
+        << L("                          L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO, L.DIAS) G")
+        << L("         GROUP BY G.SEQUENCIAL_LINHA, G.CODIGO_LINHA, G.DESCRICAO_LINHA,")
+        << L("                  G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO) R")
+        << L(" ORDER BY R.CODIGO_LINHA, TO_NUMBER(R.CODIGO_PRODUTO)");
+    return sql;
+}
+
+QStringList colunasRelatorio()
+{
+    QStringList colunas{QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
+                        QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("SEQUENCIAL_PRODUTO"),
+                        QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO")};
+    for (const auto& faixa : kColunasFaixas)
+        colunas << L(faixa[0]) << L(faixa[1]);
+    for (const char* c : {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER",
+                          "PESO_A_VENCER", "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO",
+                          "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER", "MEDIA_DIAS", "MEDIA_DIAS_GERAL",
+                          "MEDIA_DIAS_LINHA"})
+        colunas << L(c);
+    return colunas;
+}
+
+void prepararRelatorio(db::Query& Q_Relatorio)
+{
+    Q_Relatorio.setSql(sqlRelatorio());
+    Q_Relatorio.defineField(QStringLiteral("P_DATA_ESTOQUE"), db::FieldType::DateTime);
+}
+
+double lerCodigoProduto(const QString& texto)
+{
+    // A 32-bit whole number, blanks before it and one sign allowed; anything else reads 0.
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negativo = false;
+    if (i < texto.size() && (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+')))
+        negativo = texto.at(i++) == QLatin1Char('-');
+    if (i == texto.size())
+        return 0;
+    qint64 valor = 0;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        valor = valor * 10 + (c.unicode() - '0');
+        if (valor > qint64(1) << 31)
+            return 0;
+    }
+    if (negativo)
+        valor = -valor;
+    if (valor > std::numeric_limits<qint32>::max() || valor < std::numeric_limits<qint32>::min())
+        return 0;
+    return double(valor);
+}
+
+LinhaNaoEncontrada::LinhaNaoEncontrada(double linha)
+    : platform::Error(QStringLiteral("Could not convert variant of type (Null) into type (Double)")), linha_(linha)
+{
+}
+
+double sequencialLinha(double codigoLinha)
+{
+    if (codigoLinha == 0)
+        return 0;
+    const db::Value sequencial = BuscaCampo(QStringLiteral("KORVO_VEN.LINHA"), QStringLiteral("SEQUENCIAL_LINHA"),
+                                            QStringLiteral("CODIGO_LINHA"), QString(), db::Value(codigoLinha));
+    if (sequencial.isNull())
+        throw LinhaNaoEncontrada(codigoLinha);
+    return sequencial.toDouble();
+}
+
+std::array<TValoresDiasFabricacao, 6> lerFaixas(db::Query& Q_DiasFabricacao)
+{
+    std::array<TValoresDiasFabricacao, 6> faixas{};
+    for (int k = 1; k <= 6; ++k) {
+        if (Q_DiasFabricacao.locate(QStringLiteral("LINHA"), db::Value(k))) {
+            faixas[size_t(k - 1)] = {Q_DiasFabricacao.fieldByName(QStringLiteral("VALOR_INICIAL")).asFloat(),
+                                     Q_DiasFabricacao.fieldByName(QStringLiteral("VALOR_FINAL")).asFloat()};
+        }
+    }
+    return faixas;
+}
+
+void vincularParametros(db::Query& Q, const FiltrosRelatorio& f, double sequencialLinha)
+{
+    auto flag = [](bool b) { return b ? 1.0 : 0.0; };
+    Q.setFloat(QStringLiteral("DIAS_VENCER"), f.diasVencer);
+    Q.setFloat(QStringLiteral("ALMOXARIFADO"), f.almoxarifado);
+    Q.setFloat(QStringLiteral("CODIGO_EMPRESA"), f.empresa);
+    Q.setFloat(QStringLiteral("LINHA"), sequencialLinha);
+    Q.setFloat(QStringLiteral("TENDAL"), flag(f.tendal));
+    Q.setFloat(QStringLiteral("DESOSSA"), flag(f.desossa));
+    Q.setFloat(QStringLiteral("MIUDO"), flag(f.miudos));
+    Q.setFloat(QStringLiteral("SUBPRODUTO"), flag(f.subProduto));
+    for (int k = 1; k <= 6; ++k) {
+        const TValoresDiasFabricacao& faixa = f.faixas[size_t(k - 1)];
+        Q.setFloat(nomeParametro("DIAS_INCIAL_", k), faixa.ValorInicial);
+        Q.setFloat(nomeParametro("DIAS_FINAL_", k), faixa.ValorFinal);
+    }
+    Q.setFloat(QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), flag(f.listarVencidas));
+    Q.setFloat(QStringLiteral("P_CODIGO_PRODUTO"), lerCodigoProduto(f.produto));
+    Q.setText(QStringLiteral("tipo_relatorio"),
+              f.tipo == TipoRelatorio::IdadeEstoque ? QStringLiteral("I") : QStringLiteral("V"));
+}
+
+void executarRelatorio(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros)
+{
+    const double linha = sequencialLinha(filtros.linha);
+    Q_Relatorio.close();
+    vincularParametros(Q_Relatorio, filtros, linha);
+    Q_Relatorio.open();
+}
+
+} // namespace stock_age
