@@ -1,0 +1,45 @@
+#pragma once
+// An element of a band, placed in millimetres from the band's top left (the band starts at the
+// page's left margin).
+#include <QRectF>
+#include <QString>
+
+namespace report {
+
+class Band;
+
+class Element {
+public:
+    enum class Kind { Label, FieldText, Calc, PageNumber, PrintDate, Line, Shape, Image, CheckBox };
+
+    Element(Kind kind, QString name, const QRectF& rectMm);
+    virtual ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    Kind kind() const { return kind_; }
+    bool isText() const { return kind_ <= Kind::PrintDate; }
+    const QString& name() const { return name_; }
+    Band* band() const { return band_; }
+
+    QRectF rect() const { return rect_; }
+    void setRect(const QRectF& mm) { rect_ = mm; }
+
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
+    // Grows downwards by as much as its band stretches (rules down the side of a row, shading).
+    bool stretchesWithBand() const { return stretchWithBand_; }
+    void setStretchWithBand(bool on) { stretchWithBand_ = on; }
+
+private:
+    friend class Band;
+    Kind kind_;
+    QString name_;
+    QRectF rect_;
+    bool visible_ = true;
+    bool stretchWithBand_ = false;
+    Band* band_ = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,35 @@
+#pragma once
+// A level of grouping: a new group starts whenever the break field's value changes from one row
+// to the next; its header prints before the group's first row and its footer after its last.
+#include <memory>
+
+#include <QString>
+
+#include "platform/report/band.h"
+
+namespace report {
+
+class Group {
+public:
+    Group(Report& report, int index, QString breakField);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    int index() const { return index_; } // 0 is the outermost group
+    const QString& breakField() const { return breakField_; }
+    void setBreakField(const QString& field) { breakField_ = field; }
+
+    Band& header() { return header_; }
+    const Band& header() const { return header_; }
+    Band& footer() { return footer_; }
+    const Band& footer() const { return footer_; }
+
+private:
+    int index_;
+    QString breakField_;
+    Band header_;
+    Band footer_;
+};
+
+} // namespace report

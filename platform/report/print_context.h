@@ -1,0 +1,24 @@
+#pragma once
+// What an element reads while its band is being laid out.
+#include <QDateTime>
+#include <QString>
+
+#include "platform/db/value.h"
+#include "platform/report/format_settings.h"
+
+namespace report {
+
+class CalcField;
+
+class PrintContext {
+public:
+    virtual ~PrintContext() = default;
+    // The value of a field in the row the band prints (Null without rows).
+    virtual db::Value fieldValue(const QString& name) const = 0;
+    virtual double calcValue(const CalcField& calc) const = 0;
+    virtual int pageNumber() const = 0;
+    virtual QDateTime printTime() const = 0;
+    virtual const FormatSettings& settings() const = 0;
+};
+
+} // namespace report

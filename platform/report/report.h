@@ -1,0 +1,134 @@
+#pragma once
+// A banded report: its definition (page, bands, groups, elements, events, data pipeline), the
+// pages it generates on demand, and the one paint routine behind the screen, the printer and PDF.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/errors.h"
+#include "platform/report/band.h"
+#include "platform/report/format_settings.h"
+#include "platform/report/group.h"
+#include "platform/report/page.h"
+#include "platform/report/page_setup.h"
+#include "platform/report/row_source.h"
+
+class QPainter;
+class QPrinter;
+
+namespace db {
+class Query;
+}
+
+namespace report {
+
+class Generator;
+
+class Report {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // ---- Definition ------------------------------------------------------------------------
+    PageSetup& pageSetup() { return pageSetup_; }
+    const PageSetup& pageSetup() const { return pageSetup_; }
+    FormatSettings& formatSettings() { return settings_; }
+    const FormatSettings& formatSettings() const { return settings_; }
+    // Where the print date comes from; the current local time unless set.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    const QString& documentName() const { return documentName_; }
+    void setDocumentName(const QString& name) { documentName_ = name; }
+
+    // The bands; each exists from the start and prints only once it has a height or elements.
+    Band& title() { return title_; }             // once, at the top of the first page's body
+    Band& pageHeader() { return pageHeader_; }   // at the top of every page
+    Band& detail() { return detail_; }           // once per row
+    Band& summary() { return summary_; }         // once, after the last group
+    Band& pageFooter() { return pageFooter_; }   // at the bottom of every page
+
+    // Groups nest in the order they are added: the first is the outermost.
+    Group& addGroup(const QString& breakField);
+    int groupCount() const { return int(groups_.size()); }
+    Group& group(int index) { return *groups_.at(size_t(index)); }
+
+    // Every band in printing order: title, page header, group headers, detail, group footers
+    // (innermost first), summary, page footer.
+    std::vector<const Band*> bands() const;
+    Element* findElement(const QString& name) const;
+    // The named element as its kind; platform::Error when there is none of that kind.
+    template <class T>
+    T& element(const QString& name) const
+    {
+        if (auto* e = dynamic_cast<T*>(findElement(name)))
+            return *e;
+        throw platform::Error(QStringLiteral("O relatório não tem o elemento %1").arg(name));
+    }
+
+    // The rows the report prints, read from the first when the report generates.
+    void setDataSource(std::unique_ptr<RowSource> source);
+    void setQuery(db::Query& query); // a pipeline over a query that stays the caller's
+    RowSource* dataSource() const { return source_.get(); }
+
+    // Runs before each generation of the report, before the first row is read.
+    std::function<void(Report&)> beforePrint;
+
+    // ---- Generation ------------------------------------------------------------------------
+    // Starts a new generation: drops the pages, runs beforePrint, reads from the first row.
+    // Pages are laid out only as they are asked for.
+    void generate();
+    void clear(); // drops the pages
+    bool isGenerated() const { return generated_; }
+    bool isComplete() const { return generated_ && !generator_; }
+    int generatedPageCount() const { return int(pages_.size()); }
+    // These generate as far as they need (starting a generation if none was started).
+    int pageCount();
+    bool hasPage(int index);
+    const Page& page(int index); // 0-based; platform::Error past the last page
+
+    // While a band's event runs: the row the band prints and the page being laid out.
+    db::Value fieldValue(const QString& name) const;
+    int currentPageNumber() const;
+    QDateTime printTime() const { return printTime_; }
+
+    // ---- Output ------------------------------------------------------------------------------
+    // Paints page `index` (0-based) so that the whole sheet fills `target`, in the painter's
+    // current coordinates. Screen, printer and PDF all draw through this.
+    void paintPage(QPainter& painter, int index, const QRectF& target);
+    // The page as a picture, `dotsPerMm` pixels per millimetre, on white.
+    QImage renderPage(int index, double dotsPerMm);
+    // Prints pages `fromPage` to `toPage` (1-based, inclusive; 0 for the first or the last).
+    void print(QPrinter& printer, int fromPage = 0, int toPage = 0);
+    // Writes a PDF; the file is replaced only once it is complete. platform::Error on failure.
+    void writePdf(const QString& path, int fromPage = 0, int toPage = 0);
+
+private:
+    friend class Generator;
+    bool generateUpTo(int index);
+
+    PageSetup pageSetup_;
+    FormatSettings settings_;
+    Clock clock_;
+    QString documentName_;
+    Band title_;
+    Band pageHeader_;
+    Band detail_;
+    Band summary_;
+    Band pageFooter_;
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::unique_ptr<RowSource> source_;
+
+    bool generated_ = false;
+    std::unique_ptr<Generator> generator_;
+    std::deque<Page> pages_;
+    QDateTime printTime_;
+};
+
+} // namespace report

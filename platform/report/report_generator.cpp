@@ -1,0 +1,636 @@
+#include "platform/report/report_generator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/report/calc_field.h"
+#include "platform/report/check_box.h"
+#include "platform/report/field_text.h"
+#include "platform/report/font_measure.h"
+#include "platform/report/image.h"
+#include "platform/report/line.h"
+#include "platform/report/report.h"
+#include "platform/report/shape.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6; // mm
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+double clampedHeight(double h)
+{
+    return std::max(0.0, h);
+}
+
+// The longest beginning of `text` that fits in `width`.
+qsizetype fittingLength(const QString& text, double width, const FontMeasure& m)
+{
+    qsizetype lo = 0;
+    qsizetype hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (m.width(text.left(mid)) <= width + kEpsilon)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// Greedy word wrap; a word wider than the line is broken between characters.
+QStringList wrapText(const QString& text, double width, const FontMeasure& m)
+{
+    QStringList lines;
+    QString normalized = text;
+    normalized.remove(QLatin1Char('\r'));
+    const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString line;
+        for (QString word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (m.width(candidate) <= width + kEpsilon) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            while (word.size() > 1 && m.width(word) > width + kEpsilon) {
+                const qsizetype n = std::max<qsizetype>(1, fittingLength(word, width, m));
+                lines << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+Generator::Generator(Report& report)
+    : report_(report),
+      source_(report.dataSource()),
+      printTime_(report.clock_ ? report.clock_() : QDateTime::currentDateTime()),
+      printable_(report.pageSetup().printableRect()),
+      paper_(report.pageSetup().paperSize())
+{
+    report_.printTime_ = printTime_;
+    if (report_.beforePrint)
+        report_.beforePrint(report_);
+    if (source_)
+        source_->first();
+    validateFields();
+
+    for (const auto& g : report_.groups_)
+        groupFields_.push_back(fieldIndex(g->breakField()));
+    for (const Band* band : report_.bands()) {
+        for (const auto& e : band->elements()) {
+            if (const auto* calc = dynamic_cast<const CalcField*>(e.get())) {
+                calcIndex_.insert(calc, int(calcs_.size()));
+                calcs_.push_back({calc, calc->field().isEmpty() ? -1 : fieldIndex(calc->field()),
+                                  calc->resetGroup() ? calc->resetGroup()->index() : -1, 0.0});
+            }
+        }
+    }
+}
+
+Generator::~Generator() = default;
+
+const FormatSettings& Generator::settings() const
+{
+    return report_.formatSettings();
+}
+
+QDateTime Generator::printTime() const
+{
+    return printTime_;
+}
+
+int Generator::fieldIndex(const QString& name) const
+{
+    if (!source_ || name.isEmpty())
+        return -1;
+    const auto it = fieldIndexes_.constFind(name);
+    if (it != fieldIndexes_.cend())
+        return *it;
+    const int index = source_->fieldIndex(name);
+    fieldIndexes_.insert(name, index);
+    return index;
+}
+
+// A field name that is not in the data is a mistake in the report's definition: say so before
+// anything prints rather than printing blanks.
+void Generator::validateFields() const
+{
+    if (!source_)
+        return;
+    const auto check = [this](const QString& field, const QString& owner) {
+        if (!field.isEmpty() && fieldIndex(field) < 0)
+            throw platform::Error(QStringLiteral("O campo %1 (%2) não existe nos dados do relatório").arg(field, owner));
+    };
+    for (const auto& g : report_.groups_)
+        check(g->breakField(), QStringLiteral("grupo %1").arg(g->index() + 1));
+    for (const Band* band : report_.bands()) {
+        for (const auto& e : band->elements()) {
+            if (const auto* f = dynamic_cast<const FieldText*>(e.get()))
+                check(f->field(), f->name());
+            else if (const auto* c = dynamic_cast<const CalcField*>(e.get()))
+                check(c->field(), c->name());
+            else if (const auto* b = dynamic_cast<const CheckBox*>(e.get()))
+                check(b->field(), b->name());
+        }
+    }
+}
+
+db::Value Generator::fieldValue(const QString& name) const
+{
+    if (!contextRow_)
+        return {};
+    const int index = fieldIndex(name);
+    return index < 0 || size_t(index) >= contextRow_->size() ? db::Value() : (*contextRow_)[size_t(index)];
+}
+
+double Generator::calcValue(const CalcField& calc) const
+{
+    const auto it = calcIndex_.constFind(&calc);
+    return it == calcIndex_.cend() ? 0.0 : calcs_[size_t(*it)].value;
+}
+
+Generator::RowPtr Generator::snapshot() const
+{
+    auto row = std::make_shared<Row>();
+    const int n = source_->fieldCount();
+    row->reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        row->push_back(source_->value(i));
+    return row;
+}
+
+void Generator::accumulate(const Row& row)
+{
+    for (Calc& c : calcs_) {
+        if (c.element->function() == CalcField::Function::Count) {
+            if (c.field < 0 || !row[size_t(c.field)].isNull())
+                c.value += 1;
+        } else if (c.field >= 0 && !row[size_t(c.field)].isNull()) {
+            c.value += row[size_t(c.field)].toDouble();
+        }
+    }
+}
+
+// Queues the bands of the next row (footers of the groups it ends, headers of the groups it
+// starts, its detail) or, past the last row, the last footers and the summary.
+bool Generator::fill()
+{
+    switch (stage_) {
+    case Stage::Done:
+        return false;
+    case Stage::Start:
+        stage_ = Stage::Rows;
+        queue(report_.title(), source_ && !source_->eof() ? snapshot() : RowPtr());
+        return true;
+    case Stage::Rows:
+        break;
+    }
+    const int groups = int(report_.groups_.size());
+    if (!source_ || source_->eof()) {
+        if (lastRow_) {
+            for (int g = groups - 1; g >= 0; --g)
+                queue(report_.groups_[size_t(g)]->footer(), lastRow_);
+        }
+        queue(report_.summary(), lastRow_);
+        stage_ = Stage::Done;
+        return true;
+    }
+    RowPtr row = snapshot();
+    int level = groups; // the outermost group that starts anew with this row
+    if (!lastRow_) {
+        level = 0;
+    } else {
+        for (int g = 0; g < groups; ++g) {
+            const int f = groupFields_[size_t(g)];
+            if (f >= 0 && !((*row)[size_t(f)] == (*lastRow_)[size_t(f)])) {
+                level = g;
+                break;
+            }
+        }
+    }
+    if (lastRow_) {
+        for (int g = groups - 1; g >= level; --g)
+            queue(report_.groups_[size_t(g)]->footer(), lastRow_);
+    }
+    for (int g = level; g < groups; ++g) {
+        for (Calc& c : calcs_) {
+            if (c.resetGroup >= level && c.resetGroup == g)
+                c.value = 0;
+        }
+        queue(report_.groups_[size_t(g)]->header(), row);
+    }
+    accumulate(*row);
+    queue(report_.detail(), row);
+    lastRow_ = row;
+    source_->next();
+    return true;
+}
+
+void Generator::queue(Band& band, RowPtr row)
+{
+    if (auto instance = build(band, std::move(row)))
+        queue_.push_back(std::move(*instance));
+}
+
+Generator::TextResult Generator::layoutText(const TextElement& element, const QString& text, double left) const
+{
+    const FontMeasure& m = element.measure();
+    const TextStyle& style = element.style();
+    TextResult r;
+    r.rect = element.rect().translated(left, 0);
+    if (element.wordWrap()) {
+        r.lines = wrapText(text, r.rect.width(), m);
+        if (!element.stretches()) {
+            const auto fit = std::max<qsizetype>(1, qsizetype(std::floor(r.rect.height() / m.lineSpacing() + kEpsilon)));
+            if (r.lines.size() > fit)
+                r.lines.resize(fit);
+        } else {
+            r.rect.setHeight(std::max(r.rect.height(), double(r.lines.size()) * m.lineSpacing()));
+        }
+        for (const QString& l : r.lines)
+            r.widths.push_back(m.width(l));
+        return r;
+    }
+    QString line = text;
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
+        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
+    double width = m.width(line);
+    if (element.autoSize()) {
+        if (style.alignment & Qt::AlignRight)
+            r.rect.setLeft(r.rect.right() - width);
+        else if (style.alignment & Qt::AlignHCenter)
+            r.rect = QRectF(r.rect.center().x() - width / 2, r.rect.top(), width, r.rect.height());
+        else
+            r.rect.setWidth(width);
+    } else if (width > r.rect.width() + kEpsilon) {
+        line.truncate(fittingLength(line, r.rect.width(), m));
+        width = m.width(line);
+    }
+    r.lines << line;
+    r.widths.push_back(width);
+    return r;
+}
+
+std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
+{
+    contextRow_ = row;
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.isVisible() || band.isEmpty())
+        return std::nullopt;
+
+    const double left = printable_.left();
+    const double design = band.height();
+    const auto& elements = band.elements();
+
+    // Texts first: stretching ones decide the band's height.
+    std::vector<std::optional<TextResult>> texts(elements.size());
+    double height = design;
+    bool splittable = false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = *elements[i];
+        if (!e.isVisible() || !e.isText())
+            continue;
+        const auto& te = static_cast<const TextElement&>(e);
+        texts[i] = layoutText(te, te.text(*this), left);
+        if (te.stretches()) {
+            const double bottomGap = std::max(0.0, design - e.rect().bottom());
+            height = std::max(height, texts[i]->rect.bottom() + bottomGap);
+            splittable = splittable || texts[i]->lines.size() > 1;
+        }
+    }
+    const double growth = height - design;
+
+    Instance inst;
+    inst.band = &band;
+    inst.group = band.group() ? band.group()->index() : -1;
+    inst.row = row;
+    inst.height = height;
+    inst.splittable = splittable;
+    inst.items.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = *elements[i];
+        if (!e.isVisible())
+            continue;
+        PlacedItem item;
+        item.name = e.name();
+        if (texts[i]) {
+            const auto& te = static_cast<const TextElement&>(e);
+            const FontMeasure& m = te.measure();
+            const TextResult& t = *texts[i];
+            const Qt::Alignment align = te.style().alignment;
+            item.kind = ItemKind::Text;
+            item.rect = t.rect;
+            item.font = m.font();
+            item.ascent = m.ascent();
+            item.lineSpacing = m.lineSpacing();
+            item.color = te.style().color;
+            double top = t.rect.top();
+            if (t.lines.size() == 1 && !te.wordWrap()) {
+                if (align & Qt::AlignVCenter)
+                    top += (t.rect.height() - m.lineSpacing()) / 2;
+                else if (align & Qt::AlignBottom)
+                    top = t.rect.bottom() - m.lineSpacing();
+            }
+            item.lines.reserve(size_t(t.lines.size()));
+            for (qsizetype k = 0; k < t.lines.size(); ++k) {
+                const double w = t.widths[size_t(k)];
+                double x = t.rect.left();
+                if (align & Qt::AlignRight)
+                    x = t.rect.right() - w;
+                else if (align & Qt::AlignHCenter)
+                    x = t.rect.center().x() - w / 2;
+                item.lines.push_back({t.lines.at(k), QPointF(x, top + double(k) * m.lineSpacing() + m.ascent()), w});
+            }
+            inst.items.push_back(std::move(item));
+            continue;
+        }
+        if (e.isText())
+            continue;
+        QRectF r = e.rect().translated(left, 0);
+        if (e.stretchesWithBand()) {
+            r.setHeight(r.height() + growth);
+            item.followsBand = true;
+        }
+        switch (e.kind()) {
+        case Element::Kind::Line: {
+            const auto& line = static_cast<const Line&>(e);
+            item.kind = ItemKind::Line;
+            item.color = line.color();
+            item.penWidth = line.weight() * kMmPerPoint;
+            if (line.orientation() == Line::Orientation::Horizontal) {
+                const double y = line.position() == Line::Position::Bottom ? r.bottom() : r.top();
+                item.rect = QRectF(r.left(), y, r.width(), 0);
+            } else {
+                const double x = line.position() == Line::Position::Right ? r.right() : r.left();
+                item.rect = QRectF(x, r.top(), 0, r.height());
+            }
+            break;
+        }
+        case Element::Kind::Shape: {
+            const auto& shape = static_cast<const Shape&>(e);
+            item.kind = ItemKind::Shape;
+            item.rect = r;
+            item.fill = shape.fill();
+            item.color = shape.frameColor();
+            item.penWidth = shape.frameWeight() * kMmPerPoint;
+            break;
+        }
+        case Element::Kind::Image: {
+            const auto& image = static_cast<const Image&>(e);
+            if (image.image().isNull())
+                continue; // an empty picture prints nothing
+            item.kind = ItemKind::Image;
+            item.rect = image.placedRect(r);
+            item.image = image.image();
+            break;
+        }
+        case Element::Kind::CheckBox: {
+            const auto& box = static_cast<const CheckBox&>(e);
+            item.kind = ItemKind::CheckBox;
+            const double side = std::min(r.width(), r.height());
+            item.rect = QRectF(r.left(), r.top(), side, side);
+            item.color = box.color();
+            item.penWidth = 0.75 * kMmPerPoint;
+            item.checked = box.field().isEmpty() ? box.isChecked() : CheckBox::valueIsChecked(fieldValue(box.field()));
+            break;
+        }
+        default:
+            continue;
+        }
+        inst.items.push_back(std::move(item));
+    }
+    return inst;
+}
+
+void Generator::place(Instance& instance, double y, Page& page) const
+{
+    PlacedBand band;
+    band.kind = instance.band->kind();
+    band.name = instance.band->name();
+    band.group = instance.group;
+    band.rect = QRectF(printable_.left(), y, printable_.width(), instance.height);
+    band.continued = instance.continued;
+    band.firstItem = int(page.items.size());
+    band.itemCount = int(instance.items.size());
+    page.bands.push_back(band);
+    for (PlacedItem& item : instance.items) {
+        item.rect.translate(0, y);
+        for (TextLine& l : item.lines)
+            l.origin.ry() += y;
+        page.items.push_back(std::move(item));
+    }
+    instance.items.clear();
+}
+
+// Where a band that does not fit in `available` can be cut: above the first line of stretched
+// text or element that would cross the limit. Items that follow the band are cut anywhere.
+double Generator::cutPoint(const Instance& instance, double available)
+{
+    double cut = std::min(instance.height, available);
+    for (const PlacedItem& item : instance.items) {
+        if (item.followsBand)
+            continue;
+        if (item.kind == ItemKind::Text && item.lines.size() > 1) {
+            for (const TextLine& l : item.lines) {
+                const double top = l.origin.y() - item.ascent;
+                if (top + item.lineSpacing > available + kEpsilon)
+                    cut = std::min(cut, top);
+            }
+        } else if (item.rect.bottom() > available + kEpsilon) {
+            cut = std::min(cut, item.rect.top());
+        }
+    }
+    return std::max(0.0, cut);
+}
+
+std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& instance, double cut)
+{
+    Instance first;
+    Instance rest;
+    first.band = rest.band = instance.band;
+    first.group = rest.group = instance.group;
+    first.row = rest.row = instance.row;
+    first.continued = instance.continued;
+    rest.continued = true;
+    first.height = cut;
+    rest.height = clampedHeight(instance.height - cut);
+    const auto moveUp = [cut](PlacedItem& item) {
+        item.rect.translate(0, -cut);
+        for (TextLine& l : item.lines)
+            l.origin.ry() -= cut;
+    };
+    for (PlacedItem& item : instance.items) {
+        if (item.followsBand && item.rect.top() < cut && item.rect.bottom() > cut) {
+            PlacedItem lower = item;
+            item.rect.setBottom(cut);
+            lower.rect.setTop(cut);
+            moveUp(lower);
+            first.items.push_back(std::move(item));
+            rest.items.push_back(std::move(lower));
+        } else if (item.kind == ItemKind::Text && item.lines.size() > 1) {
+            PlacedItem lower = item;
+            lower.lines.clear();
+            std::vector<TextLine> upper;
+            for (TextLine& l : item.lines) {
+                if (l.origin.y() - item.ascent < cut - kEpsilon)
+                    upper.push_back(std::move(l));
+                else
+                    lower.lines.push_back(std::move(l));
+            }
+            item.lines = std::move(upper);
+            if (!lower.lines.empty()) {
+                lower.rect.setTop(std::max(lower.rect.top(), cut));
+                moveUp(lower);
+                if (!item.lines.empty())
+                    item.rect.setBottom(std::min(item.rect.bottom(), cut));
+                rest.items.push_back(std::move(lower));
+            }
+            if (!item.lines.empty())
+                first.items.push_back(std::move(item));
+        } else if (item.rect.top() < cut - kEpsilon || (item.rect.top() < cut + kEpsilon && item.rect.bottom() <= cut + kEpsilon)) {
+            first.items.push_back(std::move(item));
+        } else {
+            moveUp(item);
+            rest.items.push_back(std::move(item));
+        }
+    }
+    rest.splittable = std::any_of(rest.items.cbegin(), rest.items.cend(), [](const PlacedItem& i) {
+        return i.kind == ItemKind::Text && i.lines.size() > 1;
+    });
+    instance.items.clear();
+    return {std::move(first), std::move(rest)};
+}
+
+// The least room the beginning of a band needs on a page (a header kept with it needs that much).
+double Generator::minimumFirstPart(const Instance& instance)
+{
+    if (!instance.splittable)
+        return instance.height;
+    std::vector<double> bottoms;
+    for (const PlacedItem& item : instance.items) {
+        if (item.kind == ItemKind::Text && item.lines.size() > 1) {
+            for (const TextLine& l : item.lines)
+                bottoms.push_back(l.origin.y() - item.ascent + item.lineSpacing);
+        } else if (!item.followsBand) {
+            bottoms.push_back(item.rect.bottom());
+        }
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    for (double b : bottoms) {
+        if (cutPoint(instance, b) > kEpsilon)
+            return b;
+    }
+    return instance.height;
+}
+
+double Generator::footerReserve() const
+{
+    const Band& footer = report_.pageFooter_;
+    return footer.isVisible() && !footer.isEmpty() ? footer.height() : 0.0;
+}
+
+bool Generator::nextPage(Page& page)
+{
+    if (finished_)
+        return false;
+    const int number = pageNumber_ + 1;
+    contextPage_ = number;
+    while (queue_.empty() && fill()) {
+    }
+    if (queue_.empty() && number > 1) {
+        finished_ = true;
+        return false;
+    }
+    page = Page();
+    page.number = number;
+    page.size = paper_;
+    pageNumber_ = number;
+
+    double y = printable_.top();
+    RowPtr pageRow = queue_.empty() ? lastRow_ : queue_.front().row;
+    if (auto header = build(report_.pageHeader_, pageRow)) {
+        const double h = header->height;
+        place(*header, y, page);
+        y += h;
+    }
+    const double reserve = footerReserve();
+    const double bottom = printable_.bottom() - reserve;
+    bool bodyPlaced = false;
+    RowPtr footerRow = pageRow;
+    while (true) {
+        if (queue_.empty()) {
+            while (queue_.empty() && fill()) {
+            }
+            if (queue_.empty())
+                break;
+        }
+        Instance& inst = queue_.front();
+        const double available = bottom - y;
+        double need = inst.height;
+        if (inst.band->kind() == BandKind::GroupHeader && inst.band->keepWithNext()) {
+            while (queue_.size() < 2 && fill()) {
+            }
+            if (queue_.size() >= 2)
+                need += minimumFirstPart(queue_[1]);
+        }
+        if (need <= available + kEpsilon || (!bodyPlaced && inst.height <= available + kEpsilon)) {
+            footerRow = inst.row;
+            const double h = inst.height;
+            place(inst, y, page);
+            y += h;
+            queue_.pop_front();
+            bodyPlaced = true;
+            continue;
+        }
+        if (inst.splittable) {
+            const double cut = cutPoint(inst, available);
+            if (cut > kEpsilon) {
+                auto parts = split(inst, cut);
+                footerRow = inst.row;
+                place(parts.first, y, page);
+                queue_.front() = std::move(parts.second);
+                bodyPlaced = true;
+                break;
+            }
+        }
+        if (!bodyPlaced) {
+            // Taller than any page can hold and not divisible: it prints as it is.
+            footerRow = inst.row;
+            const double h = inst.height;
+            place(inst, y, page);
+            y += h;
+            queue_.pop_front();
+            bodyPlaced = true;
+            continue;
+        }
+        break;
+    }
+    if (auto footer = build(report_.pageFooter_, footerRow ? footerRow : lastRow_))
+        place(*footer, printable_.bottom() - reserve, page);
+
+    // Read ahead, so that whoever asks knows whether this was the last page.
+    contextPage_ = number + 1;
+    while (queue_.empty() && fill()) {
+    }
+    if (queue_.empty())
+        finished_ = true;
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,100 @@
+#pragma once
+// Lays a report out page by page: reads the rows, breaks the groups, keeps the sums, runs the
+// band events and places the bands, splitting a stretching band over pages when it must.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QHash>
+
+#include "platform/report/page.h"
+#include "platform/report/print_context.h"
+
+namespace report {
+
+class Report;
+class RowSource;
+class TextElement;
+
+class Generator final : public PrintContext {
+public:
+    // Runs the report's beforePrint and moves the data to its first row.
+    explicit Generator(Report& report);
+    ~Generator() override;
+
+    // Lays out the next page into `page`; false when the report has no more pages.
+    bool nextPage(Page& page);
+    bool finished() const { return finished_; }
+
+    db::Value fieldValue(const QString& name) const override;
+    double calcValue(const CalcField& calc) const override;
+    int pageNumber() const override { return contextPage_; }
+    QDateTime printTime() const override;
+    const FormatSettings& settings() const override;
+
+private:
+    using Row = std::vector<db::Value>;
+    using RowPtr = std::shared_ptr<const Row>;
+
+    // One printing of a band, laid out with items relative to its own top.
+    struct Instance {
+        const Band* band = nullptr;
+        int group = -1;
+        RowPtr row;
+        double height = 0;
+        std::vector<PlacedItem> items;
+        bool splittable = false;
+        bool continued = false;
+    };
+
+    struct TextResult {
+        QRectF rect;
+        QStringList lines;
+        std::vector<double> widths;
+    };
+
+    enum class Stage { Start, Rows, Done };
+
+    bool fill();
+    void queue(Band& band, RowPtr row);
+    std::optional<Instance> build(Band& band, RowPtr row);
+    TextResult layoutText(const TextElement& element, const QString& text, double left) const;
+    void place(Instance& instance, double y, Page& page) const;
+    static double cutPoint(const Instance& instance, double available);
+    static std::pair<Instance, Instance> split(Instance& instance, double cut);
+    static double minimumFirstPart(const Instance& instance);
+    double footerReserve() const;
+    RowPtr snapshot() const;
+    int fieldIndex(const QString& name) const;
+    void validateFields() const;
+    void accumulate(const Row& row);
+
+    Report& report_;
+    RowSource* source_;
+    QDateTime printTime_;
+    QRectF printable_;
+    QSizeF paper_;
+
+    Stage stage_ = Stage::Start;
+    bool finished_ = false;
+    std::deque<Instance> queue_;
+    RowPtr lastRow_;     // the last row read
+    RowPtr contextRow_;  // the row of the band being laid out
+    int pageNumber_ = 0; // pages laid out so far
+    int contextPage_ = 1;
+
+    std::vector<int> groupFields_;
+    mutable QHash<QString, int> fieldIndexes_;
+    struct Calc {
+        const CalcField* element;
+        int field;
+        int resetGroup;
+        double value;
+    };
+    std::vector<Calc> calcs_;
+    QHash<const CalcField*, int> calcIndex_;
+};
+
+} // namespace report
