@@ -1,0 +1,265 @@
+// `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
+// option; bad input fails with a message and leaves the database file as it was.
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "erpdb/demo_database.h"
+#include "platform/db/value.h"
+#include "stock_age/csv_linhas.h"
+#include "stock_age/relatorio.h"
+
+namespace {
+
+// RFC 4180 records of a CSV text whose lines end in "\n".
+std::vector<QStringList> lerCsv(const QString& texto)
+{
+    std::vector<QStringList> linhas;
+    QStringList campos;
+    QString campo;
+    bool aspas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (aspas) {
+            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('"')) {
+                campo += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                aspas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            aspas = true;
+        } else if (c == QLatin1Char(',')) {
+            campos << campo;
+            campo.clear();
+        } else if (c == QLatin1Char('\n')) {
+            campos << campo;
+            campo.clear();
+            linhas.push_back(campos);
+            campos.clear();
+        } else {
+            campo += c;
+        }
+    }
+    return linhas;
+}
+
+QByteArray hashOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString umValor(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+struct Execucao {
+    int codigo = -1;
+    QByteArray saida;
+    QString erro;
+};
+
+} // namespace
+
+class TestRowsCommand : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString demo_;
+
+    QString copia(const QString& nome)
+    {
+        const QString file = dir_.filePath(nome);
+        QFile::remove(file);
+        if (!QFile::copy(demo_, file))
+            return {};
+        return file;
+    }
+
+    Execucao est04(const QStringList& args)
+    {
+        QProcess p;
+        p.setProgram(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"));
+        p.setArguments(args);
+        p.start();
+        p.waitForFinished(120000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        demo_ = dir_.filePath(QStringLiteral("demo.db"));
+        erpdb::DemoOptions options;
+        options.inStock = 600;
+        options.shipped = 600;
+        erpdb::createDemoDatabase(demo_, QStringLiteral("senha-de-teste"), options);
+    }
+
+    void csvFields_data()
+    {
+        QTest::addColumn<db::Value>("valor");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("campo");
+        const int texto = int(db::FieldType::String);
+        const int numero = int(db::FieldType::Float);
+        QTest::newRow("null") << db::Value() << numero << QString();
+        QTest::newRow("whole number") << db::Value(42.0) << numero << QStringLiteral("42");
+        QTest::newRow("decimal point") << db::Value(-1234.5) << numero << QStringLiteral("-1234.5");
+        QTest::newRow("integer") << db::Value(7) << numero << QStringLiteral("7");
+        QTest::newRow("plain text") << db::Value(QStringLiteral("Acém")) << texto << QStringLiteral("Acém");
+        QTest::newRow("comma") << db::Value(QStringLiteral("a, b")) << texto << QStringLiteral("\"a, b\"");
+        QTest::newRow("quote") << db::Value(QStringLiteral("12\" x")) << texto << QStringLiteral("\"12\"\" x\"");
+        QTest::newRow("line break") << db::Value(QStringLiteral("a\nb")) << texto << QStringLiteral("\"a\nb\"");
+        QTest::newRow("date-time") << db::Value(db::DateTime{45000.5}) << int(db::FieldType::DateTime)
+                                   << QStringLiteral("2023-03-15 12:00:00");
+        QTest::newRow("midnight keeps its time") << db::Value(45000.0) << int(db::FieldType::DateTime)
+                                                 << QStringLiteral("2023-03-15 00:00:00");
+    }
+    void csvFields()
+    {
+        QFETCH(db::Value, valor);
+        QFETCH(int, tipo);
+        QTEST(stock_age::campoCsv(valor, db::FieldType(tipo)), "campo");
+    }
+
+    void defaultsPrintEveryProduct()
+    {
+        const QString file = copia(QStringLiteral("padrao.db"));
+        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+        const auto linhas = lerCsv(QString::fromUtf8(r.saida));
+        QVERIFY(linhas.size() > 10);
+        QCOMPARE(linhas.front(), stock_age::colunasRelatorio());
+        const QRegularExpression data(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+        const QRegularExpression numero(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+        const QStringList colunas = linhas.front();
+        for (size_t i = 1; i < linhas.size(); ++i) {
+            const QStringList& l = linhas[i];
+            QCOMPARE(l.size(), colunas.size());
+            QVERIFY(data.match(l[colunas.indexOf(QStringLiteral("P_DATA_ESTOQUE"))]).hasMatch());
+            QVERIFY2(numero.match(l[colunas.indexOf(QStringLiteral("TOTAL_PESO"))]).hasMatch(), qPrintable(l.join(u'|')));
+            QCOMPARE(l[colunas.indexOf(QStringLiteral("P_EMPRESA"))], QStringLiteral("<Todas>"));
+            QCOMPARE(l[colunas.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 5 dias de Vencer"));
+        }
+        // The brackets were seeded as the window does.
+        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
+    }
+
+    void everyOption()
+    {
+        const QString file = copia(QStringLiteral("opcoes.db"));
+        // A line and a company with boxes of tendal in stock.
+        const char* estoque = "FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
+                              " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
+                              " JOIN ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
+                              " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 AND P.TIPO_CLASSIFICACAO = 'CCO'";
+        const QString linha = umValor(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + estoque).constData());
+        const QString empresa = umValor(
+            file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + estoque + " AND L.CODIGO_LINHA = '"
+                   + linha.toUtf8() + "'").constData());
+        QVERIFY(!linha.isEmpty() && !empresa.isEmpty());
+        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--modo"),
+                                  QStringLiteral("validade"), QStringLiteral("--tipos"), QStringLiteral("tendal,miudos"),
+                                  QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), empresa,
+                                  QStringLiteral("--linha"), linha, QStringLiteral("--dias-vencer"),
+                                  QStringLiteral("10"), QStringLiteral("--produto"), QStringLiteral("abc"),
+                                  QStringLiteral("--almoxarifado=0")});
+        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+        const auto linhas = lerCsv(QString::fromUtf8(r.saida));
+        QVERIFY(linhas.size() > 1);
+        const QStringList colunas = linhas.front();
+        for (size_t i = 1; i < linhas.size(); ++i) {
+            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("CODIGO_LINHA"))], linha);
+            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("CAIXAS_VENCIDAS"))], QStringLiteral("0"));
+            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 10 dias de Vencer"));
+            QVERIFY(linhas[i][colunas.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
+        }
+        // No classification at all: the header alone.
+        const Execucao vazio = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"),
+                                      QString()});
+        QVERIFY2(vazio.codigo == 0, qPrintable(vazio.erro));
+        QCOMPARE(lerCsv(QString::fromUtf8(vazio.saida)).size(), size_t(1));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("mensagem");
+        const QString db = QStringLiteral("--db");
+        QTest::newRow("company not a number") << QStringList{db, QStringLiteral("@"), QStringLiteral("--empresa"),
+                                                             QStringLiteral("abc")}
+                                              << QStringLiteral("--empresa");
+        QTest::newRow("days with decimals") << QStringList{db, QStringLiteral("@"), QStringLiteral("--dias-vencer"),
+                                                           QStringLiteral("1.5")}
+                                            << QStringLiteral("--dias-vencer");
+        QTest::newRow("unknown mode") << QStringList{db, QStringLiteral("@"), QStringLiteral("--modo"),
+                                                     QStringLiteral("semana")}
+                                      << QStringLiteral("--modo");
+        QTest::newRow("unknown classification") << QStringList{db, QStringLiteral("@"), QStringLiteral("--tipos"),
+                                                               QStringLiteral("tendal,bovinos")}
+                                                << QStringLiteral("bovinos");
+        QTest::newRow("unknown option") << QStringList{db, QStringLiteral("@"), QStringLiteral("--bogus")}
+                                        << QStringLiteral("--bogus");
+        QTest::newRow("line code that does not exist") << QStringList{db, QStringLiteral("@"), QStringLiteral("--linha"),
+                                                                      QStringLiteral("987654")}
+                                                       << QStringLiteral("987654");
+        QTest::newRow("no database option") << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")}
+                                            << QStringLiteral("--db");
+        QTest::newRow("missing database") << QStringList{db, QStringLiteral("@missing")} << QStringLiteral("not found");
+        QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")} << QStringLiteral("database");
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, mensagem);
+        const QString file = copia(QStringLiteral("ruim.db"));
+        const QString missing = dir_.filePath(QStringLiteral("nao-existe.db"));
+        const QString text = dir_.filePath(QStringLiteral("texto.db"));
+        {
+            QFile t(text);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write(QByteArrayLiteral("this is not a database, just some text that is long enough to be read\n")
+                        .repeated(20));
+        }
+        for (QString& a : args) {
+            if (a == QLatin1String("@"))
+                a = file;
+            else if (a == QLatin1String("@missing"))
+                a = missing;
+            else if (a == QLatin1String("@text"))
+                a = text;
+        }
+        const QByteArray antes = hashOf(file);
+        const QByteArray textoAntes = hashOf(text);
+        const Execucao r = est04(QStringList{QStringLiteral("rows")} + args);
+        QVERIFY(r.codigo != 0);
+        QVERIFY(r.saida.isEmpty());
+        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
+        QCOMPARE(hashOf(file), antes);
+        QCOMPARE(hashOf(text), textoAntes);
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowsCommand)
+#include "tst_rows_command.moc"
