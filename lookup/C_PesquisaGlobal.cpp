@@ -1,0 +1,155 @@
+#include "lookup/C_PesquisaGlobal.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "lookup/lookup_query.h"
+#include "lookup/search.h"
+#include "lookup/textordering.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/module_application.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace lookup {
+
+void OrdenaPorTitulo(ui::DataGrid* grid, int column)
+{
+    const ui::WaitCursor wait;
+    db::Query* query = grid ? grid->query() : nullptr;
+    if (!query)
+        return;
+    // Changing the lines leaves the query's parameters as they are.
+    const TextOrdering ordering = composeTextOrdering(query->sql(), grid->fieldName(column));
+    try {
+        reopen(*query, ordering.lines);
+    } catch (const std::exception&) {
+        const TextOrderingRecovery recovery = recoverTextOrdering(ordering);
+        ui::MessageBox::error(recovery.message);
+        reopen(*query, recovery.lines);
+    }
+}
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal"), parent)
+{
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    resize(426, 336);
+    endToolBar();
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* label = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    const auto option = [this](const char* name, const char* text, const char* hint) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        return b;
+    };
+    RadioButton1 = option("RadioButton1", "Conteúdo", "Considera o conteúdo do campo para executar a pesquisa");
+    RadioButton2 = option("RadioButton2", "Iniciado por", "Considera o início do campo para executar a pesquisa");
+    RadioButton3 = option("RadioButton3", "Finalizado por", "Considera o final do campo para executar a pesquisa");
+    RadioButton1->setChecked(true);
+    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    B_Pesquisa = new QToolButton(Panel1);
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+    auto* panelLayout = new QGridLayout(Panel1);
+    panelLayout->setContentsMargins(4, 3, 4, 3);
+    panelLayout->setVerticalSpacing(2);
+    panelLayout->addWidget(label, 0, 0);
+    panelLayout->addWidget(RadioButton1, 0, 1);
+    panelLayout->addWidget(RadioButton2, 0, 2);
+    panelLayout->addWidget(RadioButton3, 0, 3);
+    panelLayout->addWidget(Word_Search, 1, 0, 1, 3);
+    panelLayout->addWidget(B_Pesquisa, 1, 3);
+    body()->addWidget(Panel1);
+
+    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
+    body()->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), DBGrid1);
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                             {QKeySequence(Qt::Key_F3)}, DBGrid1, [this] { B_PesquisaClick(); });
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), DBGrid1,
+                      [this] { B_OKClick(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           {QKeySequence(Qt::Key_Escape)}, DBGrid1, [this] { B_CancelaClick(); });
+
+    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), Panel1);
+    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), enterKeys(),
+                             Panel1, [this] {
+                                 B_PesquisaClick();
+                                 DBGrid1->setFocus();
+                             });
+
+    ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
+}
+
+db::Value TF_PesquisaGlobal::Open()
+{
+    db::Value result;
+    if (runModal() == QDialog::Accepted) {
+        Results = currentRow(*Query);
+        result = currentValue(*Query, ResultField - 1);
+    }
+    Query->close();
+    return result;
+}
+
+db::Value TF_PesquisaGlobal::GetResults(int index) const
+{
+    if (index < 1 || index > int(Results.size()))
+        return {};
+    return Results[size_t(index - 1)];
+}
+
+void TF_PesquisaGlobal::setWordSearchParameter()
+{
+    const WordSearchMode mode = RadioButton1->isChecked()   ? WordSearchMode::Conteudo
+                                : RadioButton2->isChecked() ? WordSearchMode::IniciadoPor
+                                                            : WordSearchMode::FinalizadoPor;
+    const BoundParameter p = wordSearchParameter(Word_Search->text(), mode);
+    Query->setText(p.name, p.value);
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        setWordSearchParameter();
+    } else {
+        DBGrid1->setFocus();
+    }
+    Query->close();
+    Query->open();
+    showCurrentRow(DBGrid1);
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    const ui::WaitCursor wait;
+    setWordSearchParameter();
+    Query->close();
+    Query->open();
+    showCurrentRow(DBGrid1);
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
+{
+    OrdenaPorTitulo(DBGrid1, column);
+    showCurrentRow(DBGrid1);
+}
+
+} // namespace lookup

@@ -1,0 +1,145 @@
+#include "lookup/C_PesquisaGlobal5.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "lookup/columns.h"
+#include "lookup/lookup_query.h"
+#include "lookup/markers.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/module_application.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace lookup {
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal5"), parent)
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(540, 438);
+
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                               QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    endToolBar();
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(54);
+    search = SearchControls::create(Panel1, searchModesPesquisa5());
+    auto* panelLayout = new QGridLayout(Panel1);
+    panelLayout->setContentsMargins(4, 3, 4, 3);
+    panelLayout->setVerticalSpacing(2);
+    panelLayout->addWidget(search.ComboBox1, 0, 0);
+    panelLayout->addWidget(search.ComboBox2, 0, 1);
+    panelLayout->addWidget(search.Word_Search, 0, 2);
+    auto* options = new QHBoxLayout;
+    options->addWidget(search.RadioMaiuscula);
+    options->addWidget(search.RadioMinuscula);
+    options->addWidget(search.RadioIdentico);
+    options->addStretch();
+    panelLayout->addLayout(options, 1, 0, 1, 3);
+    panelLayout->setColumnStretch(2, 1);
+    body()->addWidget(Panel1);
+
+    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
+    body()->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
+    attachPopupMenu(PopupMenu1, DBGrid1);
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
+                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_LocalizaClick(); });
+    PopupMenu1->addSeparator();
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
+
+    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), search.Word_Search);
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), enterKeys(),
+                             search.Word_Search, [this] {
+                                 B_LocalizaClick();
+                                 DBGrid1->setFocus();
+                             });
+    giveEnterTo(search.Word_Search, OK1);
+
+    ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
+    Query->afterOpen = [this](db::Query&) { QueryAfterOpen(); };
+}
+
+db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                                   pgStyle style, const QString& orderField)
+{
+    Query->close();
+    Query->setSql(wrapStatement(sql, orderField));
+    Query->open();
+
+    const bool wordSearch = style == pgWordSearch;
+    B_Localiza->setVisible(wordSearch);
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    if (wordSearch) {
+        search.fillColumns(singleChoiceColumnSelector(fieldNames(*Query), defaultField));
+        search.selectMode(defaultOperator);
+    }
+    tag_ = wordSearch ? 1 : 0;
+    showCurrentRow(DBGrid1);
+
+    db::Value result;
+    if (runModal() == QDialog::Accepted)
+        result = currentValue(*Query, resultField - 1);
+    Query->close();
+    return result;
+}
+
+QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const
+{
+    return lookup::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal5::FormShow()
+{
+    if (tag_ == 1) {
+        search.Word_Search->setFocus();
+        search.Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!search.Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick()
+{
+    const ui::WaitCursor wait;
+    reopen(*Query, applySearch(Query->sql(), search.request()));
+    showCurrentRow(DBGrid1);
+    if (holdsSingleRow(*Query))
+        B_OKClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
+{
+    const ui::WaitCursor wait;
+    reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
+    showCurrentRow(DBGrid1);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen()
+{
+    for (int column : rowIdColumns(fieldNames(*Query)))
+        Query->field(column).setVisible(false);
+    DBGrid1->refreshColumns();
+}
+
+} // namespace lookup

@@ -1,0 +1,212 @@
+#include "lookup/lookup_dialog.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/module_application.h"
+#include "platform/ui/query_model.h"
+
+namespace lookup {
+
+namespace {
+
+QWidget* makeToolBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    bar->setFixedHeight(37);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, ui::colors::white());
+    bar->setPalette(palette);
+    return bar;
+}
+
+bool inside(const QWidget* scope, const QWidget* w)
+{
+    return w && (w == scope || scope->isAncestorOf(w));
+}
+
+} // namespace
+
+LookupDialog::LookupDialog(const QString& name, QWidget* parent)
+    : QDialog(parent),
+      Query(new db::Query(QStringLiteral("Data_Base"), this)),
+      Panel_ToolBar(makeToolBar(this))
+{
+    setObjectName(name);
+    Query->setObjectName(QStringLiteral("Query"));
+    setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8));
+
+    auto* outer = new QVBoxLayout(Panel_ToolBar);
+    outer->setContentsMargins(0, 5, 0, 0);
+    outer->setSpacing(0);
+    toolBar_ = new QHBoxLayout;
+    toolBar_->setContentsMargins(2, 0, 2, 0);
+    toolBar_->setSpacing(1);
+    outer->addLayout(toolBar_);
+    outer->addStretch();
+    auto* rule = new QFrame(Panel_ToolBar);
+    rule->setObjectName(QStringLiteral("Bevel_Panel"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setFixedHeight(3);
+    outer->addWidget(rule);
+
+    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    ui::connect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Panel_ToolBar);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    main->addLayout(body_, 1);
+
+    ui::connect(qApp, &QApplication::focusChanged, this, [this] { updateEnterItems(); });
+}
+
+LookupDialog::~LookupDialog() = default;
+
+void LookupDialog::B_OKClick()
+{
+    accept();
+}
+
+void LookupDialog::B_CancelaClick()
+{
+    reject();
+}
+
+QToolButton* LookupDialog::addToolButton(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* button = new QToolButton(Panel_ToolBar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(70, 26);
+    button->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, ui::colors::navy());
+    button->setPalette(palette);
+    toolBar_->addWidget(button);
+    return button;
+}
+
+QToolButton* LookupDialog::endToolBar()
+{
+    QToolButton* tabela = addToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    tabela->setVisible(false);
+    toolBar_->addStretch();
+    return tabela;
+}
+
+QMenu* LookupDialog::addPopupMenu(const QString& name, QWidget* attachedTo)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    attachPopupMenu(menu, attachedTo);
+    return menu;
+}
+
+void LookupDialog::attachPopupMenu(QMenu* menu, QWidget* attachedTo)
+{
+    attachedTo->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A scroll area reports the position in its viewport's coordinates.
+    auto* area = qobject_cast<QAbstractScrollArea*>(attachedTo);
+    QWidget* origin = area ? area->viewport() : attachedTo;
+    connect(attachedTo, &QWidget::customContextMenuRequested, menu,
+            [menu, origin](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); });
+}
+
+QAction* LookupDialog::addMenuItem(QMenu* menu, const QString& name, const QString& text,
+                                   const QList<QKeySequence>& keys, QWidget* scope, std::function<void()> handler)
+{
+    auto* item = new QAction(text, menu);
+    item->setObjectName(name);
+    item->setShortcuts(keys);
+    item->setShortcutContext(scope == this ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+    scope->addAction(item);
+    menu->addAction(item);
+    ui::connect(item, &QAction::triggered, this, std::move(handler));
+    return item;
+}
+
+void LookupDialog::giveEnterTo(QWidget* scope, QAction* windowEnterItem)
+{
+    enterScopes_.append({scope, windowEnterItem});
+    updateEnterItems();
+}
+
+void LookupDialog::updateEnterItems()
+{
+    const QWidget* focus = focusWidget();
+    for (const EnterScope& s : enterScopes_)
+        s.windowItem->setEnabled(!inside(s.scope, focus));
+}
+
+ui::DataGrid* LookupDialog::createGrid(const QString& name, QWidget* parent)
+{
+    auto* grid = new ui::DataGrid(parent);
+    grid->setObjectName(name);
+    grid->setReadOnly(true);
+    grid->setRowIndicator(true);
+    grid->setQuery(Query);
+    grid->horizontalHeader()->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
+    grid->horizontalHeader()->setHighlightSections(true);
+    grid->horizontalHeader()->setSectionsMovable(false);
+    return grid;
+}
+
+void LookupDialog::showCurrentRow(ui::DataGrid* grid)
+{
+    db::Query* q = grid->query();
+    if (!q || !q->active() || q->recNo() < 0 || q->recNo() >= grid->model()->rowCount())
+        return;
+    int column = 0;
+    while (column < grid->columnCount() - 1 && grid->isColumnHidden(column))
+        ++column;
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(q->recNo(), column),
+                                            QItemSelectionModel::ClearAndSelect);
+}
+
+int LookupDialog::runModal()
+{
+    if (runner_) {
+        ui::dispatch([this] { FormShow(); });
+        return runner_(*this);
+    }
+    return exec();
+}
+
+void LookupDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ui::dispatch([this] { FormShow(); });
+    updateEnterItems();
+}
+
+QList<QKeySequence> LookupDialog::enterKeys()
+{
+    return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+}
+
+} // namespace lookup
