@@ -6,6 +6,10 @@
 
 #include "host/U_Datamodule_Library.h"
 #include "host/U_KORVO.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/errors.h"
@@ -40,8 +44,11 @@ void Module::startUp()
         return;
     theModule().reset(new Module());
     Module& m = *theModule();
-    // The lookup dialogs and the error window take their places here, in this order, as they
-    // are built; then the data module.
+    m.pesquisaGlobal_ = std::make_unique<lookup::TF_PesquisaGlobal>();
+    m.pesquisaGlobal2_ = std::make_unique<lookup::TF_PesquisaGlobal2>();
+    m.pesquisaGlobal5_ = std::make_unique<lookup::TF_PesquisaGlobal5>();
+    m.pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
+    // The error window takes its place here as it is built; then the data module.
     m.dataModule_ = std::make_unique<TDataModule_Library>();
 }
 
@@ -110,6 +117,10 @@ void Module::openReport(bool modal)
 
 void Module::libExit()
 {
+    pesquisaGlobal_.reset();
+    pesquisaGlobal2_.reset();
+    pesquisaGlobal5_.reset();
+    pesquisaGlobal5Report_.reset();
     errorWindow_.reset();
     dataModule_.reset();
 }
@@ -123,4 +134,36 @@ TDataModule_Library* DataModule_Library()
     } catch (const platform::Error&) {
         return nullptr;
     }
+}
+
+namespace {
+template <typename Instance>
+Instance* moduleInstance(Instance* (est04::Module::*get)() const)
+{
+    try {
+        return (est04::Module::current().*get)();
+    } catch (const platform::Error&) {
+        return nullptr;
+    }
+}
+} // namespace
+
+lookup::TF_PesquisaGlobal* F_PesquisaGlobal()
+{
+    return moduleInstance(&est04::Module::pesquisaGlobal);
+}
+
+lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2()
+{
+    return moduleInstance(&est04::Module::pesquisaGlobal2);
+}
+
+lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5()
+{
+    return moduleInstance(&est04::Module::pesquisaGlobal5);
+}
+
+lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
+{
+    return moduleInstance(&est04::Module::pesquisaGlobal5Report);
 }

@@ -13,6 +13,12 @@ class TDataModule_Library;
 namespace ui {
 class ModuleApplication;
 }
+namespace lookup {
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal2;
+class TF_PesquisaGlobal5;
+class TF_PesquisaGlobal5Report;
+} // namespace lookup
 
 namespace est04 {
 
@@ -30,6 +36,10 @@ public:
     void libExit();
 
     TDataModule_Library* dataModule() const { return dataModule_.get(); }
+    lookup::TF_PesquisaGlobal* pesquisaGlobal() const { return pesquisaGlobal_.get(); }
+    lookup::TF_PesquisaGlobal2* pesquisaGlobal2() const { return pesquisaGlobal2_.get(); }
+    lookup::TF_PesquisaGlobal5* pesquisaGlobal5() const { return pesquisaGlobal5_.get(); }
+    lookup::TF_PesquisaGlobal5Report* pesquisaGlobal5Report() const { return pesquisaGlobal5Report_.get(); }
     QWidget* lastReportWindow() const { return lastReport_; }
 
     ~Module();
@@ -37,6 +47,10 @@ public:
 private:
     Module();
     std::unique_ptr<ui::ModuleApplication> application_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal> pesquisaGlobal_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal2> pesquisaGlobal2_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal5> pesquisaGlobal5_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
     std::unique_ptr<QObject> errorWindow_; // stand-in until the error window exists
     std::unique_ptr<TDataModule_Library> dataModule_;
     QPointer<QWidget> lastReport_;
@@ -49,3 +63,9 @@ bool relogioAceitavel(double servidor, double local);
 
 // The module-wide data module (null before start-up and after LibExit).
 TDataModule_Library* DataModule_Library();
+
+// The module-wide lookup dialogs (null before start-up and after LibExit).
+lookup::TF_PesquisaGlobal* F_PesquisaGlobal();
+lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2();
+lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5();
+lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report();
