@@ -367,6 +367,12 @@ void TestDialect::translation_data()
     QTest::newRow("semicolon inside a literal")
         << QStringLiteral("BEGIN INSERT INTO T VALUES ('a;b', (1)); END;")
         << QStringList{QStringLiteral("INSERT INTO T VALUES ('a;b', (1))")} << QStringList{} << true;
+    QTest::newRow("trailing semicolon, comments between block statements")
+        << QStringLiteral("BEGIN\n  -- first\n  DELETE T;\n  /* then; */ COMMIT;\nEND;")
+        << QStringList{QStringLiteral("-- first\n  DELETE FROM T"), QStringLiteral("COMMIT")} << QStringList{} << true;
+    QTest::newRow("statement ending with a semicolon")
+        << QStringLiteral("select 1 from dual;") << QStringList{QStringLiteral("SELECT 1 FROM (SELECT 'X' AS DUMMY) DUAL")}
+        << QStringList{} << false;
     QTest::newRow("set role")
         << QStringLiteral("SET ROLE korvo_user IDENTIFIED BY \"Se'gredo\"")
         << QStringList{QStringLiteral("SELECT KORVO_SET_ROLE('KORVO_USER', 'Se''gredo')")} << QStringList{} << false;
