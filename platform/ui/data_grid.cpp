@@ -21,7 +21,9 @@ public:
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
     {
-        if (index.isValid() && !grid_->moveQueryTo(index.row()))
+        // The open editor's text goes into the row first; text the field refuses keeps the cell.
+        if (index.isValid() && index != currentIndex() && !grid_->syncing_ &&
+            (!grid_->commitEditor() || !grid_->moveQueryTo(index.row())))
             return;
         QItemSelectionModel::setCurrentIndex(index, command);
     }
@@ -57,6 +59,18 @@ public:
         editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         grid_->editorCreated(editor, index);
         return editor;
+    }
+
+    // An editor that loses the focus to its own grid is left to the grid, which writes it when
+    // the current cell changes (and keeps it when its text is refused).
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget* now = QApplication::focusWidget();
+            if (now && (now == grid_ || grid_->isAncestorOf(now)))
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
@@ -182,8 +196,10 @@ bool DataGrid::commitEditor()
     if (!editor_)
         return true;
     QLineEdit* editor = editor_;
-    if (editorIndex_.isValid() && !model_->setData(editorIndex_, editor->text()))
+    if (editorIndex_.isValid() && !model_->setData(editorIndex_, editor->text())) {
+        editor->setFocus();
         return false;
+    }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
 }
@@ -193,8 +209,6 @@ bool DataGrid::moveQueryTo(int row)
     db::Query* q = query();
     if (syncing_ || !q || !q->active() || row == q->recNo())
         return true;
-    if (!commitEditor())
-        return false;
     bool moved = false;
     dispatch([&] {
         q->moveTo(row); // posts the pending edit first

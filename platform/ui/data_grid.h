@@ -72,7 +72,7 @@ protected:
 private:
     friend class CursorSelectionModel;
     friend class GridDelegate;
-    // Called before the current row changes: writes the open editor's text and moves the query.
+    // Called before the current row changes: moves the query, which posts a pending edit.
     // False keeps the row.
     bool moveQueryTo(int row);
     void followQuery(int row);

@@ -69,6 +69,7 @@ void QueryModel::setColumns(std::vector<GridColumn> columns)
 
 void QueryModel::reset()
 {
+    const QScopedValueRollback announcing(announcing_, true);
     beginResetModel();
     pendingInsert_ = pendingRemove_ = -1;
     const bool open = query_ && query_->active();
@@ -78,7 +79,7 @@ void QueryModel::reset()
         columns_.clear();
         if (open) {
             for (int i = 0; i < query_->fieldCount(); ++i)
-                columns_.push_back({query_->field(i).name(), {}, -1, false, true});
+                columns_.emplace_back(query_->field(i).name());
         }
     }
     endResetModel();
@@ -199,7 +200,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && query_ && query_->active() && !query_->fetchedAll();
+    return !announcing_ && !parent.isValid() && query_ && query_->active() && !query_->fetchedAll();
 }
 
 void QueryModel::fetchMore(const QModelIndex& parent)
@@ -214,6 +215,7 @@ void QueryModel::onRowsFetched(int first, int last)
         reset();
         return;
     }
+    const QScopedValueRollback announcing(announcing_, true);
     beginInsertRows({}, first, last);
     rows_ = last + 1;
     endInsertRows();
@@ -221,6 +223,7 @@ void QueryModel::onRowsFetched(int first, int last)
 
 void QueryModel::onRowInserted(int row)
 {
+    const QScopedValueRollback announcing(announcing_, true);
     {
         QScopedValueRollback shift(pendingInsert_, row);
         beginInsertRows({}, row, row);
@@ -233,6 +236,7 @@ void QueryModel::onRowInserted(int row)
 
 void QueryModel::onRowRemoved(int row)
 {
+    const QScopedValueRollback announcing(announcing_, true);
     {
         QScopedValueRollback shift(pendingRemove_, row);
         beginRemoveRows({}, row, row);

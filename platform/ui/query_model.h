@@ -74,6 +74,9 @@ private:
     // While a row that the query has already inserted or removed is being announced, the rows
     // the view still knows are read through this shift.
     int pendingInsert_ = -1;
+    // While a change is being announced no rows are fetched: a listener that asks for more then
+    // is answered on its next request, so changes never nest.
+    bool announcing_ = false;
     int pendingRemove_ = -1;
     std::vector<QMetaObject::Connection> connections_;
 };
