@@ -160,13 +160,25 @@ QImage Report::renderPage(int index, double dotsPerMm)
     return image;
 }
 
+// Generates what the range needs (all pages only when it runs to the end) and gives it 1-based.
+std::pair<int, int> Report::pageRange(int fromPage, int toPage)
+{
+    const int first = std::max(1, fromPage);
+    int last = 0;
+    if (toPage <= 0) {
+        last = pageCount();
+    } else {
+        generateUpTo(toPage - 1);
+        last = std::min(toPage, generatedPageCount());
+    }
+    if (first > last)
+        throw platform::Error(QStringLiteral("O relatório não tem páginas entre %1 e %2").arg(fromPage).arg(toPage));
+    return {first, last};
+}
+
 void Report::print(QPrinter& printer, int fromPage, int toPage)
 {
-    const int count = pageCount();
-    const int first = fromPage <= 0 ? 1 : fromPage;
-    const int last = toPage <= 0 ? count : std::min(toPage, count);
-    if (first > last)
-        throw platform::Error(QStringLiteral("Não há páginas para imprimir entre %1 e %2").arg(fromPage).arg(toPage));
+    const auto [first, last] = pageRange(fromPage, toPage);
 
     std::vector<int> order;
     for (int i = first; i <= last; ++i)
@@ -204,11 +216,7 @@ void Report::print(QPrinter& printer, int fromPage, int toPage)
 
 void Report::writePdf(const QString& path, int fromPage, int toPage)
 {
-    const int count = pageCount();
-    const int first = fromPage <= 0 ? 1 : fromPage;
-    const int last = toPage <= 0 ? count : std::min(toPage, count);
-    if (first > last)
-        throw platform::Error(QStringLiteral("Não há páginas para gravar entre %1 e %2").arg(fromPage).arg(toPage));
+    const auto [first, last] = pageRange(fromPage, toPage);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

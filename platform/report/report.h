@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QDateTime>
@@ -112,6 +113,7 @@ public:
 private:
     friend class Generator;
     bool generateUpTo(int index);
+    std::pair<int, int> pageRange(int fromPage, int toPage);
 
     PageSetup pageSetup_;
     FormatSettings settings_;
