@@ -1,5 +1,10 @@
-// The three entry points of the host contract, and the module's start-up and shutdown at load
-// and unload. Nothing else leaves the library.
+// The three entry points of the host contract, and the module's start-up and shutdown. Nothing
+// else leaves the library.
+//
+// The start-up belongs to the load, but a function run by the loader may run before the
+// library's own static initialisation is complete (their order depends on the link), so the
+// module starts at the first entry point the host calls (DBSync, always first), before any of
+// its work. Nothing of the module is visible to the host in between.
 #include "host/include/est04/plugin.h"
 #include "host/module.h"
 
@@ -7,22 +12,19 @@
 
 EST04_EXPORT void DBSync(void*, const Est04ConnectionHandle* handle, void*)
 {
+    est04::Module::startUp();
     est04::Module::current().dbSync(handle);
 }
 
 EST04_EXPORT void Ex_F_RIdadeEstoque(void*, unsigned char modal)
 {
+    est04::Module::startUp();
     est04::Module::current().openReport(modal != 0);
 }
 
 EST04_EXPORT void LibExit(void)
 {
     est04::Module::current().libExit();
-}
-
-__attribute__((constructor)) static void est04Load()
-{
-    est04::Module::startUp();
 }
 
 __attribute__((destructor)) static void est04Unload()

@@ -24,8 +24,8 @@ namespace est04 {
 
 class Module {
 public:
-    // Start-up when the library is loaded: the application object, then the module-wide
-    // instances in their order, then the process-wide short date format.
+    // Start-up, once per load: the application object, then the module-wide instances in their
+    // order, then the process-wide short date format. Later calls do nothing, also after LibExit.
     static void startUp();
     // Unload: whatever is still alive (non-modal report windows) goes with the application object.
     static void shutDown();

@@ -2,6 +2,8 @@
 // of sqlite_dialect.h.
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include <QFileInfo>
 
 #include "platform/db/database.h"
@@ -42,7 +44,16 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, const
     switch (v.type()) {
     case Value::Type::Null: rc = sqlite3_bind_null(stmt, index); break;
     case Value::Type::Integer: rc = sqlite3_bind_int64(stmt, index, v.toInteger()); break;
-    case Value::Type::Float:
+    case Value::Type::Float: {
+        // A whole number binds as an integer, so that it compares with text codes as the ERP's
+        // database does ('10' = 10, where the engine would compare with '10.0').
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
+            rc = sqlite3_bind_int64(stmt, index, std::int64_t(d));
+        else
+            rc = sqlite3_bind_double(stmt, index, d);
+        break;
+    }
     case Value::Type::DateTime: rc = sqlite3_bind_double(stmt, index, v.toDouble()); break;
     case Value::Type::Text: {
         const QString s = v.toString();
@@ -180,22 +191,20 @@ public:
 
     std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
     {
-        const sqlite::Translation t = sqlite::translate(sql);
-        if (t.block || t.statements.size() != 1) {
-            runAll(t, params, sql);
-            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
+        try {
+            return run(sql, params);
+        } catch (const DbError& e) {
+            throw DbError(e.message(), e.code(), sqlite::redact(sql));
         }
-        const QString& s = t.statements.front();
-        if (isControl(s)) {
-            control(s);
-            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
-        }
-        return std::make_unique<SqliteCursor>(db_, prepare(db_, s, params), sql);
     }
 
     int execute(const QString& sql, const Params& params) override
     {
-        return runAll(sqlite::translate(sql), params, sql);
+        try {
+            return runAll(sqlite::translate(sql), params);
+        } catch (const DbError& e) {
+            throw DbError(e.message(), e.code(), sqlite::redact(sql));
+        }
     }
 
     void begin() override { exec(db_, "BEGIN"); }
@@ -212,6 +221,21 @@ public:
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
 private:
+    std::unique_ptr<Cursor> run(const QString& sql, const Params& params)
+    {
+        const sqlite::Translation t = sqlite::translate(sql);
+        if (t.block || t.statements.size() != 1) {
+            runAll(t, params);
+            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
+        }
+        const QString& s = t.statements.front();
+        if (isControl(s)) {
+            control(s);
+            return std::make_unique<SqliteCursor>(db_, Statement(), sql);
+        }
+        return std::make_unique<SqliteCursor>(db_, prepare(db_, s, params), sqlite::redact(sql));
+    }
+
     static bool isControl(const QString& s)
     {
         return s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
@@ -227,7 +251,7 @@ private:
 
     // Runs the statements in order. Those of a block run atomically: a failure undoes what the
     // block did (and only that), as the ERP's database does for an anonymous block.
-    int runAll(const sqlite::Translation& t, const Params& params, const QString& original)
+    int runAll(const sqlite::Translation& t, const Params& params)
     {
         if (!t.block && t.statements.size() == 1) {
             const QString& s = t.statements.front();
@@ -250,11 +274,9 @@ private:
                 }
                 changed += runToEnd(db_, s, params);
             }
-        } catch (const DbError& e) {
+        } catch (const DbError&) {
             exec(db_, "ROLLBACK TO est04_block");
             exec(db_, "RELEASE est04_block");
-            if (e.statement() != original)
-                throw DbError(e.message(), e.code(), original);
             throw;
         }
         exec(db_, "RELEASE est04_block");

@@ -81,6 +81,28 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 1);
     }
 
+    void wholeNumbersMatchTextCodes()
+    {
+        exec("CREATE TABLE L (CODIGO VARCHAR2(10))");
+        exec("INSERT INTO L VALUES ('10')");
+        std::unique_ptr<Query> h;
+        Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM L WHERE CODIGO = :c")});
+        q.setFloat(QStringLiteral("c"), 10.0);
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 1);
+    }
+
+    void errorsNeverCarryTheRolePassword()
+    {
+        try {
+            db_->execute(QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY topsecret"));
+            QFAIL("no role table: the statement must fail");
+        } catch (const DbError& e) {
+            QVERIFY(!e.statement().contains(QLatin1String("topsecret")));
+            QVERIFY(!e.message().contains(QLatin1String("topsecret")));
+        }
+    }
+
     void rowsAreFetchedOnDemand()
     {
         std::unique_ptr<Query> h;
