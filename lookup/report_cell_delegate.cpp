@@ -53,17 +53,10 @@ bool ReportCellDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     if (index.column() != kReportCheckBoxColumn)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        // The release that ends a double click is no click of its own.
-        ignoreRelease_ = true;
-        return false;
     case QEvent::MouseButtonRelease:
+        // The view passes on only the release of a click (not the one that ends a double click).
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
-        if (ignoreRelease_) {
-            ignoreRelease_ = false;
-            return true;
-        }
         emit checkBoxToggled(index.row());
         return true;
     case QEvent::KeyPress:

@@ -32,7 +32,6 @@ signals:
 private:
     ui::DataGrid* grid_;
     std::function<bool()> activeShown_;
-    bool ignoreRelease_ = false;
 };
 
 } // namespace lookup
