@@ -78,6 +78,25 @@ void NewDatabase::exec(const char* sql)
     }
 }
 
+void NewDatabase::exec(const QString& sql)
+{
+    exec(sql.toUtf8().constData());
+}
+
+QStringList NewDatabase::column(const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &s, nullptr);
+    const std::unique_ptr<sqlite3_stmt, Statement::Finalizer> stmt(s);
+    check(rc, sql);
+    QStringList result;
+    int step;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW)
+        result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+    check(step, sql);
+    return result;
+}
+
 void NewDatabase::begin()
 {
     exec("BEGIN IMMEDIATE");

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,10 +30,11 @@ public:
         // Runs the statement once and makes it ready for the next bindings.
         void run();
 
-    private:
         struct Finalizer {
             void operator()(sqlite3_stmt* s) const;
         };
+
+    private:
         void check(int rc);
 
         NewDatabase& db_;
@@ -50,6 +52,9 @@ public:
 
     // Runs one or more statements separated by semicolons.
     void exec(const char* sql);
+    void exec(const QString& sql);
+    // The first column of every row of a query, as text.
+    QStringList column(const char* sql);
     // Starts the one transaction that holds everything the file will contain.
     void begin();
     // Commits the transaction and keeps the file.
