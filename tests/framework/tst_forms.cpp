@@ -1,6 +1,7 @@
 // The window base classes with real keys on the offscreen platform: the Enter rule, the Escape
 // rule, the exit button of descendants, the search button's focus exit, ordering by a clicked
 // title, and errors of handlers reaching the module's exception handler.
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include "framework/EnterRule.h"
+#include "framework/NumEdit.h"
 #include "framework/TF_Consult_Form5.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
@@ -98,14 +100,15 @@ public:
     QLineEdit* field;
     ui::DataGrid* grid;
     int searches = 0;
-    bool focusedDuringSearch = true;
+    std::function<void()> onSearch; // what the search sees
 
 protected:
     void B_LocalizaClick() override
     {
         TF_Consult_Form5::B_LocalizaClick();
         ++searches;
-        focusedDuringSearch = field->hasFocus();
+        if (onSearch)
+            onSearch();
     }
 };
 
@@ -204,7 +207,27 @@ private slots:
         QCOMPARE(single.B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
         QVERIFY(!(single.windowFlags() & Qt::WindowMaximizeButtonHint));
         // The layouts' Windows font is drawn with a family the machine has.
-        QVERIFY(QFontInfo(single.B_Sair->font()).family() != QStringLiteral("MS Sans Serif"));
+        if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+            QCOMPARE(QFontInfo(single.B_Sair->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    // The window draws its strip, buttons and grid; with EST04_SCREENSHOT_DIR set the picture is
+    // kept there (consult_form.png) for a look under a real display.
+    void consultWindowDraws()
+    {
+        TF_Search w(query_.get());
+        w.resize(560, 320);
+        w.grid->setGeometry(8, 36, 544, 240);
+        w.field->setGeometry(8, 8, 120, 22);
+        showActive(&w);
+        w.grid->setFocus();
+        const QImage picture = w.grab().toImage();
+        QCOMPARE(picture.size(), w.size() * picture.devicePixelRatio());
+        QCOMPARE(picture.pixelColor(picture.width() - 10, 2), QColor(Qt::white)); // the toolbar strip
+        QCOMPARE(picture.pixelColor(picture.width() - 4, picture.height() - 4), QColor(0xF0, 0xF0, 0xF0));
+        const QString dir = qEnvironmentVariable("EST04_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(picture.save(dir + QStringLiteral("/consult_form.png")));
     }
 
     void enterMovesToTheNextFieldAndTypesNothing()
@@ -379,18 +402,41 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("ok"));
     }
 
-    void searchTakesTheFocusOffTheEditedField()
+    void searchRunsTheEditedFieldsExitCheckFirst_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("exits");
+        QTest::addColumn<int>("outOfRange");
+        QTest::newRow("in range") << QStringLiteral("5") << 1 << 0;
+        QTest::newRow("out of range") << QStringLiteral("11") << 0 << 1;
+    }
+    void searchRunsTheEditedFieldsExitCheckFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, exits);
+        QFETCH(int, outOfRange);
         TF_Search w(query_.get());
+        auto* number = new TNumEdit(w.clientArea());
+        number->setObjectName(QStringLiteral("edtDiasVencer"));
+        number->setDecimals(0);
+        number->setMinValue(1);
+        number->setMaxValue(10);
+        number->setBeeper([] {});
+        int exited = 0;
+        int refused = 0;
+        int checksSeenBySearch = -1;
+        w.onSearch = [&] { checksSeenBySearch = exited + refused; };
+        number->OnExit = [&](TNumEdit*) { ++exited; };
+        number->OnOutOfRange = [&](TNumEdit*) { ++refused; };
         showActive(&w);
-        int exits = 0;
-        connect(w.field, &QLineEdit::editingFinished, &w, [&] { ++exits; });
-        w.field->setFocus();
-        QTest::keyClicks(w.field, QStringLiteral("5"));
+        number->setFocus();
+        QTest::keyClicks(number, typed);
         QTest::mouseClick(w.B_Localiza, Qt::LeftButton);
         QCOMPARE(w.searches, 1);
-        QCOMPARE(exits, 1); // the field's exit ran before the search
-        QVERIFY(!w.focusedDuringSearch);
+        QCOMPARE(exited, exits);
+        QCOMPARE(refused, outOfRange);
+        QCOMPARE(checksSeenBySearch, 1); // the field's exit check ran before the search
+        QCOMPARE(QApplication::focusWidget() == number, outOfRange == 1); // a refused value keeps the focus
     }
 
     void titleClickOrdersTheQuery()
