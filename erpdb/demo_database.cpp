@@ -267,12 +267,6 @@ void writeLabels(NewDatabase& db, const Counts& counts, const DemoOptions& optio
 
 } // namespace
 
-double dayNumber(const QDateTime& localTime)
-{
-    const QDateTime t = localTime.toLocalTime();
-    return double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 void createDemoDatabase(const QString& file, const QString& rolePassword, const DemoOptions& options)
 {
     checkRolePassword(rolePassword);

@@ -28,7 +28,4 @@ struct DemoOptions {
 // brackets are left empty. Refuses an existing file; removes a half-made one on failure.
 void createDemoDatabase(const QString& file, const QString& rolePassword, const DemoOptions& options = {});
 
-// The date-time of the ERP: days since 30 Dec 1899 00:00, the time of day as the fraction.
-double dayNumber(const QDateTime& localTime);
-
 } // namespace erpdb
