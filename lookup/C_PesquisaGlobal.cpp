@@ -134,7 +134,7 @@ void TF_PesquisaGlobal::FormShow()
     }
     Query->close();
     Query->open();
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick()
@@ -143,13 +143,13 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     setWordSearchParameter();
     Query->close();
     Query->open();
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
 {
     OrdenaPorTitulo(DBGrid1, column);
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 } // namespace lookup

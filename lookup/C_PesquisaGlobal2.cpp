@@ -89,7 +89,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
         search.fillColumns({names, defaultField >= 1 && defaultField <= names.size() ? defaultField - 1 : -1});
         search.selectMode(defaultOperator);
     }
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 
     db::Value result;
     if (runModal() == QDialog::Accepted)
@@ -115,14 +115,14 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     const ui::WaitCursor wait;
     reopen(*Query, applySearch(Query->sql(), search.request()));
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
     reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 } // namespace lookup

@@ -90,7 +90,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
         search.selectMode(defaultOperator);
     }
     tag_ = wordSearch ? 1 : 0;
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 
     db::Value result;
     if (runModal() == QDialog::Accepted)
@@ -123,7 +123,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     const ui::WaitCursor wait;
     reopen(*Query, applySearch(Query->sql(), search.request()));
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
     if (holdsSingleRow(*Query))
         B_OKClick();
 }
@@ -132,7 +132,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
     reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
-    showCurrentRow(DBGrid1);
+    showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()

@@ -233,8 +233,18 @@ void TF_PesquisaGlobal5Report::bindGrid()
         columns[kReportCheckBoxColumn].title = QStringLiteral(" "); // no title over the check boxes
     cxGrid1DBTableView1->setColumns(std::move(columns));
 
+    autoWidth_ = layout.autoWidth;
+    applyColumnWidths();
+
+    search.fillColumns(layout.selector);
+    search.selectMode(parametrosPesquisa.DefaultOperator);
+}
+
+// Reopening the query resets the grid's columns to their default widths.
+void TF_PesquisaGlobal5Report::applyColumnWidths()
+{
     QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
-    if (layout.autoWidth) {
+    if (autoWidth_) {
         header->setSectionResizeMode(QHeaderView::Stretch);
         header->setSectionResizeMode(kReportCheckBoxColumn, QHeaderView::Fixed);
         header->resizeSection(kReportCheckBoxColumn, 41);
@@ -245,9 +255,6 @@ void TF_PesquisaGlobal5Report::bindGrid()
         if (header->sectionSize(1) < 50)
             header->resizeSection(1, 50);
     }
-
-    search.fillColumns(layout.selector);
-    search.selectMode(parametrosPesquisa.DefaultOperator);
 }
 
 void TF_PesquisaGlobal5Report::FormShow()
@@ -287,7 +294,8 @@ void TF_PesquisaGlobal5Report::runSearch(bool mayAccept)
         return;
     }
     reopen(*Query, *lines);
-    showCurrentRow(cxGrid1DBTableView1);
+    showRows(cxGrid1DBTableView1, false);
+    applyColumnWidths();
     if (mayAccept && holdsSingleRow(*Query))
         B_OKClick();
 }

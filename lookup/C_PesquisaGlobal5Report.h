@@ -83,6 +83,7 @@ private:
     // The search; while the window is being shown it never accepts the dialog.
     void runSearch(bool mayAccept);
     void bindGrid();
+    void applyColumnWidths();
     // Sets SEL of every row, first to last, then goes back to the row that was current.
     void markRows(const std::function<db::Value(const db::Value&)>& mark);
     void setSel(const db::Value& value);
@@ -94,6 +95,7 @@ private:
     ReportCellDelegate* delegate_;
     bool multiple_ = false;
     bool activeShown_ = false;
+    bool autoWidth_ = true;
     QString activeColumn_;
     int tag_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "lookup/lookup_dialog.h"
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -175,10 +177,17 @@ ui::DataGrid* LookupDialog::createGrid(const QString& name, QWidget* parent)
     return grid;
 }
 
-void LookupDialog::showCurrentRow(ui::DataGrid* grid)
+void LookupDialog::showRows(ui::DataGrid* grid, bool fit)
 {
     db::Query* q = grid->query();
-    if (!q || !q->active() || q->recNo() < 0 || q->recNo() >= grid->model()->rowCount())
+    if (!q || !q->active())
+        return;
+    const int screen = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize()) + 1;
+    if (q->fetchedCount() < screen)
+        q->fetchMore(std::max(screen, 32) - q->fetchedCount());
+    if (fit)
+        grid->resizeColumnsToContents();
+    if (q->recNo() < 0 || q->recNo() >= grid->model()->rowCount())
         return;
     int column = 0;
     while (column < grid->columnCount() - 1 && grid->isColumnHidden(column))

@@ -67,8 +67,10 @@ protected:
 
     // A read-only grid with bold clickable titles and the row indicator.
     ui::DataGrid* createGrid(const QString& name, QWidget* parent);
-    // Makes the query's current row the grid's current cell.
-    static void showCurrentRow(ui::DataGrid* grid);
+    // After the query has (re)opened: reads the rows of about one screen, sizes the columns to
+    // their titles and those rows when fit is set, and makes the query's current row the grid's
+    // current cell.
+    static void showRows(ui::DataGrid* grid, bool fit = true);
 
     // Runs the dialog modally; the result is QDialog::Accepted or Rejected. Under the test seam
     // the show handler runs and then the seam.

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -344,6 +345,28 @@ private slots:
         QVERIFY(global5_->Open(QStringLiteral("SELECT ID, NOME FROM GRANDE"), 1, 2, 1, pgWordSearch, QString()).isNull());
         QVERIFY2(shown > 0 && shown < 1000, qPrintable(QString::number(shown)));
         QVERIFY2(afterScroll > shown && afterScroll < 100001, qPrintable(QString::number(afterScroll)));
+    }
+
+    // The company lookup after typing "ab" and Enter, saved as a picture of the screen when
+    // EST04_SCREENSHOT names a file (run it under a real display server, e.g. xvfb-run).
+    void companyLookupScreenshot()
+    {
+        const QString file = qEnvironmentVariable("EST04_SCREENSHOT");
+        if (file.isEmpty())
+            QSKIP("EST04_SCREENSHOT is not set");
+        QPixmap picture;
+        whenShown(global5_.get(), [&] {
+            global5_->search.Word_Search->clear();
+            type(QStringLiteral("ab"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Down);
+            QTest::qWait(200);
+            picture = global5_->screen()->grabWindow(0, global5_->frameGeometry().x(), global5_->frameGeometry().y(),
+                                                     global5_->frameGeometry().width(),
+                                                     global5_->frameGeometry().height());
+        });
+        QVERIFY(openCompanies().isNull());
+        QVERIFY(picture.save(file));
     }
 
     // Multi-choice lookup -------------------------------------------------------------------
