@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/errors.h"
+#include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "stock_age/U_RIdadeEstoque.h"
@@ -50,6 +51,7 @@ void Module::startUp()
     m.pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
     // The error window takes its place here as it is built; then the data module.
     m.dataModule_ = std::make_unique<TDataModule_Library>();
+    ui::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 void Module::shutDown()

@@ -12,6 +12,7 @@
 #include "host/module.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "support/test_database.h"
 
@@ -29,7 +30,11 @@ class TestHost : public QObject {
     db::Database& database() { return DataModule_Library()->Database1; }
 
 private slots:
-    void initTestCase() { Module::startUp(); }
+    void initTestCase()
+    {
+        Module::startUp();
+        QCOMPARE(ui::FormatSettings::instance().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+    }
     void cleanupTestCase()
     {
         Module::current().libExit();
