@@ -14,21 +14,36 @@ QString L(const char* line)
     return QString::fromUtf8(line);
 }
 
-// The labels in stock that pass the filters, one row each, with the label's day count in the
-// given mode. Both branches are identical but for the day count and the mode letter.
-void linhasEtiquetas(QStringList& sql, const char* dias, const char* tipo)
+const char* const kColunasFaixas[6][2] = {
+    {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
+    {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
+};
+
+QString nomeParametro(const char* prefixo, int faixa)
 {
+    return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
+}
+
+// One mode's branch: the labels in stock that pass the filters, grouped by line, product and
+// day count in that mode (the first grouping; the bracket follows from the day count, so these
+// are also the groups of bracket and day count). Both branches are identical but for the day
+// count and the mode letter; the branch of the other mode yields nothing.
+void primeiroAgrupamento(QStringList& sql, const char* diasModo, const char* tipo)
+{
+    const QString dias = L(diasModo);
     sql << L("        SELECT V.SEQUENCIAL_LINHA,")
-        << L("               LI.CODIGO_LINHA,")
-        << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << L("               V.SEQUENCIAL_PRODUTO,")
         << L("               V.CODIGO_PRODUTO,")
         << L("               V.DESCRICAO_PRODUTO,")
-        << L("               ") + L(dias) + L(" DIAS,")
-        << L("               NVL(V.PESO, 0) PESO,")
-        << L("               CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN 1 ELSE 0 END VENCIDA,")
-        << L("               CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
-        << L("                    THEN 1 ELSE 0 END A_VENCER")
+        << L("               ") + dias + L(" DIAS,")
+        << L("               COUNT(*) CAIXAS,")
+        << L("               SUM(NVL(V.PESO, 0)) PESO,")
+        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN 1 ELSE 0 END) CAIXAS_VENCIDAS,")
+        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN NVL(V.PESO, 0) ELSE 0 END) PESO_VENCIDAS,")
+        << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
+        << L("                        THEN 1 ELSE 0 END) CAIXAS_A_VENCER,")
+        << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
+        << L("                        THEN NVL(V.PESO, 0) ELSE 0 END) PESO_A_VENCER")
         << L("          FROM KORVO.V_POSICAO_ETIQUETA V,")
         << L("               KORVO_MAT.ALMOXARIFADO A,")
         << L("               KORVO_VEN.LINHA LI")
@@ -44,29 +59,30 @@ void linhasEtiquetas(QStringList& sql, const char* dias, const char* tipo)
         << L("                OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
         << L("                OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :SUBPRODUTO = 1))")
         << L("           AND (V.TIPO <> 'G' OR (V.TIPO = 'G' AND V.LIBERADO_SAIDA = 0))")
-        << L("           AND TO_NUMBER(V.CODIGO_PRODUTO) =")
-        << L("               DECODE(:P_CODIGO_PRODUTO, 0, TO_NUMBER(V.CODIGO_PRODUTO), :P_CODIGO_PRODUTO)")
-        << L("           AND :tipo_relatorio = '") + L(tipo) + L("'");
+        << L("           AND :tipo_relatorio = '") + L(tipo) + L("'")
+        << L("         GROUP BY V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO,")
+        << L("                  ") + dias;
+}
+
+// The bracket of a group's day count: the first bracket from 1 to 6 that holds it, NULL when none.
+QString faixa()
+{
+    QString s = QStringLiteral("CASE");
+    for (int k = 1; k <= 6; ++k)
+        s += QStringLiteral(" WHEN G.DIAS BETWEEN :%1 AND :%2 THEN %3")
+                 .arg(nomeParametro("DIAS_INCIAL_", k), nomeParametro("DIAS_FINAL_", k))
+                 .arg(k);
+    return s + QStringLiteral(" END");
 }
 
 // Bracket k's boxes or kilograms of a product: the groups of bracket k, less their expired part
 // unless expired labels are listed.
-QString somaFaixa(int faixa, const char* valor, const char* vencidas, const char* coluna)
+QStringList somaFaixa(int k, const char* valor, const char* vencidas, const char* coluna)
 {
-    return QStringLiteral("               SUM(CASE WHEN G.FAIXA = %1 THEN G.%2 - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, G.%3)"
-                          " ELSE 0 END) %4,")
-        .arg(faixa)
-        .arg(L(valor), L(vencidas), L(coluna));
-}
-
-const char* const kColunasFaixas[6][2] = {
-    {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
-    {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
-};
-
-QString nomeParametro(const char* prefixo, int faixa)
-{
-    return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
+    return {QStringLiteral("               SUM(CASE WHEN %1 = %2").arg(faixa()).arg(k),
+            QStringLiteral("                        THEN G.%1 - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, G.%2)"
+                           " ELSE 0 END) %3,")
+                .arg(L(valor), L(vencidas), L(coluna))};
 }
 
 } // namespace
@@ -105,49 +121,38 @@ QStringList sqlRelatorio()
         << L("                  THEN SUM(R.PESO_DIAS_PRODUCAO) OVER (PARTITION BY R.SEQUENCIAL_LINHA)")
         << L("                       / SUM(R.TOTAL_PESO) OVER (PARTITION BY R.SEQUENCIAL_LINHA)")
         << L("                  ELSE 0 END, 2) MEDIA_DIAS_LINHA")
-        // One row per product: brackets, totals, expired and about-to-expire sums.
-        << L("  FROM (SELECT G.SEQUENCIAL_LINHA, G.CODIGO_LINHA, G.DESCRICAO_LINHA,")
+        // One row per product (the second grouping): brackets, totals, expired and
+        // about-to-expire sums, with the line's code and description.
+        << L("  FROM (SELECT G.SEQUENCIAL_LINHA,")
+        << L("               LI.CODIGO_LINHA,")
+        << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << L("               G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO,");
     for (int k = 1; k <= 6; ++k) {
         sql << somaFaixa(k, "CAIXAS", "CAIXAS_VENCIDAS", kColunasFaixas[k - 1][0])
             << somaFaixa(k, "PESO", "PESO_VENCIDAS", kColunasFaixas[k - 1][1]);
     }
-    sql << L("               SUM(CASE WHEN G.FAIXA BETWEEN 1 AND 6 THEN G.CAIXAS ELSE 0 END)")
+    sql << QStringLiteral("               SUM(CASE WHEN %1 IS NOT NULL THEN G.CAIXAS ELSE 0 END)").arg(faixa())
         << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.CAIXAS_VENCIDAS)) TOTAL_CAIXAS,")
-        << L("               SUM(CASE WHEN G.FAIXA BETWEEN 1 AND 6 THEN G.PESO ELSE 0 END)")
+        << QStringLiteral("               SUM(CASE WHEN %1 IS NOT NULL THEN G.PESO ELSE 0 END)").arg(faixa())
         << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.PESO_VENCIDAS)) TOTAL_PESO,")
         << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.CAIXAS_VENCIDAS)) CAIXAS_VENCIDAS,")
         << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.PESO_VENCIDAS)) PESO_VENCIDAS,")
         << L("               SUM(G.CAIXAS_A_VENCER) CAIXAS_A_VENCER,")
         << L("               SUM(G.PESO_A_VENCER) PESO_A_VENCER,")
-        << L("               SUM(G.PESO_DIAS_PRODUCAO) PESO_DIAS_PRODUCAO")
-        // One row per product and day count, with the count's bracket (the first that holds it).
-        // The bracket follows from the day count, so these are the groups of bracket and day count.
-        << L("          FROM (SELECT L.SEQUENCIAL_LINHA, L.CODIGO_LINHA, L.DESCRICAO_LINHA,")
-        << L("                       L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO,");
-    for (int k = 1; k <= 6; ++k)
-        sql << QStringLiteral("                       %1 WHEN L.DIAS BETWEEN :%2 AND :%3 THEN %4")
-                   .arg(k == 1 ? QStringLiteral("CASE") : QStringLiteral("    "), nomeParametro("DIAS_INCIAL_", k),
-                        nomeParametro("DIAS_FINAL_", k))
-                   .arg(k);
-    sql << L("                       END FAIXA,")
-        << L("                       L.DIAS,")
-        << L("                       COUNT(*) CAIXAS,")
-        << L("                       SUM(L.PESO) PESO,")
-        << L("                       L.DIAS * SUM(L.PESO) PESO_DIAS_PRODUCAO,")
-        << L("                       SUM(L.VENCIDA) CAIXAS_VENCIDAS,")
-        << L("                       SUM(L.VENCIDA * L.PESO) PESO_VENCIDAS,")
-        << L("                       SUM(L.A_VENCER) CAIXAS_A_VENCER,")
-        << L("                       SUM(L.A_VENCER * L.PESO) PESO_A_VENCER")
-        << L("                  FROM (");
-    linhasEtiquetas(sql, "TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)", "I");
+        << L("               SUM(G.DIAS * G.PESO) PESO_DIAS_PRODUCAO")
+        << L("          FROM (");
+    primeiroAgrupamento(sql, "TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)", "I");
     sql << L("        UNION ALL");
-    linhasEtiquetas(sql, "TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE)", "V");
-    sql << L("                       ) L")
-        << L("                 GROUP BY L.SEQUENCIAL_LINHA, L.CODIGO_LINHA, L.DESCRICAO_LINHA,")
-        << L("                          L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO, L.DIAS) G")
-        << L("         GROUP BY G.SEQUENCIAL_LINHA, G.CODIGO_LINHA, G.DESCRICAO_LINHA,")
-        << L("                  G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO) R")
+    primeiroAgrupamento(sql, "TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE)", "V");
+    sql << L("               ) G,")
+        << L("               KORVO_VEN.LINHA LI")
+        << L("         WHERE LI.SEQUENCIAL_LINHA = G.SEQUENCIAL_LINHA")
+        << L("         GROUP BY G.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO,")
+        << L("                  G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO")
+        // The product test is the same for every label of a product, so it is made once per
+        // product rather than once per label.
+        << L("        HAVING TO_NUMBER(G.CODIGO_PRODUTO) =")
+        << L("               DECODE(:P_CODIGO_PRODUTO, 0, TO_NUMBER(G.CODIGO_PRODUTO), :P_CODIGO_PRODUTO)) R")
         << L(" ORDER BY R.CODIGO_LINHA, TO_NUMBER(R.CODIGO_PRODUTO)");
     return sql;
 }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "fixture.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "stock_age/relatorio.h"
 
@@ -427,6 +428,16 @@ private slots:
         } catch (const LinhaNaoEncontrada& e) {
             QCOMPARE(e.linha(), 99.0);
         }
+        QVERIFY(!q.active());
+    }
+
+    void productCodeNotANumberFails()
+    {
+        db_->database().execute(QStringLiteral("INSERT INTO KORVO_VEN.PRODUTO VALUES (106, '60A', 'COSTELA', 1, 'CCO')"));
+        db_->add(produzida(5, 10, 106));
+        db::Query q;
+        prepararRelatorio(q);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, executarRelatorio(q, padrao()));
         QVERIFY(!q.active());
     }
 
