@@ -10,6 +10,7 @@
 #include "host/U_Datamodule_Library.h"
 #include "host/U_KORVO.h"
 #include "host/module.h"
+#include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/format_settings.h"
@@ -145,27 +146,48 @@ private slots:
         QCOMPARE(est04::relogioAceitavel(local + difference, local), accepted);
     }
 
+    void modalReportChecksTheServerClock_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("shown");
+        const double second = 1.0 / 86400;
+        QTest::newRow("same clock") << 0.0 << true;
+        QTest::newRow("server three hours ahead") << 0.125 << true;
+        QTest::newRow("server three hours behind") << -0.125 << true;
+        QTest::newRow("server three hours and a second ahead") << 0.125 + second << false;
+        QTest::newRow("server three hours and a second behind") << -0.125 - second << false;
+    }
     void modalReportChecksTheServerClock()
     {
+        QFETCH(double, offset);
+        QFETCH(bool, shown);
         sync();
-        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(0.2)"));
-        Module::current().openReport(true);
-        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
-        QCOMPARE(ui::MessageBox::recorded()[0].text,
-                 QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
-        QVERIFY(Module::current().lastReportWindow() == nullptr); // created, never shown, destroyed
-
-        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(0)"));
-        bool shown = false;
+        // Both clocks to the second, so that the difference is exactly the server's offset.
+        platform::Clock::set([] {
+            const QDateTime now = QDateTime::currentDateTime();
+            return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        });
+        db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(%1)").arg(offset, 0, 'g', 17));
+        bool opened = false;
         QTimer::singleShot(0, this, [&] {
             QWidget* w = QApplication::activeModalWidget();
-            shown = w && w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque");
+            opened = w && w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque");
             if (w)
                 w->close();
         });
         Module::current().openReport(true);
-        QVERIFY(shown);
-        QVERIFY(Module::current().lastReportWindow() == nullptr);
+        QCoreApplication::processEvents(); // the probe runs now when no window was shown
+        platform::Clock::set({});
+        QCOMPARE(opened, shown);
+        if (shown) {
+            QVERIFY(ui::MessageBox::recorded().empty());
+        } else {
+            QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
+            QCOMPARE(ui::MessageBox::recorded()[0].kind, ui::MessageKind::Warning);
+            QCOMPARE(ui::MessageBox::recorded()[0].text,
+                     QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        }
+        QVERIFY(Module::current().lastReportWindow() == nullptr); // destroyed before the call returned
     }
 
     void nonModalReportsStayOpen()
