@@ -20,7 +20,14 @@ QString CalcField::text(const PrintContext& context) const
     const double value = context.calcValue(*this);
     if (blankWhenZero_ && isBlankZero(value))
         return {};
-    return formatFloat(value, displayFormat_, context.settings());
+    return numberFormat().format(value, context.settings());
+}
+
+const NumberFormat& CalcField::numberFormat() const
+{
+    if (number_.pattern() != displayFormat_)
+        number_ = NumberFormat(displayFormat_);
+    return number_;
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #pragma once
 // A sum or count over the printed rows, restarting at each new group of its reset group or
 // running over the whole report.
+#include "platform/report/number_format.h"
 #include "platform/report/text_element.h"
 
 namespace report {
@@ -28,11 +29,14 @@ public:
     QString text(const PrintContext& context) const override;
 
 private:
+    const NumberFormat& numberFormat() const; // parsed once per format string
+
     QString field_;
     QString displayFormat_;
     const Group* resetGroup_;
     Function function_;
     bool blankWhenZero_ = false;
+    mutable NumberFormat number_;
 };
 
 } // namespace report

@@ -1,5 +1,6 @@
 #pragma once
 // The value of a field of the row the band prints, through a display format.
+#include "platform/report/number_format.h"
 #include "platform/report/text_element.h"
 
 namespace report {
@@ -19,9 +20,12 @@ public:
     QString text(const PrintContext& context) const override;
 
 private:
+    const NumberFormat& numberFormat() const; // parsed once per format string
+
     QString field_;
     QString displayFormat_;
     bool blankWhenZero_ = false;
+    mutable NumberFormat number_;
 };
 
 } // namespace report

@@ -47,6 +47,9 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     const QString& documentName() const { return documentName_; }
     void setDocumentName(const QString& name) { documentName_ = name; }
+    // Whether the print dialog offers printing to a file.
+    bool allowPrintToFile() const { return allowPrintToFile_; }
+    void setAllowPrintToFile(bool allowed) { allowPrintToFile_ = allowed; }
 
     // The bands; each exists from the start and prints only once it has a height or elements.
     Band& title() { return title_; }             // once, at the top of the first page's body
@@ -119,6 +122,7 @@ private:
     FormatSettings settings_;
     Clock clock_;
     QString documentName_;
+    bool allowPrintToFile_ = false;
     Band title_;
     Band pageHeader_;
     Band detail_;

@@ -539,6 +539,11 @@ double Generator::minimumFirstPart(const Instance& instance)
     return instance.height;
 }
 
+bool Generator::keptWithNext(const Instance& instance)
+{
+    return instance.band->kind() == BandKind::GroupHeader && instance.band->keepWithNext();
+}
+
 double Generator::footerReserve() const
 {
     const Band& footer = report_.pageFooter_;
@@ -583,11 +588,20 @@ bool Generator::nextPage(Page& page)
         Instance& inst = queue_.front();
         const double available = bottom - y;
         double need = inst.height;
-        if (inst.band->kind() == BandKind::GroupHeader && inst.band->keepWithNext()) {
-            while (queue_.size() < 2 && fill()) {
+        if (keptWithNext(inst)) {
+            // Headers of nested groups stay together and with the beginning of the first row.
+            for (size_t k = 1;; ++k) {
+                while (queue_.size() <= k && fill()) {
+                }
+                if (queue_.size() <= k)
+                    break;
+                const Instance& next = queue_[k];
+                if (!keptWithNext(next)) {
+                    need += minimumFirstPart(next);
+                    break;
+                }
+                need += next.height;
             }
-            if (queue_.size() >= 2)
-                need += minimumFirstPart(queue_[1]);
         }
         if (need <= available + kEpsilon || (!bodyPlaced && inst.height <= available + kEpsilon)) {
             footerRow = inst.row;

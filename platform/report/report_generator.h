@@ -65,6 +65,7 @@ private:
     static double cutPoint(const Instance& instance, double available);
     static std::pair<Instance, Instance> split(Instance& instance, double cut);
     static double minimumFirstPart(const Instance& instance);
+    static bool keptWithNext(const Instance& instance);
     double footerReserve() const;
     RowPtr snapshot() const;
     int fieldIndex(const QString& name) const;

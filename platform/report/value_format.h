@@ -8,12 +8,7 @@
 
 namespace report {
 
-// A number through a format of up to three sections, "positive;negative;zero":
-// "0" a digit or 0, "#" a digit or nothing, "." the decimal separator (the first one counts),
-// "," anywhere in the section groups thousands, text in quotes and other characters print as
-// they are. A value that rounds to zero under the chosen section prints with the zero section,
-// or, without one, with the first section; a negative value printed with the first section gets
-// a leading "-". An empty format gives the general text of the number.
+// A number through a format string (see NumberFormat for the rules).
 QString formatFloat(double value, const QString& format, const FormatSettings& settings);
 
 // Up to 15 significant digits with the regional decimal separator, as a number field shows

@@ -226,6 +226,21 @@ private slots:
                  (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3")}));
     }
 
+    void nestedHeadersStayWithTheirFirstRow()
+    {
+        std::vector<std::vector<db::Value>> rows;
+        for (const char* l : {"L1", "L2"}) {
+            for (const char* s : {"X", "Y"})
+                rows.push_back({db::Value(QString::fromLatin1(l)), db::Value(QString::fromLatin1(s)), db::Value(1.0)});
+        }
+        auto r = fixtures::groupedReport(rows);
+        r->group(0).footer().setHeight(9); // L1 ends 15 mm above the footer: room for two headers, not for a row
+        r->addGroup(QStringLiteral("DESCRICAO")).header().setHeight(6);
+        QCOMPARE(r->pageCount(), 2);
+        QCOMPARE(fixtures::bandKinds(r->page(0)), QStringLiteral("PH GH GH D GH D GF PF"));
+        QCOMPARE(fixtures::bandKinds(r->page(1)), QStringLiteral("PH GH GH D GH D GF S PF"));
+    }
+
     void eventsChangeCaptionsVisibilityAndBands()
     {
         auto r = fixtures::groupedReport(threeGroups());

@@ -174,7 +174,7 @@ private slots:
         bool offered = false;
         int minPage = 0;
         int maxPage = 0;
-        viewer_->setPrintToFileAllowed(false);
+        report_->setAllowPrintToFile(false);
         viewer_->setPrintDialogHandler([&](QPrintDialog& dialog) {
             offered = dialog.testOption(QAbstractPrintDialog::PrintToFile);
             minPage = dialog.minPage();
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(maxPage, report_->pageCount());
         QVERIFY(!QFile::exists(path));
 
-        viewer_->setPrintToFileAllowed(true);
+        report_->setAllowPrintToFile(true);
         viewer_->setPrintDialogHandler([&](QPrintDialog& dialog) {
             offered = dialog.testOption(QAbstractPrintDialog::PrintToFile);
             QPrinter* printer = dialog.printer();
@@ -205,6 +205,24 @@ private slots:
         QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
         QCOMPARE(pdf.pageCount(), 2);
         QVERIFY(pdf.getAllText(0).text().contains(QLatin1String("Pag.: 2")));
+#endif
+
+        // "Current page" prints the page on view.
+        viewer_->gotoPage(3);
+        QFile::remove(path);
+        viewer_->setPrintDialogHandler([&](QPrintDialog& dialog) {
+            QPrinter* printer = dialog.printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            printer->setPrintRange(QPrinter::CurrentPage);
+            return true;
+        });
+        viewer_->print();
+        QCOMPARE(viewer_->statusText(), QStringLiteral("Página 3 de %1").arg(report_->pageCount()));
+#ifdef EST04_HAVE_QTPDF
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(pdf.getAllText(0).text().contains(QLatin1String("Pag.: 3")));
 #endif
     }
 };

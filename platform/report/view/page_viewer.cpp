@@ -4,11 +4,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 
 #include "platform/report/report.h"
+#include "platform/report/view/print_report.h"
 
 namespace report {
 
@@ -315,34 +314,8 @@ void PageViewer::print()
 {
     if (!report_)
         return;
-    const int count = report_->pageCount();
-    updateStatus();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report_->pageSetup().pageLayout());
-    printer.setDocName(report_->documentName());
-    printer.setFromTo(1, count);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, printToFile_);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    dialog.setMinMax(1, count);
-    const bool accepted = printDialogHandler_ ? printDialogHandler_(dialog) : dialog.exec() == QDialog::Accepted;
-    if (!accepted)
-        return;
-    int from = 0;
-    int to = 0;
-    switch (printer.printRange()) {
-    case QPrinter::PageRange:
-        from = printer.fromPage();
-        to = printer.toPage();
-        break;
-    case QPrinter::CurrentPage:
-        from = to = std::max(1, pageNo_);
-        break;
-    default:
-        break;
-    }
-    report_->print(printer, from, to);
+    printReport(*report_, this, pageNo_, printDialogHandler_);
+    updateStatus(); // printing lays out every page: the count is known now
 }
 
 } // namespace report

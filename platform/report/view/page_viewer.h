@@ -42,11 +42,9 @@ public:
     double pixelsPerMm() const { return scale_; }
     static constexpr int kDeadSpace = 30; // pixels around the page
 
-    // The print dialog with page ranges, then the printer. A test may answer the dialog:
-    // the handler returns whether it was accepted.
+    // The print dialog (see printReport) with this page as the current one, then the printer.
+    // A test may answer the dialog: the handler returns whether it was accepted.
     void print();
-    bool printToFileAllowed() const { return printToFile_; }
-    void setPrintToFileAllowed(bool allowed) { printToFile_ = allowed; }
     void setPrintDialogHandler(std::function<bool(QPrintDialog&)> handler) { printDialogHandler_ = std::move(handler); }
 
     // The scroll box: positions, the content's extent, the visible height, one step.
@@ -92,7 +90,6 @@ private:
     double scale_ = 1; // pixels per mm
     QImage pageImage_;
     QString status_;
-    bool printToFile_ = true;
     std::function<bool(QPrintDialog&)> printDialogHandler_;
 };
 
