@@ -1,0 +1,59 @@
+#pragma once
+// An .xlsx workbook written with libxlsxwriter. The workbook goes to a temporary file beside its
+// destination and replaces the destination only on commit(), so an export that fails part-way
+// leaves the file that was there before. Errors are platform::Error.
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+class QTemporaryFile;
+
+namespace framework {
+
+class XlsxFile {
+public:
+    // Excel's default column width, in characters.
+    static constexpr double kDefaultColumnWidth = 8.43;
+
+    explicit XlsxFile(const QString& path);
+    ~XlsxFile();
+    XlsxFile(const XlsxFile&) = delete;
+    XlsxFile& operator=(const XlsxFile&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // Appends a worksheet; an empty name gives the writer's default ("Sheet1", "Sheet2"...).
+    // Returns its index.
+    int addSheet(const QString& name = {});
+    int sheetCount() const { return int(sheets_.size()); }
+
+    void writeNumber(int sheet, int row, int column, double value);
+    // A date-time counted in days from 30 Dec 1899, shown as a date, with the time when it has one.
+    void writeDateTime(int sheet, int row, int column, double days);
+    // An empty text leaves the cell empty.
+    void writeText(int sheet, int row, int column, const QString& text);
+    void setColumnWidth(int sheet, int column, double width);
+
+    // Finishes the workbook and moves it over the destination.
+    void commit();
+
+private:
+    struct WorkbookCloser {
+        void operator()(lxw_workbook* workbook) const;
+    };
+    lxw_worksheet* sheet(int index) const;
+    void check(int error, const char* what) const;
+
+    QString path_;
+    std::unique_ptr<QTemporaryFile> temporary_;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook_;
+    std::vector<lxw_worksheet*> sheets_;
+    lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
+};
+
+} // namespace framework
