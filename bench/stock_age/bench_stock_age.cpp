@@ -132,11 +132,13 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration)
                 continue;
             const auto pico = r.counters.find("peak_rss_MiB");
-            medidas[r.benchmark_name()] = {r.GetAdjustedRealTime(), pico == r.counters.end() ? 0 : pico->second.value};
+            medidas[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
+                                           pico == r.counters.end() ? 0 : pico->second.value};
         }
     }
     struct Medida {
-        double ms;
+        double ms;    // wall time
+        double cpuMs; // processor time of this process
         double picoMiB;
     };
     std::map<std::string, Medida> medidas;
@@ -233,16 +235,20 @@ int main(int argc, char* argv[])
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
 
-    std::printf("\n%12s %12s %12s %12s %8s %14s %14s\n", "in stock", "shipped", "scan ms", "query ms", "ratio",
-                "scan peak MiB", "query peak MiB");
+    // Wall time and this process's processor time: on a machine shared with other work the
+    // processor time is the steadier of the two.
+    std::printf("\n%10s %10s %10s %10s %7s %10s %10s %7s %10s %10s\n", "in stock", "shipped", "scan ms",
+                "query ms", "ratio", "scan cpu", "query cpu", "ratio", "scan MiB", "query MiB");
     for (const Base& b : bases) {
         const auto scan = relator.medidas.find("scan/" + b.nome());
         const auto query = relator.medidas.find("query/" + b.nome());
         if (scan == relator.medidas.end() || query == relator.medidas.end())
             continue;
-        std::printf("%12lld %12lld %12.1f %12.1f %8.2f %14.1f %14.1f\n", static_cast<long long>(b.estoque),
-                    static_cast<long long>(b.historico), scan->second.ms, query->second.ms,
-                    query->second.ms / scan->second.ms, scan->second.picoMiB, query->second.picoMiB);
+        const Relator::Medida& s = scan->second;
+        const Relator::Medida& q = query->second;
+        std::printf("%10lld %10lld %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f %10.1f %10.1f\n",
+                    static_cast<long long>(b.estoque), static_cast<long long>(b.historico), s.ms, q.ms, q.ms / s.ms,
+                    s.cpuMs, q.cpuMs, q.cpuMs / s.cpuMs, s.picoMiB, q.picoMiB);
     }
     benchmark::Shutdown();
     return 0;
