@@ -96,8 +96,8 @@ QStringList sqlRelatorio()
         << L("       R.SEQUENCIAL_PRODUTO,")
         << L("       R.CODIGO_PRODUTO,")
         << L("       R.DESCRICAO_PRODUTO,");
-    for (const auto& faixa : kColunasFaixas)
-        sql << L("       R.") + L(faixa[0]) + L(", R.") + L(faixa[1]) + L(",");
+    for (const auto& par : kColunasFaixas)
+        sql << L("       R.") + L(par[0]) + L(", R.") + L(par[1]) + L(",");
     sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,")
         << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
         << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,")
@@ -162,8 +162,8 @@ QStringList colunasRelatorio()
     QStringList colunas{QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
                         QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                         QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO")};
-    for (const auto& faixa : kColunasFaixas)
-        colunas << L(faixa[0]) << L(faixa[1]);
+    for (const auto& par : kColunasFaixas)
+        colunas << L(par[0]) << L(par[1]);
     for (const char* c : {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER",
                           "PESO_A_VENCER", "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO",
                           "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER", "MEDIA_DIAS", "MEDIA_DIAS_GERAL",
