@@ -1,7 +1,9 @@
 #include "platform/report/number_format.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include <QStringList>
 
@@ -116,8 +118,8 @@ NumberPattern parsePattern(const QString& section)
 // The decimal digits of |value| rounded half away from zero to `decimals` places, taken from
 // its first 15 significant digits so that 0.125 rounds to 0.13 as the ERP does.
 struct Digits {
-    QString integer;  // without leading zeros, empty for zero
-    QString fraction; // exactly `decimals` digits
+    std::string integer;  // without leading zeros, empty for zero
+    std::string fraction; // exactly `decimals` digits
     bool zero = true;
 };
 
@@ -126,51 +128,61 @@ Digits roundDigits(double value, int decimals)
     Digits d;
     const double a = std::fabs(value);
     if (a == 0 || !std::isfinite(a)) {
-        d.fraction = QString(decimals, QLatin1Char('0'));
+        d.fraction.assign(size_t(decimals), '0');
         return d;
     }
-    const QString e = QString::number(a, 'e', 14); // d.dddddddddddddde+XX
-    const int ePos = int(e.indexOf(QLatin1Char('e')));
-    QString digits = e.left(1) + e.mid(2, ePos - 2);
-    int pointPos = e.mid(ePos + 1).toInt() + 1; // digits before the decimal point
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14);
+    const std::string_view e(buffer, size_t(written.ptr - buffer)); // d.dddddddddddddde+XX
+    const size_t ePos = e.find('e');
+    std::string digits;
+    digits.reserve(24);
+    digits += e[0];
+    digits.append(e.substr(2, ePos - 2));
+    int exponent = 0;
+    const char* expBegin = e.data() + ePos + 1;
+    if (*expBegin == '+')
+        ++expBegin;
+    std::from_chars(expBegin, e.data() + e.size(), exponent);
+    int pointPos = exponent + 1; // digits before the decimal point
     const int keep = pointPos + decimals;
     if (keep < 0) {
-        d.fraction = QString(decimals, QLatin1Char('0'));
+        d.fraction.assign(size_t(decimals), '0');
         return d;
     }
-    if (keep < digits.size()) {
-        const bool up = digits.at(keep) >= QLatin1Char('5');
-        digits.truncate(keep);
+    if (size_t(keep) < digits.size()) {
+        const bool up = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
+            while (i >= 0 && digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
                 --i;
             }
             if (i >= 0) {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
+                ++digits[size_t(i)];
             } else {
-                digits.prepend(QLatin1Char('1'));
+                digits.insert(digits.begin(), '1');
                 ++pointPos;
             }
         }
     }
     // Place the digits around the decimal point.
     if (pointPos > 0) {
-        if (digits.size() < pointPos)
-            digits += QString(pointPos - digits.size(), QLatin1Char('0'));
-        d.integer = digits.left(pointPos);
-        d.fraction = digits.mid(pointPos);
+        if (digits.size() < size_t(pointPos))
+            digits.append(size_t(pointPos) - digits.size(), '0');
+        d.integer = digits.substr(0, size_t(pointPos));
+        d.fraction = digits.substr(size_t(pointPos));
     } else {
-        d.fraction = QString(-pointPos, QLatin1Char('0')) + digits;
+        d.fraction.assign(size_t(-pointPos), '0');
+        d.fraction += digits;
     }
-    if (d.fraction.size() < decimals)
-        d.fraction += QString(decimals - d.fraction.size(), QLatin1Char('0'));
-    d.fraction.truncate(decimals);
-    while (d.integer.startsWith(QLatin1Char('0')))
-        d.integer.remove(0, 1);
-    d.zero = d.integer.isEmpty()
-             && std::all_of(d.fraction.cbegin(), d.fraction.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    if (d.fraction.size() < size_t(decimals))
+        d.fraction.append(size_t(decimals) - d.fraction.size(), '0');
+    d.fraction.resize(size_t(decimals));
+    const size_t firstDigit = d.integer.find_first_not_of('0');
+    d.integer.erase(0, firstDigit == std::string::npos ? d.integer.size() : firstDigit);
+    d.zero = d.integer.empty() && d.fraction.find_first_not_of('0') == std::string::npos;
     return d;
 }
 
@@ -178,20 +190,25 @@ QString applyPattern(const NumberPattern& p, const Digits& d, const FormatSettin
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
-    QString integer = d.integer;
-    if (integer.size() < p.minIntegerDigits)
-        integer.prepend(QString(p.minIntegerDigits - integer.size(), QLatin1Char('0')));
-    if (p.thousands && integer.size() > 3) {
-        for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, settings.thousandSeparator);
+    QString text;
+    text.reserve(p.prefix.size() + qsizetype(d.integer.size() + d.fraction.size()) + 8 + p.suffix.size());
+    text += p.prefix;
+    const size_t padding = d.integer.size() < size_t(p.minIntegerDigits) ? size_t(p.minIntegerDigits) - d.integer.size() : 0;
+    const size_t length = padding + d.integer.size();
+    for (size_t i = 0; i < length; ++i) {
+        if (p.thousands && i > 0 && (length - i) % 3 == 0)
+            text += settings.thousandSeparator;
+        text += QLatin1Char(i < padding ? '0' : d.integer[i - padding]);
     }
-    QString fraction = d.fraction;
-    while (fraction.size() > p.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    QString text = p.prefix + integer;
-    if (!fraction.isEmpty())
-        text += settings.decimalSeparator + fraction;
-    return text + p.suffix;
+    size_t decimals = d.fraction.size();
+    while (decimals > size_t(p.minDecimals) && d.fraction[decimals - 1] == '0')
+        --decimals;
+    if (decimals > 0) {
+        text += settings.decimalSeparator;
+        text += QLatin1String(d.fraction.data(), qsizetype(decimals));
+    }
+    text += p.suffix;
+    return text;
 }
 
 } // namespace

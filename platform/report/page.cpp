@@ -5,7 +5,7 @@ namespace report {
 QString PlacedItem::text() const
 {
     QString t;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             t += QLatin1Char('\n');
         t += lines[i].text;

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "platform/report/band.h"
 
@@ -22,12 +23,15 @@ struct TextLine {
     double width = 0;
 };
 
+// Most texts have one line: it is kept inside the item.
+using TextLines = QVarLengthArray<TextLine, 1>;
+
 struct PlacedItem {
     ItemKind kind = ItemKind::Text;
     QString name; // the element's name
     QRectF rect;  // Line: from the top left to the bottom right corner (one side is 0)
     // Text
-    std::vector<TextLine> lines;
+    TextLines lines;
     QFont font; // at layout resolution (see FontMeasure)
     double ascent = 0;
     double lineSpacing = 0;

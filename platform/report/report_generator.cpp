@@ -25,19 +25,19 @@ double clampedHeight(double h)
     return std::max(0.0, h);
 }
 
-// The longest beginning of `text` that fits in `width`.
+// The longest beginning of `text` that fits in `width`: guessed from the average character
+// width, then corrected a character at a time.
 qsizetype fittingLength(const QString& text, double width, const FontMeasure& m)
 {
-    qsizetype lo = 0;
-    qsizetype hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (m.width(text.left(mid)) <= width + kEpsilon)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    const double full = m.width(text);
+    if (full <= width + kEpsilon)
+        return text.size();
+    qsizetype n = std::clamp<qsizetype>(qsizetype(double(text.size()) * width / full), 0, text.size());
+    while (n > 0 && m.width(text.left(n)) > width + kEpsilon)
+        --n;
+    while (n < text.size() && m.width(text.left(n + 1)) <= width + kEpsilon)
+        ++n;
+    return n;
 }
 
 // Greedy word wrap; a word wider than the line is broken between characters.
@@ -347,7 +347,7 @@ std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
                 else if (align & Qt::AlignBottom)
                     top = t.rect.bottom() - m.lineSpacing();
             }
-            item.lines.reserve(size_t(t.lines.size()));
+            item.lines.reserve(t.lines.size());
             for (qsizetype k = 0; k < t.lines.size(); ++k) {
                 const double w = t.widths[size_t(k)];
                 double x = t.rect.left();
@@ -486,7 +486,7 @@ std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& i
         } else if (item.kind == ItemKind::Text && item.lines.size() > 1) {
             PlacedItem lower = item;
             lower.lines.clear();
-            std::vector<TextLine> upper;
+            TextLines upper;
             for (TextLine& l : item.lines) {
                 if (l.origin.y() - item.ascent < cut - kEpsilon)
                     upper.push_back(std::move(l));
@@ -563,6 +563,8 @@ bool Generator::nextPage(Page& page)
         return false;
     }
     page = Page();
+    page.items.reserve(itemsPerPage_);
+    page.bands.reserve(bandsPerPage_);
     page.number = number;
     page.size = paper_;
     pageNumber_ = number;
@@ -637,6 +639,8 @@ bool Generator::nextPage(Page& page)
     }
     if (auto footer = build(report_.pageFooter_, footerRow ? footerRow : lastRow_))
         place(*footer, printable_.bottom() - reserve, page);
+    itemsPerPage_ = std::max(itemsPerPage_, page.items.size());
+    bandsPerPage_ = std::max(bandsPerPage_, page.bands.size());
 
     // Read ahead, so that whoever asks knows whether this was the last page.
     contextPage_ = number + 1;

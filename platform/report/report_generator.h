@@ -85,6 +85,8 @@ private:
     RowPtr contextRow_;  // the row of the band being laid out
     int pageNumber_ = 0; // pages laid out so far
     int contextPage_ = 1;
+    size_t itemsPerPage_ = 0; // the most a page held so far, to allocate pages at once
+    size_t bandsPerPage_ = 0;
 
     std::vector<int> groupFields_;
     mutable QHash<QString, int> fieldIndexes_;
