@@ -317,8 +317,6 @@ void TF_Print_Form5::abrir_openoffice(const QString& arquivo)
 
 TF_Print_Form5* F_Print_Form5()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TF_Print_Form5*>(w); form && form->objectName() == QStringLiteral("F_Print_Form5"))
-            return form;
-    return nullptr;
+    TF_RelatorioExportar* dialog = F_RelatorioExportar();
+    return dialog ? dialog->printForm() : nullptr;
 }

@@ -131,5 +131,6 @@ private:
     bool shown_ = false;
 };
 
-// The hidden report form instance of the export dialog that exists now, if any.
+// The hidden report form instance of the export dialog that exists now (the module-wide
+// reference), if any.
 TF_Print_Form5* F_Print_Form5();
