@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/module_application.h"
+#include "platform/ui/translation.h"
 
 namespace {
 
@@ -147,5 +148,8 @@ void TDataModule_Library::SetEmpresa(double empresa)
 void TDataModule_Library::setLanguage(int language)
 {
     language_ = language;
+    // siLangDispatcher_Main: every window linked to it, and the standard message boxes, follow.
+    if (ui::ModuleApplication::exists())
+        ui::ModuleApplication::instance().translation().setActiveLanguage(language);
     emit languageChanged(language);
 }

@@ -41,6 +41,16 @@ double cutDecimal(double v, int places, bool roundHalfUp)
 {
     if (!std::isfinite(v) || v == 0)
         return v;
+    if (places == 0 && !roundHalfUp && std::fabs(v) < 1e15) {
+        // The common whole-number cut (day counts) without going through text: the decimal
+        // digits differ from the binary value only when v lies within half a unit of the 15th
+        // digit below the next whole number.
+        const double whole = std::trunc(v);
+        const double next = whole + (v < 0 ? -1.0 : 1.0);
+        const double half = 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 14);
+        const double r = std::fabs(next - v) <= half ? next : whole;
+        return r == 0 ? 0.0 : r;
+    }
     Digits d = decompose(v);
     const int keep = d.point + places;
     if (keep >= d.digits.size())

@@ -15,6 +15,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/module_application.h"
+#include "platform/ui/translation.h"
 #include "support/test_database.h"
 
 using est04::Module;
@@ -94,6 +96,7 @@ private slots:
         db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ") + rows);
         sync();
         QCOMPARE(DataModule_Library()->language(), language);
+        QCOMPARE(ui::ModuleApplication::instance().translation().activeLanguage(), language);
     }
 
     void noSessionRowsEmptyTheList()
