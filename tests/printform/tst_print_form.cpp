@@ -358,7 +358,9 @@ private slots:
         form.exportar_excel2(query, path);
         QVERIFY(query.eof()); // left after its last record
 
-        const auto& cells = readXlsx(path).sheets.at(0).cells;
+        const XlsxContent xlsx = readXlsx(path);
+        QVERIFY(!xlsx.sheets.empty());
+        const auto& cells = xlsx.sheets[0].cells;
         auto cell = [&](const char* ref) { return cells.count(QString::fromLatin1(ref)) ? cells.at(QString::fromLatin1(ref)) : XlsxCell{}; };
         QVERIFY(cell("A2").text);
         QCOMPARE(cell("A2").value, QStringLiteral("ALCATRA"));
