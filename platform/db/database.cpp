@@ -53,24 +53,28 @@ void Database::setParams(const QStringList& lines)
     params_ = lines;
 }
 
-bool Database::hasParam(const QString& name) const
+namespace {
+// The parameter line for a name (case-insensitive), or null.
+const QString* findParamLine(const QStringList& lines, const QString& name)
 {
-    for (const QString& line : params_) {
+    for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+            return &line;
     }
-    return false;
+    return nullptr;
+}
+} // namespace
+
+bool Database::hasParam(const QString& name) const
+{
+    return findParamLine(params_, name) != nullptr;
 }
 
 QString Database::param(const QString& name) const
 {
-    for (const QString& line : params_) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return {};
+    const QString* line = findParamLine(params_, name);
+    return line ? line->mid(line->indexOf(QLatin1Char('=')) + 1) : QString();
 }
 
 void Database::adopt(const QString& session, const QString& driver, void* nativeHandle)

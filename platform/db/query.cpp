@@ -404,18 +404,7 @@ void Query::insert()
     checkBrowse();
     if (beforeInsert)
         beforeInsert(*this);
-    const int at = std::max(current_, 0);
-    Row row;
-    row.values.resize(fields_.size());
-    row.status = RowStatus::Inserted;
-    rows_.insert(rows_.begin() + at, row);
-    emit rowInserted(at);
-    buffer_ = row;
-    current_ = at;
-    eof_ = bof_ = false;
-    state_ = State::Insert;
-    emit currentChanged(at);
-    emit stateChanged();
+    startInsert(std::max(current_, 0));
 }
 
 void Query::append()
@@ -424,11 +413,16 @@ void Query::append()
     fetchAll();
     if (beforeInsert)
         beforeInsert(*this);
+    startInsert(fetchedCount());
+}
+
+// Puts an empty row at position at and edits it; cancel takes it out again.
+void Query::startInsert(int at)
+{
     Row row;
     row.values.resize(fields_.size());
     row.status = RowStatus::Inserted;
-    rows_.push_back(row);
-    const int at = fetchedCount() - 1;
+    rows_.insert(rows_.begin() + at, row);
     emit rowInserted(at);
     buffer_ = row;
     current_ = at;

@@ -154,6 +154,7 @@ private:
     void checkActive(const char* what) const;
     void checkBrowse();
     bool fetchOne();
+    void startInsert(int at);
 
     QString alias_;
     QStringList sql_;
