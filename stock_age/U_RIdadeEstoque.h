@@ -1,9 +1,115 @@
 #pragma once
-// The stock-age report window.
-#include <QDialog>
+// TF_RIdadeEstoque: the stock-age report window. The user picks a company, warehouse, product
+// line and product (0 meaning all of them), the product classifications, whether expired labels
+// are listed, the about-to-expire horizon and the mode, adjusts the six day brackets in the
+// bracket grid and runs the report to the preview or the printer.
+//
+// The window holds the controls and their handlers only: the query and its binding
+// (relatorio.h), the bracket table (dias_fabricacao.h) and the printed layout
+// (layout_relatorio.h) are plain classes the command line runs too.
+#include <memory>
 
-class TF_RIdadeEstoque : public QDialog {
+#include "framework/C_Print_Form5.h"
+#include "stock_age/filtros_relatorio.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class TNumEdit;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+namespace stock_age {
+class DiasFabricacao;
+class LayoutRelatorio;
+struct CabecalhoRelatorio;
+} // namespace stock_age
+
+class TF_RIdadeEstoque : public TF_Print_Form5 {
     Q_OBJECT
 public:
-    explicit TF_RIdadeEstoque(QWidget* owner = nullptr);
+    // Without a parent the window belongs to the module's application object.
+    explicit TF_RIdadeEstoque(QWidget* parent = nullptr);
+    ~TF_RIdadeEstoque() override;
+
+    // Filters, top to bottom, in tab order.
+    TNumEdit* edtEmpresa;
+    QToolButton* btnEmpresa;
+    QLabel* lblEmpresa;
+    TNumEdit* edtAlmoxarifado;
+    QToolButton* btnAlmoxarifado;
+    QLabel* lblAlmoxarifadoDescricao;
+    TNumEdit* edtLinhaProduto;
+    QToolButton* btnLinha;
+    QLabel* lblLinha;
+    QLineEdit* EdtProduto;
+    QToolButton* sbtPesquisaProduto;
+    QLabel* lblProdutoSel;
+    TNumEdit* edtDiasVencer;
+    QCheckBox* chkTendal;
+    QCheckBox* chkDesossa;
+    QCheckBox* chkMiudos;
+    QCheckBox* chkSubProduto;
+    QCheckBox* ckbEtiquetasVencidas;
+    QGroupBox* gpDiasFabricacao;
+    ui::DataGrid* gridDiasFabricacao;
+    QToolButton* btnAlterar;
+    QGroupBox* gbOpcao;
+    QRadioButton* RbIdadeEstoque;
+    QRadioButton* RbValidadeEstoque;
+
+    db::Query* Q_Relatorio;          // the stock-age query; stays open after a run
+    db::Query& Q_DiasFabricacao() const; // the bracket data set
+    stock_age::DiasFabricacao& diasFabricacao() const { return *diasFabricacao_; }
+    stock_age::LayoutRelatorio& layout() const { return *layout_; }
+
+    // The filters as the controls hold them now (brackets not read).
+    stock_age::FiltrosRelatorio filtros() const;
+    // What the report's page header shows besides the query's fields; locates the bracket rows.
+    stock_age::CabecalhoRelatorio cabecalho() const;
+
+    // Handlers.
+    void btnEmpresaClick();
+    void edtEmpresaExit();
+    void btnAlmoxarifadoClick();
+    void edtAlmoxarifadoExit();
+    void btnLinhaClick();
+    void edtLinhaProdutoExit();
+    void sbtPesquisaProdutoClick();
+    void EdtProdutoExit();
+    void RbIdadeEstoqueClick();
+    void RbValidadeEstoqueClick();
+    void btnAlterarClick();
+    void FormClose();
+
+protected:
+    void FormShow() override;
+    void B_VisualizaClick(QObject* Sender) override;
+    void B_ImprimeClick(QObject* Sender) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AtualizarTipoRelatorio();
+    // The run of either toolbar button.
+    void executar(QObject* Sender);
+    // An exit check that refused its entry (after its warning) also ends the action that took
+    // the focus away, such as a run.
+    [[noreturn]] void recusar();
+    void montarTela();
+
+    stock_age::DiasFabricacao* diasFabricacao_; // child of this window
+    std::unique_ptr<stock_age::LayoutRelatorio> layout_;
+    bool produtoEntrou_ = false;  // EdtProduto was entered since it was last left
+    bool saidaRecusada_ = false;  // an exit check refused since the last run started
 };
+
+// The report window created last (the module-wide reference), if it still exists.
+TF_RIdadeEstoque* F_RIdadeEstoque();

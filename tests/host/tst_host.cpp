@@ -172,14 +172,17 @@ private slots:
         });
         db_->exec(QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(%1)").arg(offset, 0, 'g', 17));
         bool opened = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            opened = w && w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque");
-            if (w)
+        // The window lets pending events run while it is made, so the probe waits for it.
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->windowTitle() == QStringLiteral("EST04 - Relatório de Idade do Estoque");
                 w->close();
+            }
         });
+        probe.start(10);
         Module::current().openReport(true);
-        QCoreApplication::processEvents(); // the probe runs now when no window was shown
+        probe.stop();
         platform::Clock::set({});
         QCOMPARE(opened, shown);
         if (shown) {

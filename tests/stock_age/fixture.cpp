@@ -17,22 +17,22 @@ db::Value numberOrNull(double v)
 }
 } // namespace
 
-Database::Database()
+Database::Database(const QString& alias) : alias_(alias)
 {
     file_ = dir_.filePath(QStringLiteral("erp.db"));
     erpdb::createDatabase(file_, QStringLiteral("senha-de-teste"));
-    database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    database_ = std::make_unique<db::Database>(alias_);
     database_->setParams({QStringLiteral("SERVER NAME=") + file_});
     database_->open();
 
     // Noon of the current day on the session's clock.
-    db::Query agora;
+    db::Query agora(alias_);
     agora.setSql({QStringLiteral("SELECT SYSDATE AGORA FROM DUAL")});
     agora.open();
     const double now = agora.field(0).asFloat();
     agora.close();
     hoje_ = std::floor(now);
-    db::Query relogio;
+    db::Query relogio(alias_);
     relogio.setSql({QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(:D) X FROM DUAL")});
     relogio.setFloat(QStringLiteral("D"), hoje_ + 0.5 - now);
     relogio.open();
@@ -63,7 +63,7 @@ Database::~Database()
 
 void Database::add(const Etiqueta& e)
 {
-    db::Query q;
+    db::Query q(alias_);
     q.setSql({QStringLiteral("INSERT INTO KORVO.ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO,"),
               QStringLiteral("  PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, TIPO, LIBERADO_SAIDA)"),
               QStringLiteral("VALUES (:SEQ, :PRODUTO, :ALMOX, :PESO, :PRODUCAO, :VALIDADE, :CANCELADO, :EXPEDIDO,"),
@@ -94,7 +94,7 @@ void Database::raw(const char* sql)
 
 int Database::count(const QString& table)
 {
-    db::Query q;
+    db::Query q(alias_);
     q.setSql({QStringLiteral("SELECT COUNT(*) N FROM ") + table});
     q.open();
     return int(q.field(0).asInteger());

@@ -33,7 +33,9 @@ struct Etiqueta {
 
 class Database {
 public:
-    Database();
+    // The database component takes the alias; the window tests give another one, since the
+    // module's data module holds Data_Base.
+    explicit Database(const QString& alias = QStringLiteral("Data_Base"));
     ~Database();
 
     const QString& file() const { return file_; }
@@ -50,6 +52,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString file_;
+    QString alias_;
     std::unique_ptr<db::Database> database_;
     double hoje_ = 0;
     int next_ = 1;

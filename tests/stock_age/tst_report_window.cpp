@@ -1,0 +1,646 @@
+// The stock-age report window on the embedded database, driven with real keys and clicks: the
+// filters, their lookups and exit checks, the mode, the bracket grid and the run.
+#include <cmath>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "fixture.h"
+#include "framework/NumEdit.h"
+#include "framework/U_Preview.h"
+#include "host/U_Datamodule_Library.h"
+#include "host/module.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/report/label.h"
+#include "platform/report/report.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "stock_age/U_RIdadeEstoque.h"
+#include "stock_age/layout_relatorio.h"
+
+using est04::Module;
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString focusedName()
+{
+    return focused() ? focused()->objectName() : QString();
+}
+
+// Runs the steps on the next modal window the code under test opens, and closes it should the
+// steps leave it open (a failed check inside them must not hang the test). The watch ends with
+// the object, so no step outlives the test that set it.
+class OnNextModal {
+public:
+    explicit OnNextModal(std::function<void(QWidget*)> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { check(); });
+        poll_.start(10);
+    }
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll_.stop();
+        if (!QTest::qWaitForWindowActive(modal))
+            qWarning("the modal window did not become active");
+        steps_(modal);
+        if (modal->isVisible())
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+    }
+
+    std::function<void(QWidget*)> steps_;
+    QTimer poll_;
+};
+
+QStringList messages()
+{
+    QStringList texts;
+    for (const ui::MessageRecord& r : ui::MessageBox::recorded())
+        texts << r.text;
+    return texts;
+}
+
+// Every row of the open query as text, without the clock column.
+QStringList linhas(db::Query& q)
+{
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (q.field(i).name() != QLatin1String("P_DATA_ESTOQUE"))
+                row << q.field(i).asString();
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<fixture::Database> fx_;
+    std::unique_ptr<db::Connection> connection_;
+    QPointer<TF_RIdadeEstoque> w_;
+
+    db::Query& dias() { return w_->Q_DiasFabricacao(); }
+
+    void exec(const QString& sql)
+    {
+        db::Query q;
+        q.setSql({sql});
+        q.execSql();
+    }
+
+    QString scalar(const QString& sql)
+    {
+        db::Query q;
+        q.setSql({sql});
+        q.open();
+        return q.field(0).asString();
+    }
+
+    void abrirJanela()
+    {
+        delete w_.data();
+        w_ = new TF_RIdadeEstoque();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+    }
+
+    // Types into the entry after giving it the focus, then leaves it with Tab.
+    void digitar(QWidget* entry, const QString& text)
+    {
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Tab);
+    }
+
+    // Edits bracket row `row` (0-based) of the grid with the keys: first and last day.
+    void editarFaixa(int row, const QString& inicial, const QString& final_)
+    {
+        ui::DataGrid* grid = w_->gridDiasFabricacao;
+        grid->setFocus(Qt::TabFocusReason);
+        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(grid->cellEditor());
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), inicial);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Tab);
+        QVERIFY(grid->cellEditor());
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), final_);
+    }
+
+    // Imprime with the print dialog cancelled: the run binds and opens the query, nothing prints.
+    void executarSemImprimir()
+    {
+        w_->PrintDialog1Handler = [](QPrintDialog&) { return false; };
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Module::startUp();
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::Ok; });
+    }
+
+    void cleanupTestCase()
+    {
+        ui::MessageBox::clearAnswerer();
+        Module::current().libExit();
+        Module::shutDown();
+    }
+
+    void init()
+    {
+        fx_ = std::make_unique<fixture::Database>(QStringLiteral("Fixture"));
+        fixture::Etiqueta e;
+        e.produto = 101, e.producao = -10, e.peso = 12.5;
+        fx_->add(e);
+        e.produto = 102, e.producao = -20, e.peso = 7;
+        fx_->add(e);
+        e.produto = 103, e.almoxarifado = 30, e.producao = -40, e.peso = 3;
+        fx_->add(e);
+        e.produto = 104, e.almoxarifado = 20, e.producao = -70, e.peso = 2;
+        fx_->add(e);
+
+        connection_ = db::openSqlite(fx_->file());
+        const Est04ConnectionHandle handle{"Default", "SQLITE", connection_->nativeHandle()};
+        Module::current().dbSync(&handle);
+        // The session's clock at noon of the fixture's day, and every company allowed.
+        db::Query relogio;
+        relogio.setSql({QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(:D) X FROM DUAL")});
+        relogio.setFloat(QStringLiteral("D"), fx_->hoje() + 0.5 - scalar(QStringLiteral("SELECT SYSDATE X FROM DUAL")).toDouble());
+        relogio.open();
+        relogio.close();
+        exec(QStringLiteral("INSERT INTO KORVO.USUARIO_EMPRESA SELECT USER, CODIGO_EMPRESA FROM KORVO_FIS.EMPRESA"));
+
+        ui::MessageBox::clearRecorded();
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::Ok; });
+        abrirJanela();
+    }
+
+    void cleanup()
+    {
+        delete w_.data();
+        DataModule_Library()->Database1.close();
+        connection_.reset();
+        fx_.reset();
+    }
+
+    void initialState()
+    {
+        QCOMPARE(w_->windowTitle(), u("EST04 - Relatório de Idade do Estoque"));
+        QCOMPARE(w_->clientArea()->size(), QSize(727, 455));
+        QCOMPARE(w_->edtEmpresa->Value(), 0.0);
+        QCOMPARE(w_->lblEmpresa->text(), u("<Todas>"));
+        QCOMPARE(w_->edtAlmoxarifado->Value(), 0.0);
+        QCOMPARE(w_->lblAlmoxarifadoDescricao->text(), QString());
+        QCOMPARE(w_->edtLinhaProduto->Value(), 0.0);
+        QCOMPARE(w_->lblLinha->text(), u("<Todas>"));
+        QCOMPARE(w_->EdtProduto->text(), u("0"));
+        QCOMPARE(w_->EdtProduto->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(w_->lblProdutoSel->text(), u("<Todos>"));
+        QCOMPARE(w_->edtDiasVencer->Value(), 5.0);
+        for (TNumEdit* e : {w_->edtEmpresa, w_->edtAlmoxarifado, w_->edtLinhaProduto, w_->edtDiasVencer}) {
+            QCOMPARE(e->Decimals(), 0);
+            QCOMPARE(e->Alignment(), Qt::AlignRight);
+            QVERIFY(e->ShowSeparator());
+        }
+        for (QCheckBox* c : {w_->chkTendal, w_->chkDesossa, w_->chkMiudos, w_->chkSubProduto, w_->ckbEtiquetasVencidas})
+            QVERIFY2(c->isChecked(), qPrintable(c->objectName()));
+        QCOMPARE(w_->chkMiudos->text(), u("Miúdos"));
+        QCOMPARE(w_->chkSubProduto->text(), u("Sub-Produto"));
+        QCOMPARE(w_->ckbEtiquetasVencidas->text(), u("Listar Etiquetas Vencidas"));
+        QCOMPARE(w_->gpDiasFabricacao->title(), u("Dias Fabricação"));
+        QVERIFY(w_->RbIdadeEstoque->isChecked());
+        QVERIFY(!w_->RbValidadeEstoque->isChecked());
+        QCOMPARE(w_->btnAlterar->toolTip(), u("Atualizar dias fabricação"));
+        QVERIFY(w_->B_Visualiza->isVisible());
+        QVERIFY(w_->B_Imprime->isVisible());
+        QVERIFY(!w_->B_Exportar->isVisible());
+        QVERIFY(!w_->B_Envia->isVisible());
+        // The show step seeded the default brackets and shows them with their LINHA.
+        QCOMPARE(fx_->count(QStringLiteral("KORVO_VEN.PARAM_REL_IDADE_ESTOQUE")), 6);
+        QCOMPARE(dias().recordCount(), 6);
+        QCOMPARE(w_->gridDiasFabricacao->model()->headerData(0, Qt::Horizontal).toString(), u("Descrição"));
+        QCOMPARE(w_->gridDiasFabricacao->columnWidth(0), 166);
+        QCOMPARE(w_->gridDiasFabricacao->model()->index(5, 0).data().toString(), u("Acima de 65 Dias"));
+        QCOMPARE(focusedName(), u("edtEmpresa"));
+    }
+
+    void enterWalksTheFieldsInTabOrder()
+    {
+        w_->edtEmpresa->setFocus(Qt::TabFocusReason);
+        QStringList visited{focusedName()};
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Return);
+            visited << focusedName();
+        }
+        QCOMPARE(visited, QStringList({u("edtEmpresa"), u("edtAlmoxarifado"), u("edtLinhaProduto"), u("EdtProduto"),
+                                       u("edtDiasVencer"), u("chkTendal"), u("chkDesossa"), u("chkMiudos"),
+                                       u("chkSubProduto"), u("ckbEtiquetasVencidas"), u("gridDiasFabricacao")}));
+        QVERIFY(w_->isVisible());
+        QVERIFY(messages().isEmpty());
+    }
+
+    void f3OpensTheEntrysLookup_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("company") << u("edtEmpresa") << u("F_PesquisaGlobal5");
+        QTest::newRow("warehouse") << u("edtAlmoxarifado") << u("F_PesquisaGlobal5Report");
+        QTest::newRow("product") << u("EdtProduto") << u("F_PesquisaGlobal5");
+        QTest::newRow("line: none") << u("edtLinhaProduto") << QString();
+    }
+    void f3OpensTheEntrysLookup()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, dialog);
+        auto* field = w_->findChild<QWidget*>(entry);
+        QVERIFY(field);
+        field->setFocus(Qt::TabFocusReason);
+        QString opened;
+        const OnNextModal watch([&](QWidget* modal) {
+            opened = modal->objectName();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keyClick(field, Qt::Key_F3);
+        if (dialog.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(opened, dialog);
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+        QCOMPARE(focusedName(), entry); // a cancelled lookup changes nothing
+        QVERIFY(messages().isEmpty());
+    }
+
+    void lookupsFillEntryAndLabel_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("company") << u("btnEmpresa") << u("frigorifico c") << u("edtEmpresa") << u("123")
+                                 << u("Frigorifico Cento e Vinte e Tres");
+        QTest::newRow("company <Todas>") << u("btnEmpresa") << u("<todas") << u("edtEmpresa") << u("0") << u("<Todas>");
+        QTest::newRow("warehouse") << u("btnAlmoxarifado") << u("norte") << u("edtAlmoxarifado") << u("30")
+                                   << u("Camara Norte");
+        QTest::newRow("line") << u("btnLinha") << u("suinos") << u("edtLinhaProduto") << u("20") << u("SUINOS");
+        QTest::newRow("line <Todas>") << u("btnLinha") << u("<todas") << u("edtLinhaProduto") << u("0") << u("<Todas>");
+        QTest::newRow("product") << u("sbtPesquisaProduto") << u("picanha") << u("EdtProduto") << u("1001")
+                                 << u("PICANHA");
+    }
+    void lookupsFillEntryAndLabel()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, word);
+        QFETCH(QString, entry);
+        QFETCH(QString, value);
+        QFETCH(QString, label);
+        if (entry == QLatin1String("edtEmpresa")) // start from another value to see the change
+            digitar(w_->edtEmpresa, u("1"));
+        const OnNextModal watch([&](QWidget*) {
+            QTest::keyClicks(focused(), word);
+            QTest::keyClick(focused(), Qt::Key_Return);
+        });
+        QTest::mouseClick(w_->findChild<QToolButton*>(button), Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        auto* field = w_->findChild<QLineEdit*>(entry);
+        if (auto* numeric = qobject_cast<TNumEdit*>(field))
+            QCOMPARE(QString::number(numeric->Value()), value);
+        else
+            QCOMPARE(field->text(), value);
+        const QMap<QString, QLabel*> labels{{u("edtEmpresa"), w_->lblEmpresa},
+                                            {u("edtAlmoxarifado"), w_->lblAlmoxarifadoDescricao},
+                                            {u("edtLinhaProduto"), w_->lblLinha},
+                                            {u("EdtProduto"), w_->lblProdutoSel}};
+        QCOMPARE(labels.value(entry)->text(), label);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void exitChecks_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("remains");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("company found") << u("edtEmpresa") << u("1") << QString() << u("1") << u("Frigorifico Um")
+                                       << u("edtAlmoxarifado");
+        QTest::newRow("company not found") << u("edtEmpresa") << u("99") << u("Empresa não Encontrada!") << u("0")
+                                           << QString() << u("edtAlmoxarifado");
+        QTest::newRow("warehouse found") << u("edtAlmoxarifado") << u("30") << QString() << u("30") << u("Camara Norte")
+                                         << u("edtLinhaProduto");
+        QTest::newRow("warehouse not found")
+            << u("edtAlmoxarifado") << u("99") << u("Almoxarifado não Encontrado!") << u("0") << QString()
+            << u("edtAlmoxarifado");
+        QTest::newRow("line found") << u("edtLinhaProduto") << u("20") << QString() << u("20") << u("SUINOS")
+                                    << u("EdtProduto");
+        QTest::newRow("line not found") << u("edtLinhaProduto") << u("99") << u("Linha de Produto não Encontrada!")
+                                        << u("0") << QString() << u("edtLinhaProduto");
+        QTest::newRow("product found") << u("EdtProduto") << u("1001") << QString() << u("1001") << u("PICANHA")
+                                       << u("edtDiasVencer");
+        QTest::newRow("product not found")
+            << u("EdtProduto") << u("9999") << u("Produto não encontrado para esta linha ou não cadastrado no sistema!")
+            << u("0") << u("<Todos>") << u("EdtProduto");
+        QTest::newRow("product emptied") << u("EdtProduto") << QString() << QString() << u("0") << u("<Todos>")
+                                         << u("edtDiasVencer");
+    }
+    void exitChecks()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, remains);
+        QFETCH(QString, label);
+        QFETCH(QString, focus);
+        auto* field = w_->findChild<QLineEdit*>(entry);
+        if (typed.isEmpty()) {
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClick(field, Qt::Key_Tab);
+        } else {
+            digitar(field, typed);
+        }
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Warning);
+        if (auto* numeric = qobject_cast<TNumEdit*>(field))
+            QCOMPARE(QString::number(numeric->Value()), remains);
+        else
+            QCOMPARE(field->text(), remains);
+        const QMap<QString, QLabel*> labels{{u("edtEmpresa"), w_->lblEmpresa},
+                                            {u("edtAlmoxarifado"), w_->lblAlmoxarifadoDescricao},
+                                            {u("edtLinhaProduto"), w_->lblLinha},
+                                            {u("EdtProduto"), w_->lblProdutoSel}};
+        QCOMPARE(labels.value(entry)->text(), label);
+        QCOMPARE(focusedName(), focus);
+    }
+
+    void checksFollowTheChosenCompanyAndLine()
+    {
+        // A warehouse of another company is refused once a company is chosen.
+        digitar(w_->edtEmpresa, u("1"));
+        digitar(w_->edtAlmoxarifado, u("30"));
+        QCOMPARE(messages(), QStringList{u("Almoxarifado não Encontrado!")});
+        digitar(w_->edtAlmoxarifado, u("20"));
+        QCOMPARE(w_->lblAlmoxarifadoDescricao->text(), u("Camara 20"));
+
+        // A product of another line is refused; changing the line keeps the product until its
+        // entry is left again.
+        ui::MessageBox::clearRecorded();
+        digitar(w_->EdtProduto, u("1001"));
+        digitar(w_->edtLinhaProduto, u("20"));
+        QCOMPARE(w_->EdtProduto->text(), u("1001"));
+        digitar(w_->EdtProduto, u("1001"));
+        QCOMPARE(messages(), QStringList{u("Produto não encontrado para esta linha ou não cadastrado no sistema!")});
+        QCOMPARE(w_->EdtProduto->text(), u("0"));
+    }
+
+    void modeChangesGroupCaptionAndReportTitle()
+    {
+        auto& titulo = w_->layout().ppRelatorio().element<report::Label>(QStringLiteral("ppLabelTituloRelatorio"));
+        QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+        QCOMPARE(w_->gpDiasFabricacao->title(), u("Dias de Validade"));
+        QCOMPARE(titulo.caption(), u("Vencimentos do Estoque"));
+        QTest::mouseClick(w_->RbIdadeEstoque, Qt::LeftButton);
+        QCOMPARE(w_->gpDiasFabricacao->title(), u("Dias de Fabricação"));
+        QCOMPARE(titulo.caption(), u("Idade do Estoque"));
+    }
+
+    void runBindsEveryParameter()
+    {
+        digitar(w_->edtDiasVencer, u("7"));
+        digitar(w_->edtEmpresa, u("1"));
+        digitar(w_->edtAlmoxarifado, u("10"));
+        digitar(w_->edtLinhaProduto, u("10"));
+        digitar(w_->EdtProduto, u("1001"));
+        QTest::mouseClick(w_->chkMiudos, Qt::LeftButton);
+        QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+        QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+        editarFaixa(1, u("16"), u("20")); // posted by the run, not stored
+        executarSemImprimir();
+        QVERIFY(messages().isEmpty());
+
+        db::Query& q = *w_->Q_Relatorio;
+        QVERIFY(q.active());
+        const auto param = [&q](const char* name) { return q.param(QString::fromLatin1(name)); };
+        QCOMPARE(param("DIAS_VENCER").toDouble(), 7.0);
+        QCOMPARE(param("CODIGO_EMPRESA").toDouble(), 1.0);
+        QCOMPARE(param("ALMOXARIFADO").toDouble(), 10.0);
+        QCOMPARE(param("LINHA").toDouble(), 1.0); // the line's internal number, not its code
+        QCOMPARE(param("TENDAL").toDouble(), 1.0);
+        QCOMPARE(param("DESOSSA").toDouble(), 1.0);
+        QCOMPARE(param("MIUDO").toDouble(), 0.0);
+        QCOMPARE(param("SUBPRODUTO").toDouble(), 1.0);
+        QCOMPARE(param("IMPRIMI_ETIQUETA_VENCIDA").toDouble(), 0.0);
+        QCOMPARE(param("P_CODIGO_PRODUTO").toDouble(), 1001.0);
+        QCOMPARE(param("TIPO_RELATORIO").toString(), u("V"));
+        const double faixas[6][2] = {{1, 15}, {16, 20}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}};
+        for (int k = 1; k <= 6; ++k) {
+            const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+            QCOMPARE(q.param(u("DIAS_INCIAL_") + n).toDouble(), faixas[k - 1][0]);
+            QCOMPARE(q.param(u("DIAS_FINAL_") + n).toDouble(), faixas[k - 1][1]);
+        }
+        QCOMPARE(linhas(q).size(), 1);
+        // The edit was posted with its rebuilt description, and the table still holds the default.
+        QVERIFY(dias().locate(QStringLiteral("LINHA"), db::Value(2)));
+        QCOMPARE(dias().fieldByName(QStringLiteral("DESCRICAO")).asString(), u("16 - 20"));
+        QCOMPARE(scalar(QStringLiteral("SELECT MAX(VALOR_FINAL) FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE "
+                                       "WHERE VALOR_INICIAL = 16")),
+                 u("25"));
+        QCOMPARE(w_->cabecalho().descricoesFaixas[1], std::optional<QString>(u("16 - 20")));
+    }
+
+    void bracketWithoutRowBindsZeroToZero()
+    {
+        exec(QStringLiteral("UPDATE KORVO_VEN.PARAM_REL_IDADE_ESTOQUE SET NUMERO_COLUNA = 7 WHERE VALOR_INICIAL = 26"));
+        w_->close();
+        abrirJanela();
+        executarSemImprimir();
+        // The unnumbered rows take their rank among all rows, so no row has LINHA 3.
+        QCOMPARE(w_->Q_Relatorio->param(u("DIAS_INCIAL_03")).toDouble(), 0.0);
+        QCOMPARE(w_->Q_Relatorio->param(u("DIAS_FINAL_03")).toDouble(), 0.0);
+        QCOMPARE(w_->Q_Relatorio->param(u("DIAS_INCIAL_04")).toDouble(), 36.0);
+        QCOMPARE(w_->cabecalho().descricoesFaixas[2], std::nullopt);
+    }
+
+    void overlapCheckAtItsBoundaries_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final_");
+        QTest::addColumn<bool>("refused");
+        // Bracket 2 against 1 - 15 and 26 - 35 beside it.
+        QTest::newRow("first day on another's last") << u("15") << u("20") << true;
+        QTest::newRow("first day on another's first") << u("1") << u("2") << true;
+        QTest::newRow("last day on another's first") << u("16") << u("26") << true;
+        QTest::newRow("last day on another's last") << u("20") << u("35") << true;
+        QTest::newRow("one day outside") << u("16") << u("25") << false;
+        QTest::newRow("enclosing others") << u("16") << u("10000") << false;
+        QTest::newRow("first after last") << u("25") << u("16") << false;
+    }
+    void overlapCheckAtItsBoundaries()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final_);
+        QFETCH(bool, refused);
+        editarFaixa(1, inicial, final_);
+        QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Down); // leaving the row posts it
+        QCOMPARE(messages(), refused ? QStringList{u("Operação não Permitida! Faixa Cadastrada.")} : QStringList());
+        QCOMPARE(dias().state() == db::Query::State::Edit, refused);
+        QCOMPARE(dias().recNo(), refused ? 1 : 2);
+    }
+
+    void refusedEditEndsTheRunSilently()
+    {
+        editarFaixa(1, u("16"), u("30"));
+        bool previewed = false;
+        const OnNextModal watch([&](QWidget*) { previewed = true; });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(messages(), QStringList{u("Operação não Permitida! Faixa Cadastrada.")});
+        QVERIFY(!previewed);
+        QVERIFY(!w_->Q_Relatorio->active());
+        QVERIFY(!w_->BotaoClicado);
+        QCOMPARE(dias().state(), db::Query::State::Edit); // the user's values stay in edit
+    }
+
+    void refusedExitCheckEndsTheRun()
+    {
+        w_->edtLinhaProduto->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w_->edtLinhaProduto, u("99"));
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{u("Linha de Produto não Encontrada!")});
+        QVERIFY(!w_->Q_Relatorio->active());
+        // The next run is not affected.
+        ui::MessageBox::clearRecorded();
+        executarSemImprimir();
+        QVERIFY(w_->Q_Relatorio->active());
+    }
+
+    void unknownLineCodeNotLeftStopsTheRunWithTheConversionError()
+    {
+        w_->edtLinhaProduto->setValue(99); // never entered, so never checked
+        executarSemImprimir();
+        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
+        QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Error);
+        QVERIFY(!w_->Q_Relatorio->active());
+    }
+
+    void nonNumericProductRunsForEveryProduct()
+    {
+        w_->EdtProduto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w_->EdtProduto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w_->EdtProduto, u("10a1"));
+        executarSemImprimir();
+        // Leaving the entry met the conversion error; the entry and its label stay as they were.
+        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
+        QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Error);
+        QCOMPARE(w_->EdtProduto->text(), u("10a1"));
+        QCOMPARE(w_->lblProdutoSel->text(), u("<Todos>"));
+        QVERIFY(w_->Q_Relatorio->active());
+        QCOMPARE(w_->Q_Relatorio->param(u("P_CODIGO_PRODUTO")).toDouble(), 0.0);
+        QCOMPARE(linhas(*w_->Q_Relatorio).size(), 4);
+        const stock_age::CabecalhoRelatorio c = w_->cabecalho();
+        QCOMPARE(c.textoProduto, u("10a1"));
+        QCOMPARE(c.rotuloProduto, u("<Todos>"));
+    }
+
+    void imprimePrintsTheRowsVisualizaPreviews()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+        bool previewed = false;
+        const OnNextModal watch([&](QWidget* modal) {
+            previewed = qobject_cast<TF_Preview*>(modal) != nullptr;
+            QVERIFY(F_Preview() == modal);
+            QTest::mouseClick(modal->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(previewed);
+        QVERIFY(F_Preview() == nullptr); // released after the preview
+        QVERIFY(w_->ppRelatorio->allowPrintToFile());
+        const QStringList visualizadas = linhas(*w_->Q_Relatorio);
+        QCOMPARE(visualizadas.size(), 4);
+
+        bool asked = false;
+        w_->PrintDialog1Handler = [&](QPrintDialog& dialog) {
+            asked = true;
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdf);
+            return true;
+        };
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        QVERIFY(asked);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(linhas(*w_->Q_Relatorio), visualizadas);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void storingTheBracketsAsksFirst()
+    {
+        editarFaixa(0, u("0"), u("15"));
+        QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Down);
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::No; });
+        QTest::mouseClick(w_->btnAlterar, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{u("Deseja atualizar os parâmetros de Dias Fabricação para o Relatório de "
+                                           "Idade do Estoque ?")});
+        QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Confirmation);
+        QCOMPARE(scalar(QStringLiteral("SELECT MIN(VALOR_INICIAL) FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE")), u("1"));
+
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::Yes; });
+        QTest::mouseClick(w_->btnAlterar, Qt::LeftButton);
+        QCOMPARE(scalar(QStringLiteral("SELECT MIN(VALOR_INICIAL) FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE")), u("0"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(NUMERO_COLUNA) FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE")), u("6"));
+    }
+
+    void closingDropsEditsNotStored()
+    {
+        editarFaixa(0, u("0"), u("15"));
+        QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Down);
+        QVERIFY(messages().isEmpty());
+        QTest::mouseClick(w_->B_Sair, Qt::LeftButton);
+        QVERIFY(!w_->isVisible());
+        QVERIFY(!dias().active());
+        abrirJanela();
+        QVERIFY(dias().locate(QStringLiteral("LINHA"), db::Value(1)));
+        QCOMPARE(dias().fieldByName(QStringLiteral("VALOR_INICIAL")).asFloat(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_report_window.moc"
