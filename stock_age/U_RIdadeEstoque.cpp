@@ -22,6 +22,7 @@
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/report/report.h"
@@ -619,7 +620,8 @@ void TF_RIdadeEstoque::executar(QObject* Sender)
     f.faixas = stock_age::lerFaixas(Q_DiasFabricacao());
     stock_age::vincularParametros(*Q_Relatorio, f, linha);
     {
-        const ui::WaitCursor hourglass;
+        // The whole statement runs inside its first step; the windows stay painted meanwhile.
+        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
         Q_Relatorio->open();
     }
     report::Report& relatorio = layout_->ppRelatorio();

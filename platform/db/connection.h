@@ -1,6 +1,7 @@
 #pragma once
 // The driver interface: one open connection to a database engine that speaks the ERP's SQL
 // dialect (the driver translates what its engine lacks).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     virtual bool inTransaction() const = 0;
 
     virtual void* nativeHandle() const = 0;
+
+    // Called every so often while a statement runs, so that a long one can keep the windows
+    // painted; it must not use the connection. Empty: none. A driver without the means ignores it.
+    virtual void setProgressHandler(std::function<void()> handler) { (void)handler; }
 };
 
 } // namespace db

@@ -182,12 +182,23 @@ public:
     SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns) { sqlite::installFunctions(db_); }
     ~SqliteConnection() override
     {
+        if (progress_) // an adopted handle outlives this object
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         if (owns_)
             sqlite3_close_v2(db_);
     }
 
     QString driverName() const override { return QStringLiteral("SQLITE"); }
     void* nativeHandle() const override { return db_; }
+
+    void setProgressHandler(std::function<void()> handler) override
+    {
+        progress_ = std::move(handler);
+        if (progress_)
+            sqlite3_progress_handler(db_, kProgressSteps, &SqliteConnection::onProgress, this);
+        else
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
 
     std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
     {
@@ -283,6 +294,18 @@ private:
         return changed;
     }
 
+    // About a millisecond of work between two calls of the progress handler.
+    static constexpr int kProgressSteps = 20000;
+    static int onProgress(void* self)
+    {
+        try {
+            static_cast<SqliteConnection*>(self)->progress_();
+        } catch (...) { // the statement goes on; the handler's own trouble is not its business
+        }
+        return 0;
+    }
+
+    std::function<void()> progress_;
     sqlite3* db_;
     bool owns_;
 };
