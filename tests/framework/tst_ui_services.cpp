@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
@@ -18,6 +20,18 @@ using ui::MessageButton;
 using ui::MessageKind;
 
 namespace {
+
+// A widget that reports every paint.
+class PaintProbe : public QWidget {
+public:
+    PaintProbe(QWidget* parent, std::function<void()> painted) : QWidget(parent), painted_(std::move(painted)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { painted_(); }
+
+private:
+    std::function<void()> painted_;
+};
 
 enum class Thrown { PlatformError, DbError, StdException, Unknown, SilentAbort };
 
@@ -152,6 +166,56 @@ private slots:
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         }
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void longStatementKeepsWindowsPainted()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("x.db")));
+        QVERIFY(file.open(QIODevice::WriteOnly)); // an empty file is an empty database
+        file.close();
+        const std::unique_ptr<db::Connection> connection = db::openSqlite(file.fileName());
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool running = false;
+        bool paintedWhileRunning = false;
+        PaintProbe probe(&window, [&] { paintedWhileRunning = paintedWhileRunning || running; });
+        probe.resize(50, 50);
+        probe.show();
+        QCoreApplication::processEvents();
+        int repaints = 0;
+        Qt::CursorShape during = Qt::ArrowCursor;
+        {
+            const ui::BusyWait busy(*connection);
+            during = QGuiApplication::overrideCursor()->shape();
+            probe.update();
+            running = true;
+            // A statement that runs for a good fraction of a second inside one step.
+            auto rows = connection->query(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL "
+                                                         "SELECT I + 1 FROM N WHERE I < 3000000) "
+                                                         "SELECT COUNT(*) C FROM N"),
+                                          {});
+            std::vector<db::Value> row;
+            QVERIFY(rows->next(row));
+            QCOMPARE(row.at(0).toInteger(), 3000000);
+            running = false;
+            repaints = busy.repaints();
+        }
+        QCOMPARE(during, Qt::WaitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(repaints > 0);
+        QVERIFY(paintedWhileRunning);
+        // Once the guard is gone the connection calls nothing back.
+        running = true;
+        paintedWhileRunning = false;
+        probe.update();
+        auto again = connection->query(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL "
+                                                      "SELECT I + 1 FROM N WHERE I < 1000000) SELECT COUNT(*) C FROM N"),
+                                       {});
+        std::vector<db::Value> row;
+        QVERIFY(again->next(row));
+        QVERIFY(!paintedWhileRunning);
     }
 
     void windowOwnerIsTheHiddenMainWindow()
