@@ -77,24 +77,26 @@ void consulta(benchmark::State& state, const Base& base)
     state.counters["rows"] = linhas;
 }
 
-// The run up to the first page on screen: the query opened, the layout made and its first page laid
-// out and painted as the preview paints it (A4 at 96 dots per inch); with `todas`, every page laid out.
+// The run up to the first page on screen: the query bound and opened, the layout's first page laid
+// out and painted as the preview paints it (A4 at 96 dots per inch); with `todas`, every page laid
+// out first. The layout belongs to the report window and lives as long as it, so it is made once,
+// and its logo is fetched at the first run only, as in the window.
 void primeiraPagina(benchmark::State& state, const Base& base, bool todas)
 {
     Conexao conexao(base.arquivo);
     const stock_age::FiltrosRelatorio filtros = filtrosPadrao();
     QImage tela(1123, 794, QImage::Format_ARGB32_Premultiplied);
+    stock_age::LayoutRelatorio layout;
+    layout.definirTitulo(filtros.tipo);
+    layout.lerCabecalho = [] { return cabecalhoPadrao(); };
+    report::Report& r = layout.ppRelatorio();
     int geradas = 0;
     int paginas = 0;
     for (auto _ : state) {
         db::Query q;
         stock_age::prepararRelatorio(q);
         stock_age::executarRelatorio(q, filtros);
-        stock_age::LayoutRelatorio layout;
         layout.definirConsulta(q);
-        layout.definirTitulo(filtros.tipo);
-        layout.lerCabecalho = [] { return cabecalhoPadrao(); };
-        report::Report& r = layout.ppRelatorio();
         if (todas)
             r.pageCount();
         r.page(0);
@@ -106,6 +108,7 @@ void primeiraPagina(benchmark::State& state, const Base& base, bool todas)
         geradas = r.generatedPageCount();
         state.PauseTiming();
         paginas = r.pageCount();
+        r.clear(); // the pages point into the query, which goes now
         state.ResumeTiming();
     }
     state.counters["pages_laid_out"] = geradas;
