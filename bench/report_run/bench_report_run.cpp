@@ -6,10 +6,12 @@
 // table, then a summary with the ratios and the pages laid out when the first page was drawn.
 //
 //   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR] [benchmark options]
+//   bench_report_run --benchmark_repetitions=5   # the summary then gives the medians
 //
 // The databases are those of bench_stock_age (the same folder and names), made on first use.
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include <QGuiApplication>
@@ -120,15 +122,22 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median stands for the run; on a shared machine one run
+        // of the 1M database can be far off.
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.error_occurred || (r.run_type != Run::RT_Iteration && !mediana))
+                continue;
+            if (!mediana && medianas.count(r.run_name.function_name))
                 continue;
             Medida m{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), 0, 0};
             if (const auto g = r.counters.find("pages_laid_out"); g != r.counters.end())
                 m.geradas = g->second.value;
             if (const auto p = r.counters.find("pages"); p != r.counters.end())
                 m.paginas = p->second.value;
-            medidas[r.benchmark_name()] = m;
+            if (mediana)
+                medianas.insert(r.run_name.function_name);
+            medidas[r.run_name.function_name] = m;
         }
     }
     struct Medida {
@@ -138,6 +147,7 @@ public:
         double paginas;
     };
     std::map<std::string, Medida> medidas;
+    std::set<std::string> medianas;
 };
 
 } // namespace

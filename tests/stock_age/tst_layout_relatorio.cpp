@@ -14,6 +14,7 @@
 #include "platform/report/calc_field.h"
 #include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
+#include "platform/report/memory_row_source.h"
 #include "platform/report/report.h"
 #include "stock_age/dias_fabricacao.h"
 #include "stock_age/layout_relatorio.h"
@@ -337,6 +338,87 @@ private slots:
                  QString());
         QCOMPARE(run.texto(0, report::BandKind::Detail, run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_36A45"))),
                  QString());
+    }
+
+    // The widest realistic figures (boxes up to 999.999, kilograms up to 1.000.000,0, nearly ten
+    // thousand days) print whole, inside their columns, without touching each other or a rule; a
+    // long description wraps rather than being cut.
+    void widestFiguresStayInTheirColumns()
+    {
+        const QStringList colunas = stock_age::colunasRelatorio();
+        const QString descricao = QStringLiteral("FRALDINHA EXPORTACAO CONGELADA EM CAIXA DE VINTE E CINCO QUILOS SEM OSSO");
+        std::vector<db::Value> linha;
+        for (const QString& c : colunas) {
+            if (c.startsWith(QLatin1String("CAIXAS_")) || c == QLatin1String("TOTAL_CAIXAS"))
+                linha.emplace_back(999999.0);
+            else if (c.startsWith(QLatin1String("PESO_")) || c == QLatin1String("TOTAL_PESO"))
+                linha.emplace_back(1000000.0);
+            else if (c.startsWith(QLatin1String("MEDIA_DIAS")))
+                linha.emplace_back(9999.0);
+            else if (c == QLatin1String("CODIGO_PRODUTO"))
+                linha.emplace_back(QStringLiteral("99999"));
+            else if (c == QLatin1String("DESCRICAO_PRODUTO"))
+                linha.emplace_back(descricao);
+            else if (c == QLatin1String("P_DATA_ESTOQUE"))
+                linha.emplace_back(db::DateTime{46000.5});
+            else if (c == QLatin1String("P_DIAS_VENCER"))
+                linha.emplace_back(QStringLiteral("A 999 dias de Vencer"));
+            else
+                linha.emplace_back(QStringLiteral("999 - ") + c);
+        }
+        LayoutRelatorio layout;
+        layout.buscarLogotipo = [] { return std::unique_ptr<QImage>(); };
+        layout.ppRelatorio().setDataSource(std::make_unique<report::MemoryRowSource>(colunas, std::vector<report::MemoryRowSource::Row>{linha}));
+        const report::Page& p = layout.ppRelatorio().page(0);
+
+        struct Faixa {
+            double esquerda, direita, topo, base;
+            QString nome, texto;
+        };
+        int kg = 0;
+        for (size_t b = 0; b < p.bands.size(); ++b) {
+            std::vector<Faixa> textos;
+            std::vector<const report::PlacedItem*> regras;
+            for (const report::PlacedItem* item : p.bandItems(int(b))) {
+                if (item->kind == report::ItemKind::Line && item->rect.width() == 0)
+                    regras.push_back(item);
+                if (item->kind != report::ItemKind::Text || item->text().isEmpty())
+                    continue;
+                for (const report::TextLine& l : item->lines)
+                    textos.push_back({l.origin.x(), l.origin.x() + l.width, l.origin.y() - item->ascent,
+                                      l.origin.y() - item->ascent + item->lineSpacing, item->name, l.text});
+                if (item->text() == QLatin1String("1.000.000,0"))
+                    ++kg;
+                if (p.bands[b].kind != report::BandKind::PageHeader && p.bands[b].kind != report::BandKind::PageFooter
+                    && p.bands[b].kind != report::BandKind::GroupHeader && item->name != QLatin1String("ppLabel19")
+                    && item->name != QLatin1String("ppDBText25") && item->name != QLatin1String("ppDBText26"))
+                    QVERIFY2(item->text() == QLatin1String("999.999") || item->text() == QLatin1String("1.000.000,0")
+                                 || item->text() == QLatin1String("9.999,0"),
+                             qPrintable(item->name + QStringLiteral(": ") + item->text()));
+            }
+            for (size_t i = 0; i < textos.size(); ++i) {
+                const Faixa& a = textos[i];
+                QVERIFY2(a.esquerda >= -0.01 && a.direita <= 297 - 2 * 6.35 + 6.35 + 0.01, qPrintable(a.nome));
+                for (size_t j = i + 1; j < textos.size(); ++j) {
+                    const Faixa& c = textos[j];
+                    const bool mesmaAltura = a.topo < c.base - 0.2 && c.topo < a.base - 0.2;
+                    QVERIFY2(!mesmaAltura || a.direita <= c.esquerda + 0.01 || c.direita <= a.esquerda + 0.01,
+                             qPrintable(QStringLiteral("%1 \"%2\" overlaps %3 \"%4\"").arg(a.nome, a.texto, c.nome, c.texto)));
+                }
+                for (const report::PlacedItem* r : regras) {
+                    const double x = r->rect.left();
+                    const bool cruza = a.esquerda < x - 0.05 && a.direita > x + 0.05 && a.topo < r->rect.bottom()
+                                       && a.base > r->rect.top();
+                    QVERIFY2(!cruza, qPrintable(QStringLiteral("%1 \"%2\" crosses %3").arg(a.nome, a.texto, r->name)));
+                }
+            }
+        }
+        QCOMPARE(kg, 3 * 9); // nine kilogram columns in the detail, the line's footer and the summary
+        // The description wraps whole.
+        QString impresso;
+        for (const report::PlacedItem* item : p.itemsNamed(QStringLiteral("ppDBText26")))
+            impresso += item->text();
+        QCOMPARE(impresso.simplified(), descricao);
     }
 
     void pageFooterOnEveryPage()
