@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/ui/display_text.h"
 #include "platform/ui/format_settings.h"
-#include "platform/ui/query_model.h"
 
 namespace framework {
 
@@ -23,7 +23,7 @@ const QDate kDayZero(1899, 12, 30);
 // format (with the time when there is one).
 QString fieldText(const db::Field& field)
 {
-    return ui::QueryModel::displayText(field.value(), field.type());
+    return ui::displayText(field.value(), field.type());
 }
 
 bool isAsciiDigit(QChar c)

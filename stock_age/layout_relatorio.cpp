@@ -1,19 +1,413 @@
 #include "stock_age/layout_relatorio.h"
 
+#include <QColor>
+
 #include "host/U_KORVO.h"
+#include "platform/db/query.h"
+#include "platform/report/calc_field.h"
+#include "platform/report/check_box.h"
+#include "platform/report/field_text.h"
+#include "platform/report/image.h"
 #include "platform/report/label.h"
+#include "platform/report/line.h"
+#include "platform/report/page_number.h"
+#include "platform/report/print_date.h"
 #include "platform/report/report.h"
+#include "platform/report/shape.h"
+#include "platform/ui/fonts.h"
 
 namespace stock_age {
 
+namespace {
+
+using report::Band;
+using report::CalcField;
+using report::FieldText;
+using report::Label;
+using report::Line;
+using report::Shape;
+
+QString L(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+const QString kArial = QStringLiteral("Arial");
+const QString kFormatoCaixas = QStringLiteral("#,0;-#,0");
+const QString kFormatoPeso = QStringLiteral("#,0.0;-#,0.0");
+const QColor kCinzaTotal(0xE6, 0xE6, 0xE6);
+const QColor kCinzaCodigo(0xD7, 0xD7, 0xD7);
+
+// Column widths in millimetres. A box column holds "999.999" and a kilogram column "1.000.000,0"
+// at 7 pt bold, the Dias column "9.999,0"; a number that is wider still grows to the left rather
+// than being cut. The description takes what is left of the sheet and wraps when it is longer.
+constexpr double kLargura = 297.0 - 2 * 6.35; // inside the margins of A4 landscape
+constexpr double kCx = 10.0;
+constexpr double kKg = 14.0;
+constexpr double kDias = 9.5;
+constexpr double kFaixa = kCx + kKg;
+constexpr double kCodigo = 12.0;
+constexpr double kProduto = kLargura - 6 * kFaixa - (kCx + kKg + kDias) - 2 * kFaixa;
+constexpr double kXFaixas = kProduto;
+constexpr double kXTotal = kXFaixas + 6 * kFaixa;
+constexpr double kXVencidas = kXTotal + kCx + kKg + kDias;
+constexpr double kXAVencer = kXVencidas + kFaixa;
+// A number ends this far left of its column's right edge, its heading too.
+constexpr double kMargemNumero = 0.7;
+
+// Heights.
+constexpr double kCabecalho = 36.6;      // page header
+constexpr double kTitulos1 = 28.4;       // top of the first heading row
+constexpr double kTitulos2 = 32.5;       // top of the second heading row
+constexpr double kLinha = 3.4;           // a detail row of one line
+constexpr double kTexto = 2.9;           // a 7 pt line
+constexpr double kTotal = 3.8;           // a line's footer and the summary
+
+// One numeric column of the table: what the detail prints, its heading's name and text.
+struct Coluna {
+    double x;
+    double largura;
+    const char* campo;     // the query's column
+    const char* nomeDetalhe;
+    const char* nomeGrupo; // the line's sum
+    const char* nomeTotal; // the report's sum
+    bool caixas;
+};
+
+// The numeric columns from left to right: six brackets, the total block, expired, about to expire.
+std::vector<Coluna> colunas()
+{
+    static const char* const kCampos[6][2] = {
+        {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
+        {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
+    };
+    static const char* const kNomes[][3] = {
+        {"ppDBText5", "ppDBCalc1", "ppDBCalc19"},    {"ppDBText6", "ppDBCalc2", "ppDBCalc20"},
+        {"ppDBText7", "ppDBCalc3", "ppDBCalc21"},    {"ppDBText8", "ppDBCalc4", "ppDBCalc22"},
+        {"ppDBText9", "ppDBCalc5", "ppDBCalc23"},    {"ppDBText10", "ppDBCalc6", "ppDBCalc24"},
+        {"ppDBText11", "ppDBCalc7", "ppDBCalc25"},   {"ppDBText12", "ppDBCalc8", "ppDBCalc26"},
+        {"ppDBText13", "ppDBCalc9", "ppDBCalc27"},   {"ppDBText14", "ppDBCalc10", "ppDBCalc28"},
+        {"ppDBText15", "ppDBCalc11", "ppDBCalc29"},  {"ppDBText16", "ppDBCalc12", "ppDBCalc30"},
+        {"ppDBText17", "ppDBCalc13", "ppDBCalc31"},  {"ppDBText18", "ppDBCalc14", "ppDBCalc32"},
+        {"ppDBText20", "ppDBCalc15", "ppDBCalc33"},  {"ppDBText21", "ppDBCalc16", "ppDBCalc34"},
+        {"ppDBText22", "ppDBCalc17", "ppDBCalc35"},  {"ppDBText23", "ppDBCalc18", "ppDBCalc36"},
+    };
+    std::vector<Coluna> c;
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        const double x = kXFaixas + k * kFaixa;
+        c.push_back({x, kCx, kCampos[k][0], kNomes[n][0], kNomes[n][1], kNomes[n][2], true});
+        ++n;
+        c.push_back({x + kCx, kKg, kCampos[k][1], kNomes[n][0], kNomes[n][1], kNomes[n][2], false});
+        ++n;
+    }
+    const struct {
+        double x, largura;
+        const char* campo;
+        bool caixas;
+    } resto[] = {
+        {kXTotal, kCx, "TOTAL_CAIXAS", true},        {kXTotal + kCx, kKg, "TOTAL_PESO", false},
+        {kXVencidas, kCx, "CAIXAS_VENCIDAS", true},  {kXVencidas + kCx, kKg, "PESO_VENCIDAS", false},
+        {kXAVencer, kCx, "CAIXAS_A_VENCER", true},   {kXAVencer + kCx, kKg, "PESO_A_VENCER", false},
+    };
+    for (const auto& r : resto) {
+        c.push_back({r.x, r.largura, r.campo, kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
+        ++n;
+    }
+    return c;
+}
+
+// Where the vertical rules run: the left edge, after the product, after each bracket, after the
+// total block, after the expired block and at the right edge.
+std::vector<double> divisas()
+{
+    std::vector<double> x{0, kXFaixas};
+    for (int k = 1; k <= 6; ++k)
+        x.push_back(kXFaixas + k * kFaixa);
+    x.push_back(kXVencidas);
+    x.push_back(kXAVencer);
+    x.push_back(kLargura);
+    return x;
+}
+
+// A number (or a heading over one) right-aligned in column [x, x + largura]. Auto-sized, so a
+// number beyond the column's room shows whole rather than cut.
+QRectF retanguloNumero(double x, double largura, double topo, double altura)
+{
+    return QRectF(x + 0.3, topo, largura - 0.3 - kMargemNumero, altura);
+}
+
+template <class T>
+T& texto(T& t, double pontos, bool negrito, Qt::Alignment alinhamento = Qt::AlignLeft, bool italico = false)
+{
+    t.setFont(kArial, pontos, negrito, italico);
+    t.setAlignment(alinhamento);
+    return t;
+}
+
+void regrasVerticais(Band& band, const char* prefixo, double topo, double altura, bool acompanhaBanda)
+{
+    int i = 1;
+    for (const double x : divisas()) {
+        auto& l = band.add<Line>(L(prefixo) + QString::number(i++), QRectF(x, topo, 0, altura), Line::Orientation::Vertical);
+        l.setStretchWithBand(acompanhaBanda);
+    }
+}
+
+Shape& fundoTotal(Band& band, const QString& nome, double topo, double altura)
+{
+    auto& s = band.add<Shape>(nome, QRectF(kXTotal, topo, kCx + kKg + kDias, altura), kCinzaTotal);
+    s.setStretchWithBand(true);
+    return s;
+}
+
+Shape& caixaTitulo(Band& band, const QString& nome, double x, double largura)
+{
+    auto& s = band.add<Shape>(nome, QRectF(x, kTitulos1, largura, kTitulos2 - kTitulos1), Qt::white);
+    s.setFrameWeight(0.75);
+    return s;
+}
+
+Label& tituloCentrado(Band& band, const QString& nome, double x, double largura, const QString& texto_)
+{
+    auto& l = band.add<Label>(nome, QRectF(x, kTitulos1, largura, kTitulos2 - kTitulos1), texto_);
+    return texto(l, 7, true, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+Label& tituloNumero(Band& band, const QString& nome, double x, double largura, const QString& texto_)
+{
+    auto& l = band.add<Label>(nome, retanguloNumero(x, largura, kTitulos2, kCabecalho - kTitulos2), texto_);
+    return texto(l, 7, true, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString nomeFaixa(int k, const char* sufixo = "")
+{
+    return QStringLiteral("pplblDiasColuna%1").arg(k, 2, 10, QLatin1Char('0')) + L(sufixo);
+}
+
+void montarCabecalho(report::Report& r)
+{
+    Band& b = r.pageHeader();
+    b.setName(QStringLiteral("ppHeaderBand1"));
+    b.setHeight(kCabecalho);
+
+    auto& logo = b.add<report::Image>(QStringLiteral("ppImage1"), QRectF(0, 0, 48, 10));
+    logo.setKeepAspectRatio(true);
+    logo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto& titulo = b.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(kLargura - 130, 0.5, 130, 7),
+                                L("Idade do Estoque"));
+    texto(titulo, 14, true, Qt::AlignRight);
+    b.add<Line>(QStringLiteral("ppLine2"), QRectF(0, 11, kLargura, 0));
+
+    // The filters, one under the other at the left.
+    const struct {
+        const char* rotulo;
+        const char* texto;
+        const char* valor;
+        const char* campo; // none: a caption written at print time
+    } filtros[] = {
+        {"ppLabel3", "Empresa:", "ppDBText1", "P_EMPRESA"},
+        {"ppLabel4", "Almoxarifado:", "ppDBText2", "P_ALMOXARIFADO"},
+        {"ppLabel5", "Linha Produto:", "ppDBText3", "P_LINHA"},
+        {"ppLabel8", "Produto:", "ppLabelP_PRODUTO", nullptr},
+    };
+    double y = 12.4;
+    for (const auto& f : filtros) {
+        texto(b.add<Label>(L(f.rotulo), QRectF(0, y, 21, 3.4), L(f.texto)), 8, false, Qt::AlignRight, true);
+        const QRectF valor(22, y, 150, 3.4);
+        if (f.campo)
+            texto(b.add<FieldText>(L(f.valor), valor, L(f.campo)), 8, false);
+        else
+            texto(b.add<Label>(L(f.valor), valor, L("<Todos>")), 8, false);
+        y += 3.6;
+    }
+
+    // At the right: the moment of the stock, the expired-labels box, the report's code.
+    texto(b.add<Label>(QStringLiteral("ppLabel2"), QRectF(kLargura - 62, 12.4, 20, 3.4), L("Estoque em:")), 8, false,
+          Qt::AlignRight, true);
+    texto(b.add<FieldText>(QStringLiteral("ppDBText4"), QRectF(kLargura - 41, 12.4, 41, 3.4),
+                           QStringLiteral("P_DATA_ESTOQUE")),
+          8, false);
+    auto& vencidas = b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
+    vencidas.setColor(Qt::black);
+    vencidas.setChecked(true);
+    texto(b.add<Label>(QStringLiteral("pplbllListarVencidos"), QRectF(kLargura - 37.5, 16.0, 37.5, 3.4),
+                       L("Listar Etiquetas Vencidas")),
+          8, false, Qt::AlignLeft, true);
+    auto& fundoCodigo = b.add<Shape>(QStringLiteral("ppShape43"), QRectF(kLargura - 16, 20.6, 16, 5.4), kCinzaCodigo);
+    fundoCodigo.setFrameWeight(0);
+    texto(b.add<Label>(QStringLiteral("ppLabel57"), QRectF(kLargura - 16, 20.6, 16, 5.4), QStringLiteral("EST04")), 10,
+          true, Qt::AlignHCenter | Qt::AlignVCenter);
+    b.add<Line>(QStringLiteral("ppLine23"), QRectF(0, 27.4, kLargura, 0));
+
+    // First heading row: the brackets in framed boxes, "Total" on grey, "Vencidos", the horizon.
+    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
+    for (int k = 1; k <= 6; ++k) {
+        const double x = kXFaixas + (k - 1) * kFaixa;
+        caixaTitulo(b, QStringLiteral("ppShape%1").arg(k), x, kFaixa);
+        tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, L(kDesenho[k - 1]));
+    }
+    auto& fundo = b.add<Shape>(QStringLiteral("ppShape7"), QRectF(kXTotal, kTitulos1, kCx + kKg + kDias, kCabecalho - kTitulos1),
+                               kCinzaTotal);
+    fundo.setFrameWeight(0.75);
+    tituloCentrado(b, QStringLiteral("ppLabel6"), kXTotal, kCx + kKg, L("Total"));
+    caixaTitulo(b, QStringLiteral("ppShape8"), kXVencidas, kFaixa);
+    tituloCentrado(b, QStringLiteral("ppLabel7"), kXVencidas, kFaixa, L("Vencidos"));
+    caixaTitulo(b, QStringLiteral("ppShape9"), kXAVencer, kFaixa);
+    auto& horizonte = b.add<FieldText>(QStringLiteral("ppDBText19"),
+                                       QRectF(kXAVencer + 0.2, kTitulos1, kFaixa - 0.4, kTitulos2 - kTitulos1),
+                                       QStringLiteral("P_DIAS_VENCER"));
+    texto(horizonte, 6, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    b.add<Line>(QStringLiteral("ppLine24"), QRectF(0, kTitulos2, kLargura, 0));
+
+    // Second heading row: the product, then "Cx" and "Kg" right-aligned as the numbers under them.
+    auto& produto = b.add<Label>(QStringLiteral("ppLabel9"), retanguloNumero(0, kCodigo, kTitulos2, kCabecalho - kTitulos2),
+                                 L("Produto"));
+    produto.setAutoSize(true);
+    texto(produto, 8, false, Qt::AlignRight | Qt::AlignVCenter);
+    texto(b.add<Label>(QStringLiteral("ppLabel10"),
+                       QRectF(kCodigo + 0.7, kTitulos2, kProduto - kCodigo - 1.4, kCabecalho - kTitulos2), L("Descrição")),
+          8, false, Qt::AlignLeft | Qt::AlignVCenter);
+    for (int k = 1; k <= 6; ++k) {
+        const double x = kXFaixas + (k - 1) * kFaixa;
+        tituloNumero(b, nomeFaixa(k, "CX"), x, kCx, QStringLiteral("Cx"));
+        tituloNumero(b, nomeFaixa(k, "KG"), x + kCx, kKg, QStringLiteral("Kg"));
+    }
+    tituloNumero(b, QStringLiteral("ppLabel11"), kXTotal, kCx, QStringLiteral("Cx"));
+    tituloNumero(b, QStringLiteral("ppLabel12"), kXTotal + kCx, kKg, QStringLiteral("Kg"));
+    tituloNumero(b, QStringLiteral("ppLabel13"), kXTotal + kCx + kKg, kDias, QStringLiteral("Dias"));
+    tituloNumero(b, QStringLiteral("ppLabel14"), kXVencidas, kCx, QStringLiteral("Cx"));
+    tituloNumero(b, QStringLiteral("ppLabel15"), kXVencidas + kCx, kKg, QStringLiteral("Kg"));
+    tituloNumero(b, QStringLiteral("ppLabel16"), kXAVencer, kCx, QStringLiteral("Cx"));
+    tituloNumero(b, QStringLiteral("ppLabel17"), kXAVencer + kCx, kKg, QStringLiteral("Kg"));
+    b.add<Line>(QStringLiteral("ppLine25"), QRectF(0, kCabecalho, kLargura, 0));
+    regrasVerticais(b, "ppLineCabecalho", kTitulos1, kCabecalho - kTitulos1, false);
+}
+
+// The numeric columns of a band: the detail's fields, a line's sums or the report's sums, with
+// the Dias column from averageField and the grey behind the total block.
+void montarNumeros(Band& b, const char* prefixo, double topo, double altura, bool negrito, const report::Group* grupo,
+                   bool detalhe, const char* campoDias, const char* nomeDias)
+{
+    fundoTotal(b, L(prefixo) + QStringLiteral("Fundo"), 0, altura);
+    for (const Coluna& c : colunas()) {
+        const QRectF rect = retanguloNumero(c.x, c.largura, topo, kTexto);
+        const QString formato = c.caixas ? kFormatoCaixas : kFormatoPeso;
+        if (detalhe) {
+            auto& f = b.add<FieldText>(L(c.nomeDetalhe), rect, L(c.campo), formato);
+            f.setBlankWhenZero(true);
+            f.setAutoSize(true);
+            texto(f, 7, negrito, Qt::AlignRight);
+        } else {
+            auto& s = b.add<CalcField>(L(grupo ? c.nomeGrupo : c.nomeTotal), rect, L(c.campo), formato, grupo);
+            s.setBlankWhenZero(true);
+            s.setAutoSize(true);
+            texto(s, 7, negrito, Qt::AlignRight);
+        }
+    }
+    auto& dias = b.add<FieldText>(L(nomeDias), retanguloNumero(kXTotal + kCx + kKg, kDias, topo, kTexto), L(campoDias),
+                                  kFormatoPeso);
+    dias.setBlankWhenZero(true);
+    dias.setAutoSize(true);
+    texto(dias, 7, negrito, Qt::AlignRight);
+}
+
+void montarDetalhe(report::Report& r)
+{
+    Band& b = r.detail();
+    b.setName(QStringLiteral("ppDetailBand1"));
+    b.setHeight(kLinha);
+    montarNumeros(b, "ppShapeDetalhe", 0.3, kLinha, false, nullptr, true, "MEDIA_DIAS", "ppDBText24");
+    auto& codigo = b.add<FieldText>(QStringLiteral("ppDBText25"), retanguloNumero(0, kCodigo, 0.3, kTexto),
+                                    QStringLiteral("CODIGO_PRODUTO"));
+    codigo.setAutoSize(true);
+    texto(codigo, 7, false, Qt::AlignRight);
+    // A long description wraps and the row grows with it, rules and grey included.
+    auto& descricao = b.add<FieldText>(QStringLiteral("ppDBText26"),
+                                       QRectF(kCodigo + 0.7, 0.3, kProduto - kCodigo - 1.4, kTexto),
+                                       QStringLiteral("DESCRICAO_PRODUTO"));
+    descricao.setMemo(true);
+    texto(descricao, 7, false);
+    regrasVerticais(b, "ppLineDetalhe", 0, kLinha, true);
+}
+
+void montarGrupo(report::Report& r)
+{
+    report::Group& g = r.addGroup(QStringLiteral("CODIGO_LINHA"));
+    Band& h = g.header();
+    h.setName(QStringLiteral("ppGroupHeaderBand1"));
+    h.setKeepWithNext(true);
+    h.setHeight(5.6);
+    texto(h.add<Label>(QStringLiteral("ppLabel18"), QRectF(0, 1.0, 24, 4), L("Linha Produto:")), 9, false,
+          Qt::AlignRight);
+    texto(h.add<FieldText>(QStringLiteral("ppDBText27"), QRectF(25, 1.0, 180, 4), QStringLiteral("DESCRICAO_LINHA")), 9,
+          true);
+    h.add<Line>(QStringLiteral("ppLine26"), QRectF(0, 5.4, kLargura, 0));
+
+    Band& f = g.footer();
+    f.setName(QStringLiteral("ppGroupFooterBand1"));
+    f.setHeight(kTotal);
+    montarNumeros(f, "ppShapeLinha", 0.5, kTotal, true, &g, false, "MEDIA_DIAS_LINHA", "ppDBText28");
+    f.add<Line>(QStringLiteral("ppLine27"), QRectF(0, 0, kLargura, 0));
+    regrasVerticais(f, "ppLineLinha", 0, kTotal, true);
+}
+
+void montarSumario(report::Report& r)
+{
+    Band& b = r.summary();
+    b.setName(QStringLiteral("ppSummaryBand1"));
+    b.setHeight(kTotal);
+    montarNumeros(b, "ppShapeTotal", 0.5, kTotal, true, nullptr, false, "MEDIA_DIAS_GERAL", "ppDBText29");
+    texto(b.add<Label>(QStringLiteral("ppLabel19"), QRectF(1.0, 0.5, 30, kTexto), L("Total")), 7, true);
+    b.add<Line>(QStringLiteral("ppLine28"), QRectF(0, 0, kLargura, 0));
+    b.add<Line>(QStringLiteral("ppLine29"), QRectF(0, kTotal, kLargura, 0));
+    regrasVerticais(b, "ppLineTotal", 0, kTotal, true);
+}
+
+void montarRodape(report::Report& r)
+{
+    Band& b = r.pageFooter();
+    b.setName(QStringLiteral("ppFooterBand1"));
+    b.setHeight(6);
+    b.add<Line>(QStringLiteral("ppLine30"), QRectF(0, 0.5, kLargura, 0));
+    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 80, 4), L("Korvo - Sistemas Corporativos")), 9, false);
+    const double meio = kLargura / 2;
+    texto(b.add<Label>(QStringLiteral("ppLabel21"), QRectF(meio - 40, 1.5, 25, 4), L("Usuário:")), 9, false,
+          Qt::AlignRight);
+    texto(b.add<FieldText>(QStringLiteral("ppDBText30"), QRectF(meio - 14, 1.5, 60, 4), QStringLiteral("USUARIO")), 9,
+          false);
+    texto(b.add<Label>(QStringLiteral("ppLabel22"), QRectF(kLargura - 78, 1.5, 16, 4), L("Emissão:")), 9, false,
+          Qt::AlignRight);
+    texto(b.add<report::PrintDate>(QStringLiteral("ppSystemVariable1"), QRectF(kLargura - 61, 1.5, 22, 4),
+                                   QStringLiteral("dd/mm/yyyy")),
+          9, false);
+    texto(b.add<report::PageNumber>(QStringLiteral("ppSystemVariable2"), QRectF(kLargura - 36, 1.5, 36, 4),
+                                    QStringLiteral("Pag.: ")),
+          9, false, Qt::AlignRight);
+}
+
+} // namespace
+
 LayoutRelatorio::LayoutRelatorio() : ppRelatorio_(std::make_unique<report::Report>())
 {
-    report::Report& r = *ppRelatorio_;
-    r.pageSetup().orientation = QPageLayout::Landscape;
-    r.pageHeader().add<report::Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(150, 2, 134, 7),
-                                      QStringLiteral("Idade do Estoque"));
-    r.pageHeader().setHeight(10);
+    // Arial, or the face with its metrics, whoever prints: the columns are measured in it.
+    ui::installFontSubstitutions();
     buscarLogotipo = [] { return LogotipoEmpresa(); };
+
+    report::Report& r = *ppRelatorio_;
+    r.setDocumentName(L("EST04 - Relatório de Idade do Estoque"));
+    r.pageSetup().pageSize = QPageSize(QPageSize::A4);
+    r.pageSetup().orientation = QPageLayout::Landscape;
+    r.pageSetup().margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    montarCabecalho(r);
+    montarGrupo(r);
+    montarDetalhe(r);
+    montarSumario(r);
+    montarRodape(r);
+
+    r.beforePrint = [this](report::Report&) { ppRelatorioBeforePrint(); };
+    r.pageHeader().beforePrint = [this](report::Band&) { ppHeaderBand1BeforePrint(); };
 }
 
 LayoutRelatorio::~LayoutRelatorio() = default;
@@ -25,13 +419,53 @@ void LayoutRelatorio::definirConsulta(db::Query& Q_Relatorio)
 
 void LayoutRelatorio::definirTitulo(TipoRelatorio tipo)
 {
-    ppRelatorio_->element<report::Label>(QStringLiteral("ppLabelTituloRelatorio"))
-        .setCaption(tipo == TipoRelatorio::IdadeEstoque ? QStringLiteral("Idade do Estoque")
-                                                        : QStringLiteral("Vencimentos do Estoque"));
+    ppRelatorio_->element<Label>(QStringLiteral("ppLabelTituloRelatorio"))
+        .setCaption(tipo == TipoRelatorio::IdadeEstoque ? L("Idade do Estoque") : L("Vencimentos do Estoque"));
 }
 
-void LayoutRelatorio::ppRelatorioBeforePrint() {}
+void LayoutRelatorio::ppRelatorioBeforePrint()
+{
+    auto& ppImage1 = ppRelatorio_->element<report::Image>(QStringLiteral("ppImage1"));
+    if (!ppImage1.isVisible() || ppImage1.tag() == 1)
+        return;
+    ppImage1.setTag(1);
+    // A missing or unreadable logo leaves the place empty; the report prints all the same.
+    try {
+        if (buscarLogotipo) {
+            if (const std::unique_ptr<QImage> logo = buscarLogotipo())
+                ppImage1.setImage(*logo);
+        }
+    } catch (...) {
+    }
+}
 
-void LayoutRelatorio::ppHeaderBand1BeforePrint() {}
+void LayoutRelatorio::ppHeaderBand1BeforePrint()
+{
+    if (!lerCabecalho)
+        return;
+    const CabecalhoRelatorio c = lerCabecalho();
+    for (int k = 1; k <= 6; ++k) {
+        auto& titulo = ppRelatorio_->element<Label>(nomeFaixa(k));
+        const std::optional<QString>& descricao = c.descricoesFaixas[size_t(k - 1)];
+        titulo.setCaption(descricao ? *descricao : QStringLiteral("-"));
+        const bool vazio = titulo.caption().isEmpty();
+        ppRelatorio_->element<Label>(nomeFaixa(k, "CX")).setCaption(vazio ? QString() : QStringLiteral("Cx"));
+        ppRelatorio_->element<Label>(nomeFaixa(k, "KG")).setCaption(vazio ? QString() : QStringLiteral("Kg"));
+    }
+    ppRelatorio_->element<report::CheckBox>(QStringLiteral("ppChkListaVencidos")).setChecked(c.listarVencidas);
+    ppRelatorio_->element<Label>(QStringLiteral("ppLabelP_PRODUTO"))
+        .setCaption(c.textoProduto != QLatin1String("0") ? c.textoProduto + QStringLiteral(" - ") + c.rotuloProduto
+                                                         : L("<Todos>"));
+}
+
+std::array<std::optional<QString>, 6> descricoesFaixas(db::Query& Q_DiasFabricacao)
+{
+    std::array<std::optional<QString>, 6> d;
+    for (int k = 1; k <= 6; ++k) {
+        if (Q_DiasFabricacao.locate(QStringLiteral("LINHA"), db::Value(double(k))))
+            d[size_t(k - 1)] = Q_DiasFabricacao.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    }
+    return d;
+}
 
 } // namespace stock_age

@@ -62,4 +62,9 @@ private:
     std::unique_ptr<report::Report> ppRelatorio_;
 };
 
+// The bracket headings as the header reads them: bracket k at index k - 1 holds the DESCRICAO of
+// the bracket data set's row whose LINHA is k (empty when it has none), none when there is no such
+// row. Moves the data set's current row, posting a pending edit first as any move does.
+std::array<std::optional<QString>, 6> descricoesFaixas(db::Query& Q_DiasFabricacao);
+
 } // namespace stock_age

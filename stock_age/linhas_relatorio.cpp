@@ -12,7 +12,8 @@
 
 namespace stock_age {
 
-void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida)
+void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
+                              const VerificarRelatorio& verificar, const UsarRelatorio& usar)
 {
     if (db::Database::find(QStringLiteral("Data_Base")))
         throw platform::Error(QStringLiteral("Another database component holds the alias Data_Base"));
@@ -22,6 +23,8 @@ void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& fil
     database.open();
 
     const double linha = sequencialLinha(filtros.linha);
+    if (verificar)
+        verificar();
 
     // Nobody edits the brackets here, so no message can come; say so should one ever come.
     DiasFabricacao dias([](TipoMensagem, const QString& texto) {
@@ -37,13 +40,20 @@ void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& fil
     vincularParametros(Q_Relatorio, f, linha);
     Q_Relatorio.open();
 
-    QByteArray csv;
-    QBuffer buffer(&csv);
-    buffer.open(QIODevice::WriteOnly);
-    escreverCsv(Q_Relatorio, buffer);
+    usar(Q_Relatorio, dias.Q_DiasFabricacao());
+
     Q_Relatorio.close();
     dias.fechar();
+}
 
+void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida)
+{
+    QByteArray csv;
+    executarRelatorioArquivo(arquivo, filtros, {}, [&csv](db::Query& Q_Relatorio, db::Query&) {
+        QBuffer buffer(&csv);
+        buffer.open(QIODevice::WriteOnly);
+        escreverCsv(Q_Relatorio, buffer);
+    });
     if (saida.write(csv) != csv.size())
         throw platform::Error(QStringLiteral("Cannot write the rows: %1").arg(saida.errorString()));
 }

@@ -1,20 +1,36 @@
 #pragma once
-// The stock-age report's rows for the command line: the run of the report window on a database
-// file, without the window.
+// The stock-age report on an ERP database file, for the command line: the run of the report window
+// without the window, handing the open query to whoever writes it out (CSV rows, PDF, workbook).
+#include <functional>
+
 #include <QString>
 
 #include "stock_age/filtros_relatorio.h"
 
 class QIODevice;
 
+namespace db {
+class Query;
+}
+
 namespace stock_age {
 
-// Runs the stock-age query on the ERP database file as the report window does and writes its
-// rows as CSV (csv_linhas.h). The brackets come from the bracket table, seeded with the default
-// brackets when it is empty, as the window's show step does; filtros.faixas is not read. The line
-// code is resolved before anything is written to the database (LinhaNaoEncontrada when it names
-// no line). Nothing reaches saida unless every row was read. Opens its own database component
-// under the alias Data_Base, so no other component may hold that alias meanwhile.
+// Checks made once the database is open and the line is resolved, before anything is written to it.
+using VerificarRelatorio = std::function<void()>;
+// Writes the report out from the open query and the open bracket data set.
+using UsarRelatorio = std::function<void(db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao)>;
+
+// Runs the stock-age query on the ERP database file as the report window does: opens the file
+// under the alias Data_Base, resolves the line code (LinhaNaoEncontrada when it names no line),
+// runs verificar, opens the brackets from the bracket table, seeded with the default brackets when
+// it is empty as the window's show step does (filtros.faixas is not read), binds and opens the
+// query, then calls usar while both data sets are open. So no other component may hold the alias
+// Data_Base meanwhile. Every command on a database file runs through here.
+void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
+                              const VerificarRelatorio& verificar, const UsarRelatorio& usar);
+
+// The rows as CSV (csv_linhas.h) through executarRelatorioArquivo. Nothing reaches saida unless
+// every row was read.
 void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida);
 
 } // namespace stock_age

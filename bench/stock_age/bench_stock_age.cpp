@@ -22,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "erpdb/demo_database.h"
+#include "demo_bases.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_dialect.h"
@@ -30,12 +30,7 @@
 
 namespace {
 
-struct Base {
-    qint64 estoque;   // labels in stock
-    qint64 historico; // shipped labels
-    QString arquivo;
-    std::string nome() const { return std::to_string(estoque) + "/" + std::to_string(historico); }
-};
+using bench::Base;
 
 // The same labels the query reads, with the same joins and the same stock test.
 const QStringList kVarredura = {
@@ -172,7 +167,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv); // the demo's logos are painted
 
     std::vector<qint64> tamanhos = {10'000, 100'000, 1'000'000};
-    QString pasta = QString::fromUtf8(EST04_BENCH_DATA_DIR);
+    QString pasta = bench::pastaPadrao();
     bool mostrarPlano = false;
     std::vector<char*> resto = {argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -202,23 +197,8 @@ int main(int argc, char* argv[])
         if (n <= 10'000)
             bases.push_back({n, 100 * n, {}});
     }
-    QDir().mkpath(pasta);
-    for (Base& b : bases) {
-        b.arquivo = QDir(pasta).filePath(QStringLiteral("estoque_%1_historico_%2.db").arg(b.estoque).arg(b.historico));
-        if (QFileInfo::exists(b.arquivo))
-            continue;
-        std::printf("Making %s ...\n", qPrintable(b.arquivo));
-        std::fflush(stdout);
-        QElapsedTimer timer;
-        timer.start();
-        erpdb::DemoOptions options;
-        options.inStock = b.estoque;
-        options.shipped = b.historico;
-        options.seed = 1;
-        erpdb::createDemoDatabase(b.arquivo, QStringLiteral("bench"), options);
-        std::printf("  %.1f s, %.0f MiB\n", double(timer.elapsed()) / 1000.0,
-                    double(QFileInfo(b.arquivo).size()) / (1024.0 * 1024.0));
-    }
+    for (Base& b : bases)
+        bench::prepararBase(b, pasta);
     if (mostrarPlano && !bases.empty()) {
         plano(bases.back(), stock_age::sqlRelatorio(), "stock-age query");
         plano(bases.back(), kVarredura, "bare scan");

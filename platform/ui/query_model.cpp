@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "platform/errors.h"
+#include "platform/ui/display_text.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 
@@ -273,21 +274,7 @@ void QueryModel::onStateChanged()
 
 QString QueryModel::displayText(const db::Value& value, db::FieldType type)
 {
-    if (value.isNull())
-        return {};
-    const FormatSettings& fmt = FormatSettings::instance();
-    switch (type) {
-    case db::FieldType::Float:
-    case db::FieldType::Bcd: {
-        QString text = db::Value::numberText(value.toDouble());
-        text.replace(QLatin1Char('.'), fmt.decimalSeparator);
-        return text;
-    }
-    case db::FieldType::Integer: return QString::number(value.toInteger());
-    case db::FieldType::DateTime: return fmt.formatDateTime(value.toDateTime().toQDateTime());
-    case db::FieldType::Blob: return QStringLiteral("(BLOB)");
-    default: return value.toString();
-    }
+    return ui::displayText(value, type);
 }
 
 db::Value QueryModel::parseText(const QString& text, db::FieldType type)

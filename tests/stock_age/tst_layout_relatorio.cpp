@@ -1,0 +1,529 @@
+// The printed stock-age report on a small ERP database, read back from its PDF: the title by
+// mode, the bracket headings from the bracket data set, the header's filter echoes, the sums and
+// weighted averages of the lines and of the report, blanks for zero, the page footer on every page
+// and the logo fetched once per layout.
+#include <cmath>
+#include <stdexcept>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "fixture.h"
+#include "platform/db/query.h"
+#include "platform/report/calc_field.h"
+#include "platform/report/check_box.h"
+#include "platform/report/field_text.h"
+#include "platform/report/memory_row_source.h"
+#include "platform/report/report.h"
+#include "stock_age/dias_fabricacao.h"
+#include "stock_age/layout_relatorio.h"
+#include "stock_age/relatorio.h"
+#include "support/pdf_text.h"
+
+using stock_age::CabecalhoRelatorio;
+using stock_age::FiltrosRelatorio;
+using stock_age::LayoutRelatorio;
+using stock_age::TipoRelatorio;
+
+namespace {
+
+QString U(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// A run of the report as the window makes it: the brackets from the data set, the query bound and
+// opened, the layout on it with the header read from the data set on every page.
+class Execucao {
+public:
+    explicit Execucao(const FiltrosRelatorio& filtros = {}) : filtros_(filtros)
+    {
+        dias_.abrir();
+    }
+
+    stock_age::DiasFabricacao& dias() { return dias_; }
+    LayoutRelatorio& layout() { return layout_; }
+    report::Report& relatorio() { return layout_.ppRelatorio(); }
+    CabecalhoRelatorio& estado() { return estado_; }
+
+    // Runs the query and writes the PDF; the page texts read back from it.
+    QStringList paginas(const QString& arquivo)
+    {
+        FiltrosRelatorio f = filtros_;
+        f.faixas = stock_age::lerFaixas(dias_.Q_DiasFabricacao());
+        Q_Relatorio_.close();
+        stock_age::prepararRelatorio(Q_Relatorio_);
+        stock_age::executarRelatorio(Q_Relatorio_, f);
+        layout_.definirConsulta(Q_Relatorio_);
+        layout_.definirTitulo(f.tipo);
+        layout_.lerCabecalho = [this] {
+            CabecalhoRelatorio c = estado_;
+            c.descricoesFaixas = stock_age::descricoesFaixas(dias_.Q_DiasFabricacao());
+            return c;
+        };
+        relatorio().setClock([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 30)); });
+        relatorio().writePdf(arquivo);
+        return pdfPageTexts(arquivo);
+    }
+
+    // The text an element printed in the first printing of a band of the kind on a page
+    // (`vez` counts printings of that band from 0).
+    QString texto(int pagina, report::BandKind banda, const QString& elemento, int vez = 0)
+    {
+        const report::Page& p = relatorio().page(pagina);
+        for (size_t b = 0; b < p.bands.size(); ++b) {
+            if (p.bands[b].kind != banda || vez-- > 0)
+                continue;
+            for (const report::PlacedItem* item : p.bandItems(int(b)))
+                if (item->name == elemento)
+                    return item->text();
+            return QStringLiteral("<not printed>");
+        }
+        return QStringLiteral("<no band>");
+    }
+
+    // The name of the element of a band that prints the field.
+    QString elementoDoCampo(report::Band& banda, const QString& campo)
+    {
+        for (const auto& e : banda.elements())
+            if (const auto* f = dynamic_cast<const report::FieldText*>(e.get()); f && f->field() == campo)
+                return f->name();
+        return {};
+    }
+
+private:
+    FiltrosRelatorio filtros_;
+    stock_age::DiasFabricacao dias_{[](stock_age::TipoMensagem, const QString& texto) {
+        QFAIL(qPrintable(QStringLiteral("unexpected message: ") + texto));
+    }};
+    db::Query Q_Relatorio_;
+    LayoutRelatorio layout_;
+    CabecalhoRelatorio estado_;
+};
+
+int ocorrencias(const QString& texto, const QString& palavra)
+{
+    return int(texto.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(palavra))));
+}
+
+} // namespace
+
+class TestLayoutRelatorio : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<fixture::Database> db_;
+
+    QString pdf(const char* nome) const { return dir_.filePath(QString::fromLatin1(nome)); }
+
+    // Two lines: BOVINOS with PICANHA (2 boxes of 600,25 kg, 10 days old) and ALCATRA (1 box of
+    // 30 kg, 20 days old), SUINOS with FIGADO (1 box of 25 kg, 40 days old).
+    void estoqueBasico()
+    {
+        fixture::Etiqueta e;
+        e.produto = 101;
+        e.peso = 600.25;
+        e.producao = -10;
+        db_->add(e);
+        db_->add(e);
+        e.produto = 102;
+        e.peso = 30;
+        e.producao = -20;
+        db_->add(e);
+        e.produto = 103;
+        e.peso = 25;
+        e.producao = -40;
+        db_->add(e);
+    }
+
+private slots:
+    void init()
+    {
+        db_ = std::make_unique<fixture::Database>();
+        estoqueBasico();
+    }
+    void cleanup() { db_.reset(); }
+
+    void titleByMode_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("stock age") << int(TipoRelatorio::IdadeEstoque) << U("Idade do Estoque");
+        QTest::newRow("shelf life") << int(TipoRelatorio::ValidadeEstoque) << U("Vencimentos do Estoque");
+    }
+    void titleByMode()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, titulo);
+        FiltrosRelatorio f;
+        f.tipo = TipoRelatorio(tipo);
+        Execucao run(f);
+        const QStringList paginas = run.paginas(pdf("titulo.pdf"));
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(paginas[0].contains(titulo), qPrintable(paginas[0]));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("ppLabelTituloRelatorio")), titulo);
+    }
+
+    void defaultBracketHeadings()
+    {
+        Execucao run;
+        const QString texto = withoutSpaces(run.paginas(pdf("faixas.pdf")).value(0));
+        qsizetype depois = 0;
+        for (const char* titulo : {"1-15", "16-25", "26-35", "36-45", "46-65", "Acimade65Dias"}) {
+            const qsizetype em = texto.indexOf(QString::fromLatin1(titulo), depois);
+            QVERIFY2(em >= 0, qPrintable(QStringLiteral("%1 not after position %2 in %3").arg(QLatin1String(titulo)).arg(depois).arg(texto)));
+            depois = em + 1;
+        }
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna06")), U("Acima de 65 Dias"));
+        // Every bracket has its "Cx" and "Kg", so do the total, the expired and the about-to-expire blocks.
+        const QString linhas = run.paginas(pdf("faixas.pdf")).value(0);
+        QCOMPARE(ocorrencias(linhas, QStringLiteral("Cx")), 9);
+        QCOMPARE(ocorrencias(linhas, QStringLiteral("Kg")), 9);
+    }
+
+    // An edit posted in the bracket grid heads its columns with the text rebuilt from its values;
+    // a bracket whose two values were cleared has an empty heading and no "Cx" or "Kg".
+    void editedAndClearedBrackets()
+    {
+        Execucao run;
+        db::Query& q = run.dias().Q_DiasFabricacao();
+        QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(2.0)));
+        q.edit();
+        q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(db::Value(16.0));
+        q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(db::Value(24.0));
+        q.post();
+        QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(3.0)));
+        q.edit();
+        q.fieldByName(QStringLiteral("VALOR_INICIAL")).clear();
+        q.fieldByName(QStringLiteral("VALOR_FINAL")).clear();
+        q.post();
+
+        const QString texto = run.paginas(pdf("editadas.pdf")).value(0);
+        QVERIFY2(texto.contains(U("16 - 24")), qPrintable(texto));
+        QVERIFY(!texto.contains(U("16 - 25")));
+        QVERIFY(!texto.contains(U("26 - 35")));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna02")), U("16 - 24"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna03")), QString());
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna03CX")), QString());
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna03KG")), QString());
+        QCOMPARE(ocorrencias(texto, QStringLiteral("Cx")), 8);
+        QCOMPARE(ocorrencias(texto, QStringLiteral("Kg")), 8);
+        // The cleared bracket's columns still print: its sums are there, blank.
+        QCOMPARE(run.texto(0, report::BandKind::Summary, QStringLiteral("ppDBCalc23")), QString());
+    }
+
+    // A bracket number without a row heads its columns with "-" and keeps "Cx" and "Kg".
+    void missingBracketRow()
+    {
+        db_->raw("INSERT INTO PARAM_REL_IDADE_ESTOQUE (NUMERO_COLUNA, DESCRICAO, VALOR_INICIAL, VALOR_FINAL) VALUES"
+                 " (1, '1 - 15', 1, 15), (2, '16 - 25', 16, 25), (3, '26 - 35', 26, 35),"
+                 " (5, '46 - 65', 46, 65), (6, 'Acima de 65 Dias', 66, 9999)");
+        Execucao run;
+        const QString texto = run.paginas(pdf("sem_faixa.pdf")).value(0);
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04")), QStringLiteral("-"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04CX")), QStringLiteral("Cx"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04KG")), QStringLiteral("Kg"));
+        QVERIFY2(withoutSpaces(texto).contains(QStringLiteral("26-35-46-65")), qPrintable(texto));
+        QCOMPARE(ocorrencias(texto, QStringLiteral("Cx")), 9);
+    }
+
+    void headerEchoes_data()
+    {
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<bool>("vencidas");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("every product") << QStringLiteral("0") << U("<Todos>") << true << U("<Todos>");
+        QTest::newRow("one product") << QStringLiteral("1001") << QStringLiteral("PICANHA") << false
+                                     << QStringLiteral("1001 - PICANHA");
+        QTest::newRow("text that is no number") << QStringLiteral("1a") << U("<Todos>") << true << U("1a - <Todos>");
+    }
+    void headerEchoes()
+    {
+        QFETCH(QString, produto);
+        QFETCH(QString, rotulo);
+        QFETCH(bool, vencidas);
+        QFETCH(QString, impresso);
+        FiltrosRelatorio f;
+        f.produto = produto;
+        f.listarVencidas = vencidas;
+        f.empresa = 1;
+        Execucao run(f);
+        run.estado().textoProduto = produto;
+        run.estado().rotuloProduto = rotulo;
+        run.estado().listarVencidas = vencidas;
+        const QString texto = run.paginas(pdf("cabecalho.pdf")).value(0);
+        QVERIFY2(withoutSpaces(texto).contains(QStringLiteral("Produto:") + withoutSpaces(impresso)), qPrintable(texto));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("ppLabelP_PRODUTO")), impresso);
+        QVERIFY(withoutSpaces(texto).contains(QStringLiteral("Empresa:(01)-FrigorificoUm")));
+        QVERIFY(withoutSpaces(texto).contains(U("Almoxarifado:<Todos>")));
+        QVERIFY(withoutSpaces(texto).contains(U("ListarEtiquetasVencidas")));
+        QVERIFY(texto.contains(QStringLiteral("EST04")));
+        QVERIFY(texto.contains(QStringLiteral("A 5 dias de Vencer")));
+        const report::PlacedItem* box = run.relatorio().page(0).item(QStringLiteral("ppChkListaVencidos"));
+        QVERIFY(box);
+        QCOMPARE(box->checked, vencidas);
+    }
+
+    // Sums restart with each line; Dias is the line's and the report's weighted average; zero
+    // prints nothing.
+    void lineFootersAndSummary()
+    {
+        Execucao run;
+        const QString texto = run.paginas(pdf("totais.pdf")).value(0);
+        report::Report& r = run.relatorio();
+        const QString totalPeso = run.elementoDoCampo(r.detail(), QStringLiteral("TOTAL_PESO"));
+        const QString caixas1 = run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_01A15"));
+        const QString peso1 = run.elementoDoCampo(r.detail(), QStringLiteral("PESO_01A15"));
+        const QString vencidas = run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_VENCIDAS"));
+        const QString dias = run.elementoDoCampo(r.detail(), QStringLiteral("MEDIA_DIAS"));
+        const QString diasLinha = run.elementoDoCampo(r.group(0).footer(), QStringLiteral("MEDIA_DIAS_LINHA"));
+        const QString diasGeral = run.elementoDoCampo(r.summary(), QStringLiteral("MEDIA_DIAS_GERAL"));
+        QVERIFY(!totalPeso.isEmpty() && !diasLinha.isEmpty() && !diasGeral.isEmpty());
+
+        using report::BandKind;
+        // BOVINOS: ALCATRA (code 205) before PICANHA (code 1001), the codes ordered as numbers.
+        QCOMPARE(run.texto(0, BandKind::Detail, QStringLiteral("ppDBText26"), 0), QStringLiteral("ALCATRA"));
+        QCOMPARE(run.texto(0, BandKind::Detail, QStringLiteral("ppDBText26"), 1), QStringLiteral("PICANHA"));
+        QCOMPARE(run.texto(0, BandKind::Detail, caixas1, 1), QStringLiteral("2"));
+        QCOMPARE(run.texto(0, BandKind::Detail, peso1, 1), QStringLiteral("1.200,5"));
+        QCOMPARE(run.texto(0, BandKind::Detail, dias, 1), QStringLiteral("10,0"));
+        QCOMPARE(run.texto(0, BandKind::Detail, caixas1, 0), QString()); // ALCATRA is in bracket 2
+        QCOMPARE(run.texto(0, BandKind::Detail, vencidas, 0), QString());
+
+        // BOVINOS: 1.230,5 kg, (1.200,5 x 10 + 30 x 20) / 1.230,5 = 10,24 days.
+        const QString somaPeso = [&] {
+            for (const auto& e : r.group(0).footer().elements())
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String("TOTAL_PESO"))
+                    return c->name();
+            return QString();
+        }();
+        QCOMPARE(run.texto(0, BandKind::GroupFooter, somaPeso, 0), QStringLiteral("1.230,5"));
+        QCOMPARE(run.texto(0, BandKind::GroupFooter, diasLinha, 0), QStringLiteral("10,2"));
+        // SUINOS restarts: 25 kg at 40 days.
+        QCOMPARE(run.texto(0, BandKind::GroupFooter, somaPeso, 1), QStringLiteral("25,0"));
+        QCOMPARE(run.texto(0, BandKind::GroupFooter, diasLinha, 1), QStringLiteral("40,0"));
+        // The report: 1.255,5 kg, (12.005 + 600 + 1.000) / 1.255,5 = 10,84 days.
+        const QString totalGeral = [&] {
+            for (const auto& e : r.summary().elements())
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String("TOTAL_PESO"))
+                    return c->name();
+            return QString();
+        }();
+        QCOMPARE(run.texto(0, BandKind::Summary, totalGeral), QStringLiteral("1.255,5"));
+        QCOMPARE(run.texto(0, BandKind::Summary, diasGeral), QStringLiteral("10,8"));
+        for (const char* impresso : {"1.230,5", "10,2", "40,0", "1.255,5", "10,8"})
+            QVERIFY2(texto.contains(QLatin1String(impresso)), impresso);
+        QVERIFY(texto.contains(U("Linha Produto:")));
+        QVERIFY(withoutSpaces(texto).contains(QStringLiteral("10-BOVINOS")));
+    }
+
+    // A weight that is not positive gives an average of 0, which prints blank like every zero.
+    void averageOfNoWeightIsBlank()
+    {
+        db_.reset();
+        db_ = std::make_unique<fixture::Database>();
+        fixture::Etiqueta e;
+        e.peso = 0;
+        db_->add(e);
+        Execucao run;
+        run.paginas(pdf("sem_peso.pdf"));
+        report::Report& r = run.relatorio();
+        QCOMPARE(run.texto(0, report::BandKind::Detail, run.elementoDoCampo(r.detail(), QStringLiteral("MEDIA_DIAS"))),
+                 QString());
+        QCOMPARE(run.texto(0, report::BandKind::GroupFooter,
+                           run.elementoDoCampo(r.group(0).footer(), QStringLiteral("MEDIA_DIAS_LINHA"))),
+                 QString());
+        QCOMPARE(run.texto(0, report::BandKind::Summary, run.elementoDoCampo(r.summary(), QStringLiteral("MEDIA_DIAS_GERAL"))),
+                 QString());
+        QCOMPARE(run.texto(0, report::BandKind::Detail, run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_36A45"))),
+                 QString());
+    }
+
+    // The widest realistic figures (boxes up to 999.999, kilograms up to 1.000.000,0, nearly ten
+    // thousand days) print whole, inside their columns, without touching each other or a rule; a
+    // long description wraps rather than being cut.
+    void widestFiguresStayInTheirColumns()
+    {
+        const QStringList colunas = stock_age::colunasRelatorio();
+        const QString descricao = QStringLiteral("FRALDINHA EXPORTACAO CONGELADA EM CAIXA DE VINTE E CINCO QUILOS SEM OSSO");
+        std::vector<db::Value> linha;
+        for (const QString& c : colunas) {
+            if (c.startsWith(QLatin1String("CAIXAS_")) || c == QLatin1String("TOTAL_CAIXAS"))
+                linha.emplace_back(999999.0);
+            else if (c.startsWith(QLatin1String("PESO_")) || c == QLatin1String("TOTAL_PESO"))
+                linha.emplace_back(1000000.0);
+            else if (c.startsWith(QLatin1String("MEDIA_DIAS")))
+                linha.emplace_back(9999.0);
+            else if (c == QLatin1String("CODIGO_PRODUTO"))
+                linha.emplace_back(QStringLiteral("99999"));
+            else if (c == QLatin1String("DESCRICAO_PRODUTO"))
+                linha.emplace_back(descricao);
+            else if (c == QLatin1String("P_DATA_ESTOQUE"))
+                linha.emplace_back(db::DateTime{46000.5});
+            else if (c == QLatin1String("P_DIAS_VENCER"))
+                linha.emplace_back(QStringLiteral("A 999 dias de Vencer"));
+            else
+                linha.emplace_back(QStringLiteral("999 - ") + c);
+        }
+        LayoutRelatorio layout;
+        layout.buscarLogotipo = [] { return std::unique_ptr<QImage>(); };
+        layout.ppRelatorio().setDataSource(std::make_unique<report::MemoryRowSource>(colunas, std::vector<report::MemoryRowSource::Row>{linha}));
+        const report::Page& p = layout.ppRelatorio().page(0);
+
+        struct Faixa {
+            double esquerda, direita, topo, base;
+            QString nome, texto;
+        };
+        int kg = 0;
+        for (size_t b = 0; b < p.bands.size(); ++b) {
+            std::vector<Faixa> textos;
+            std::vector<const report::PlacedItem*> regras;
+            for (const report::PlacedItem* item : p.bandItems(int(b))) {
+                if (item->kind == report::ItemKind::Line && item->rect.width() == 0)
+                    regras.push_back(item);
+                if (item->kind != report::ItemKind::Text || item->text().isEmpty())
+                    continue;
+                for (const report::TextLine& l : item->lines)
+                    textos.push_back({l.origin.x(), l.origin.x() + l.width, l.origin.y() - item->ascent,
+                                      l.origin.y() - item->ascent + item->lineSpacing, item->name, l.text});
+                if (item->text() == QLatin1String("1.000.000,0"))
+                    ++kg;
+                if (p.bands[b].kind != report::BandKind::PageHeader && p.bands[b].kind != report::BandKind::PageFooter
+                    && p.bands[b].kind != report::BandKind::GroupHeader && item->name != QLatin1String("ppLabel19")
+                    && item->name != QLatin1String("ppDBText25") && item->name != QLatin1String("ppDBText26"))
+                    QVERIFY2(item->text() == QLatin1String("999.999") || item->text() == QLatin1String("1.000.000,0")
+                                 || item->text() == QLatin1String("9.999,0"),
+                             qPrintable(item->name + QStringLiteral(": ") + item->text()));
+            }
+            for (size_t i = 0; i < textos.size(); ++i) {
+                const Faixa& a = textos[i];
+                QVERIFY2(a.esquerda >= -0.01 && a.direita <= 297 - 2 * 6.35 + 6.35 + 0.01, qPrintable(a.nome));
+                for (size_t j = i + 1; j < textos.size(); ++j) {
+                    const Faixa& c = textos[j];
+                    const bool mesmaAltura = a.topo < c.base - 0.2 && c.topo < a.base - 0.2;
+                    QVERIFY2(!mesmaAltura || a.direita <= c.esquerda + 0.01 || c.direita <= a.esquerda + 0.01,
+                             qPrintable(QStringLiteral("%1 \"%2\" overlaps %3 \"%4\"").arg(a.nome, a.texto, c.nome, c.texto)));
+                }
+                for (const report::PlacedItem* r : regras) {
+                    const double x = r->rect.left();
+                    const bool cruza = a.esquerda < x - 0.05 && a.direita > x + 0.05 && a.topo < r->rect.bottom()
+                                       && a.base > r->rect.top();
+                    QVERIFY2(!cruza, qPrintable(QStringLiteral("%1 \"%2\" crosses %3").arg(a.nome, a.texto, r->name)));
+                }
+            }
+        }
+        QCOMPARE(kg, 3 * 9); // nine kilogram columns in the detail, the line's footer and the summary
+        // The description wraps whole.
+        QString impresso;
+        for (const report::PlacedItem* item : p.itemsNamed(QStringLiteral("ppDBText26")))
+            impresso += item->text();
+        QCOMPARE(impresso.simplified(), descricao);
+    }
+
+    void pageFooterOnEveryPage()
+    {
+        // 120 more products of BOVINOS, a box each: several pages.
+        for (int i = 0; i < 120; ++i) {
+            db_->raw(QStringLiteral("INSERT INTO PRODUTO VALUES (%1, '%2', 'PRODUTO %2', 1, 'CCO')")
+                         .arg(1000 + i)
+                         .arg(7000 + i)
+                         .toUtf8()
+                         .constData());
+            fixture::Etiqueta e;
+            e.produto = 1000 + i;
+            db_->add(e);
+        }
+        Execucao run;
+        const QStringList paginas = run.paginas(pdf("paginas.pdf"));
+        QVERIFY(paginas.size() >= 3);
+        QCOMPARE(paginas.size(), run.relatorio().pageCount());
+        db::Query usuario;
+        usuario.setSql({QStringLiteral("SELECT USER U FROM DUAL")});
+        usuario.open();
+        const QString nome = usuario.field(0).asString();
+        QVERIFY(!nome.isEmpty());
+        for (int p = 0; p < paginas.size(); ++p) {
+            const QString texto = withoutSpaces(paginas[p]);
+            QVERIFY2(texto.contains(QStringLiteral("Korvo-SistemasCorporativos")), qPrintable(texto));
+            QVERIFY2(texto.contains(U("Usuário:") + nome), qPrintable(texto));
+            QVERIFY2(texto.contains(U("Emissão:05/03/2025")), qPrintable(texto));
+            QVERIFY2(texto.contains(QStringLiteral("Pag.:%1").arg(p + 1)), qPrintable(texto));
+            // The header and the headings on every page too.
+            QVERIFY(texto.contains(QStringLiteral("IdadedoEstoque")));
+            QVERIFY(texto.contains(QStringLiteral("Acimade65Dias")));
+        }
+        QVERIFY(withoutSpaces(paginas.last()).contains(QStringLiteral("Total")));
+    }
+
+    // The logo is fetched at the first generation of a layout only, however often it prints.
+    void logoOncePerLayout()
+    {
+        int chamadas = 0;
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        Execucao run;
+        run.layout().buscarLogotipo = [&] {
+            ++chamadas;
+            return std::make_unique<QImage>(logo);
+        };
+        run.paginas(pdf("logo1.pdf"));
+        QVERIFY(run.relatorio().page(0).item(QStringLiteral("ppImage1")));
+        run.paginas(pdf("logo2.pdf"));
+        QCOMPARE(chamadas, 1);
+        QVERIFY(run.relatorio().page(0).item(QStringLiteral("ppImage1")));
+
+        Execucao outra;
+        outra.layout().buscarLogotipo = run.layout().buscarLogotipo;
+        outra.paginas(pdf("logo3.pdf"));
+        QCOMPARE(chamadas, 2);
+    }
+
+    void missingOrFailingLogo_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("no logo") << false;
+        QTest::newRow("logo query fails") << true;
+    }
+    void missingOrFailingLogo()
+    {
+        QFETCH(bool, falha);
+        Execucao run;
+        run.layout().buscarLogotipo = [falha]() -> std::unique_ptr<QImage> {
+            if (falha)
+                throw std::runtime_error("logo query failed");
+            return nullptr;
+        };
+        const QStringList paginas = run.paginas(pdf("sem_logo.pdf"));
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY(paginas[0].contains(U("Idade do Estoque")));
+        QVERIFY(!run.relatorio().page(0).item(QStringLiteral("ppImage1")));
+    }
+
+    // The session's company logo, through the shared routine, when nothing replaces it.
+    void companyLogoByDefault()
+    {
+        QImage logo(30, 10, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(logo.save(&buffer, "BMP"));
+        db::Query grava;
+        grava.setSql({QStringLiteral("UPDATE KORVO_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 123")});
+        grava.setParam(QStringLiteral("L"), db::Value(bmp));
+        grava.execSql();
+        db::Query empresa;
+        empresa.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(123);"), QStringLiteral("END;")});
+        empresa.execSql();
+
+        Execucao run;
+        run.paginas(pdf("logo_empresa.pdf"));
+        const report::PlacedItem* item = run.relatorio().page(0).item(QStringLiteral("ppImage1"));
+        QVERIFY(item);
+        QCOMPARE(item->image.size(), QSize(30, 10));
+    }
+};
+
+QTEST_MAIN(TestLayoutRelatorio)
+#include "tst_layout_relatorio.moc"

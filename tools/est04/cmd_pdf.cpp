@@ -1,0 +1,92 @@
+// est04 pdf: the printed stock-age report as a PDF file, run and laid out as the report window
+// prints it.
+#include "commands.h"
+#include "console.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "report_options.h"
+#include "stock_age/layout_relatorio.h"
+#include "stock_age/linhas_relatorio.h"
+#include "stock_age/produto.h"
+#include "stock_age/relatorio.h"
+
+namespace est04 {
+
+namespace {
+
+// The product entry's text as the window's check leaves it: empty reads "0" (every product).
+QString textoProduto(const QString& produto)
+{
+    return produto.trimmed().isEmpty() ? QStringLiteral("0") : produto;
+}
+
+// Makes `empresa` the session's current company, whose logo heads the report.
+void definirEmpresaAtual(double empresa)
+{
+    db::Query q;
+    q.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(:EMPRESA);"),
+              QStringLiteral("END;")});
+    q.setFloat(QStringLiteral("EMPRESA"), empresa);
+    q.execSql();
+}
+
+} // namespace
+
+int pdfCommand(const QStringList& args)
+{
+    const CommandArgs a(args, reportValueOptions() + QStringList{QStringLiteral("out"), QStringLiteral("empresa-atual")},
+                        reportFlags());
+    const ReportOptions o = readReportOptions(a);
+    const QString out = readOutput(a);
+    const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 999'999'999));
+
+    // The product's text and its label, as the window's check gives them; the window refuses a
+    // product that is no whole number or that it does not find, and so does this command.
+    const QString produto = textoProduto(o.filtros.produto);
+    const bool todos = produto == QLatin1String("0");
+    const double codigo = stock_age::lerCodigoProduto(produto);
+    if (!todos && codigo == 0)
+        throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(produto));
+    QString rotulo;
+
+    int paginas = 0;
+    runReport([&] {
+        stock_age::executarRelatorioArquivo(
+            o.database, o.filtros,
+            [&] {
+                if (todos)
+                    return;
+                const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
+                if (!descricao)
+                    throw platform::Error(
+                        o.filtros.linha == 0
+                            ? QStringLiteral("no product has the code %1").arg(produto)
+                            : QStringLiteral("no product of the line %1 has the code %2").arg(o.filtros.linha).arg(produto));
+                rotulo = *descricao;
+            },
+            [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
+                definirEmpresaAtual(empresaAtual);
+                stock_age::LayoutRelatorio layout;
+                layout.definirConsulta(Q_Relatorio);
+                layout.definirTitulo(o.filtros.tipo);
+                // Read on every page from the bracket data set, as the window's header does.
+                layout.lerCabecalho = [&] {
+                    stock_age::CabecalhoRelatorio c;
+                    c.descricoesFaixas = stock_age::descricoesFaixas(Q_DiasFabricacao);
+                    c.listarVencidas = o.filtros.listarVencidas;
+                    c.textoProduto = produto;
+                    c.rotuloProduto = rotulo;
+                    return c;
+                };
+                layout.ppRelatorio().writePdf(out);
+                paginas = layout.ppRelatorio().pageCount();
+            });
+    });
+    printOut(QStringLiteral("Wrote the stock-age report to %1 (%2 %3)\n")
+                 .arg(out)
+                 .arg(paginas)
+                 .arg(paginas == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
+    return exitOk;
+}
+
+} // namespace est04

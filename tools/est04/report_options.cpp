@@ -1,0 +1,100 @@
+#include "report_options.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "stock_age/relatorio.h"
+
+namespace est04 {
+
+namespace {
+
+// The numeric entries of the report window hold whole numbers.
+constexpr qint64 kMaior = 999'999'999;
+
+void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
+{
+    f.tendal = f.desossa = f.miudos = f.subProduto = false;
+    if (lista.trimmed().isEmpty())
+        return;
+    for (const QString& item : lista.split(QLatin1Char(','))) {
+        const QString tipo = item.trimmed().toLower();
+        if (tipo == QLatin1String("tendal"))
+            f.tendal = true;
+        else if (tipo == QLatin1String("desossa"))
+            f.desossa = true;
+        else if (tipo == QLatin1String("miudos"))
+            f.miudos = true;
+        else if (tipo == QLatin1String("subproduto"))
+            f.subProduto = true;
+        else
+            throw UsageError(QStringLiteral("--tipos takes a comma list of tendal, desossa, miudos, subproduto, "
+                                            "not \"%1\"").arg(item));
+    }
+}
+
+} // namespace
+
+QStringList reportValueOptions()
+{
+    return {QStringLiteral("db"),          QStringLiteral("empresa"),     QStringLiteral("almoxarifado"),
+            QStringLiteral("linha"),       QStringLiteral("produto"),     QStringLiteral("dias-vencer"),
+            QStringLiteral("tipos"),       QStringLiteral("modo")};
+}
+
+QStringList reportFlags()
+{
+    return {QStringLiteral("sem-vencidas")};
+}
+
+ReportOptions readReportOptions(const CommandArgs& a)
+{
+    if (!a.positional().isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(a.positional().first()));
+    if (!a.has(QStringLiteral("db")))
+        throw UsageError(QStringLiteral("--db FILE is missing"));
+
+    ReportOptions o;
+    o.database = a.value(QStringLiteral("db"));
+    stock_age::FiltrosRelatorio& f = o.filtros;
+    f.empresa = double(a.integer(QStringLiteral("empresa"), 0, -kMaior, kMaior));
+    f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, -kMaior, kMaior));
+    f.linha = double(a.integer(QStringLiteral("linha"), 0, -kMaior, kMaior));
+    f.diasVencer = double(a.integer(QStringLiteral("dias-vencer"), 5, -kMaior, kMaior));
+    f.produto = a.value(QStringLiteral("produto"), QStringLiteral("0"));
+    if (a.has(QStringLiteral("tipos")))
+        lerTipos(a.value(QStringLiteral("tipos")), f);
+    f.listarVencidas = !a.has(QStringLiteral("sem-vencidas"));
+    const QString modo = a.value(QStringLiteral("modo"), QStringLiteral("idade"));
+    if (modo == QLatin1String("idade"))
+        f.tipo = stock_age::TipoRelatorio::IdadeEstoque;
+    else if (modo == QLatin1String("validade"))
+        f.tipo = stock_age::TipoRelatorio::ValidadeEstoque;
+    else
+        throw UsageError(QStringLiteral("--modo takes idade or validade, not \"%1\"").arg(modo));
+    return o;
+}
+
+QString readOutput(const CommandArgs& a)
+{
+    if (!a.has(QStringLiteral("out")) || a.value(QStringLiteral("out")).isEmpty())
+        throw UsageError(QStringLiteral("--out FILE is missing"));
+    const QString out = a.value(QStringLiteral("out"));
+    const QFileInfo info(out);
+    if (!info.absoluteDir().exists())
+        throw platform::Error(QStringLiteral("the folder of %1 does not exist").arg(out));
+    if (info.isDir())
+        throw platform::Error(QStringLiteral("%1 is a folder").arg(out));
+    return out;
+}
+
+void runReport(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const stock_age::LinhaNaoEncontrada& e) {
+        throw platform::Error(QStringLiteral("no product line has the code %1").arg(e.linha()));
+    }
+}
+
+} // namespace est04

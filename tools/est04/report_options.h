@@ -1,0 +1,38 @@
+#pragma once
+// The options that choose a run of the stock-age report, shared by every command that runs it
+// (rows, pdf, xlsx): one reading, so the commands cannot drift apart.
+#include <functional>
+
+#include <QStringList>
+
+#include "command_args.h"
+#include "stock_age/filtros_relatorio.h"
+
+// The filters as "help" shows them, after "--db FILE".
+#define EST04_REPORT_FILTERS                                                                                   \
+    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] [--tipos LIST] " \
+    "[--sem-vencidas] [--modo idade|validade]"
+
+namespace est04 {
+
+struct ReportOptions {
+    QString database; // --db
+    stock_age::FiltrosRelatorio filtros;
+};
+
+// The names of the report's options that take a value, and of its flags (without "--").
+QStringList reportValueOptions();
+QStringList reportFlags();
+
+// Reads --db and the filters; UsageError for a missing --db, a positional argument or a value
+// that is not what its option takes. The defaults are the report window's.
+ReportOptions readReportOptions(const CommandArgs& args);
+
+// --out FILE of the commands that write a file: UsageError when it is missing, platform::Error
+// when its folder does not exist (checked before the database is touched).
+QString readOutput(const CommandArgs& args);
+
+// Runs a command's report, a line code that names no line failing with a message that says so.
+void runReport(const std::function<void()>& run);
+
+} // namespace est04
