@@ -128,9 +128,10 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
 {
     setObjectName(QStringLiteral("F_RIdadeEstoque"));
     setWindowTitle(u("EST04 - Relatório de Idade do Estoque"));
+    // The caption is the same in every language; the toolbar follows the language.
     siLang_F_Print_Form5->add({}, "windowTitle",
-                              {u("EST04 - Relatório de Idade do Estoque"), u("EST04 - Informe de Edad del Stock"),
-                               u("EST04 - Stock Age Report")});
+                              {u("EST04 - Relatório de Idade do Estoque"), u("EST04 - Relatório de Idade do Estoque"),
+                               u("EST04 - Relatório de Idade do Estoque")});
     B_Exportar->hide();
     B_Envia->hide();
 
@@ -583,12 +584,8 @@ stock_age::FiltrosRelatorio TF_RIdadeEstoque::filtros() const
 stock_age::CabecalhoRelatorio TF_RIdadeEstoque::cabecalho() const
 {
     stock_age::CabecalhoRelatorio c;
-    db::Query& dias = Q_DiasFabricacao();
-    if (dias.active()) {
-        for (int k = 1; k <= 6; ++k)
-            if (dias.locate(QStringLiteral("LINHA"), db::Value(k)))
-                c.descricoesFaixas[size_t(k - 1)] = dias.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    }
+    if (Q_DiasFabricacao().active())
+        c.descricoesFaixas = stock_age::descricoesFaixas(Q_DiasFabricacao());
     c.listarVencidas = ckbEtiquetasVencidas->isChecked();
     c.textoProduto = EdtProduto->text();
     c.rotuloProduto = lblProdutoSel->text();

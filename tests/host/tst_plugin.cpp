@@ -58,12 +58,17 @@ private slots:
 
         // Modal: the call returns once the window is closed, and the window is gone.
         bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            shown = reportWindows().size() == 1 && reportWindows()[0]->isModal();
-            if (QWidget* w = QApplication::activeModalWidget())
+        // The window lets pending events run while it is made, so the probe waits for it.
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = reportWindows().size() == 1 && reportWindows()[0]->isModal();
                 w->close();
+            }
         });
+        probe.start(10);
         report(nullptr, 1);
+        probe.stop();
         QVERIFY(shown);
         QCoreApplication::processEvents();
         QCOMPARE(reportWindows().size(), 0);

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include "fixture.h"
+#include "support/pdf_text.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
 #include "host/U_Datamodule_Library.h"
@@ -609,6 +612,56 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(linhas(*w_->Q_Relatorio), visualizadas);
         QVERIFY(messages().isEmpty());
+    }
+
+    void previewAndCommandLinePrintTheSamePages()
+    {
+        // The same filters and brackets in the window (with a bracket edited and stored) and on
+        // the command line, over the same database file.
+        editarFaixa(1, u("16"), u("30"));
+        QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Escape);
+        editarFaixa(1, u("16"), u("24"));
+        QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Down);
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::Yes; });
+        QTest::mouseClick(w_->btnAlterar, Qt::LeftButton);
+        digitar(w_->edtEmpresa, u("1"));
+        digitar(w_->EdtProduto, u("205"));
+        QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+        QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+
+        QTemporaryDir dir;
+        const QString janela = dir.filePath(QStringLiteral("janela.pdf"));
+        int pages = 0;
+        const OnNextModal watch([&](QWidget* modal) {
+            pages = w_->ppRelatorio->pageCount();
+            w_->ppRelatorio->writePdf(janela);
+            QTest::mouseClick(modal->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(pages > 0);
+
+        const QString linha = dir.filePath(QStringLiteral("linha.pdf"));
+        QProcess est04;
+        est04.start(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"),
+                    {QStringLiteral("pdf"), QStringLiteral("--db"), fx_->file(), QStringLiteral("--empresa"),
+                     QStringLiteral("1"), QStringLiteral("--produto"), QStringLiteral("205"),
+                     QStringLiteral("--sem-vencidas"), QStringLiteral("--modo"), QStringLiteral("validade"),
+                     QStringLiteral("--out"), linha});
+        QVERIFY(est04.waitForFinished(60000));
+        QCOMPARE(est04.exitCode(), 0);
+
+        // The stock date carries the clock's seconds; everything else must match.
+        const auto semHora = [](QStringList pages) {
+            for (QString& p : pages)
+                p.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")), QStringLiteral("hh:mm"));
+            return pages;
+        };
+        const QStringList daJanela = semHora(pdfPageTexts(janela));
+        QCOMPARE(daJanela.size(), pages);
+        QVERIFY(daJanela.join(QString()).contains(u("205 - ALCATRA")));
+        QVERIFY(daJanela.join(QString()).contains(u("Vencimentos do Estoque")));
+        QVERIFY(daJanela.join(QString()).contains(u("16 - 24")));
+        QCOMPARE(semHora(pdfPageTexts(linha)), daJanela);
     }
 
     void storingTheBracketsAsksFirst()
