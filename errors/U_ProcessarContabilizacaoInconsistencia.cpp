@@ -64,11 +64,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     QPalette footerPalette = cxGrid1DBTableView1Footer->palette();
     footerPalette.setColor(QPalette::WindowText, ui::colors::black());
     cxGrid1DBTableView1Footer->setPalette(footerPalette);
-    connect(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::sectionResized, this,
+    // The grid's signals while the window's children go must not reach the window any more.
+    connect(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::sectionResized, &conexoesGrade_,
             [this] { posicionarRodape(); });
-    connect(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+    connect(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::geometriesChanged, &conexoesGrade_,
             [this] { posicionarRodape(); });
-    connect(cxGrid1DBTableView1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+    connect(cxGrid1DBTableView1->horizontalScrollBar(), &QScrollBar::valueChanged, &conexoesGrade_,
             [this] { posicionarRodape(); });
 
     auto* gridLayout = new QVBoxLayout(cxGrid1);

@@ -62,4 +62,6 @@ private:
     void posicionarRodape();
 
     report::PrintDialogHandler printDialogHandler_;
+    // Context of the grid's connections: it goes before the window's children do.
+    QObject conexoesGrade_;
 };

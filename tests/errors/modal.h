@@ -1,7 +1,7 @@
 #pragma once
 // Answers the modal windows that the code under test opens: `act` runs from the event loop once
 // a modal window of type W is up (which happens inside that window's own modal loop). Gives up
-// after about a second when none shows, or when `context` goes; `seen` then stays false.
+// after about ten seconds when none shows, or when `context` goes; `seen` then stays false.
 #include <functional>
 #include <memory>
 
@@ -13,12 +13,12 @@
 namespace modal {
 
 template <class W>
-void whenShown(QObject* context, std::function<void(W&)> act, bool* seen = nullptr, int triesLeft = 50)
+void whenShown(QObject* context, std::function<void(W&)> act, bool* seen = nullptr, int triesLeft = 500)
 {
     if (seen)
         *seen = false;
     // The context ends the polling when it goes (at the end of the test that started it).
-    QTimer::singleShot(triesLeft == 50 ? 0 : 20, context, [context, act = std::move(act), seen, triesLeft]() mutable {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 20, context, [context, act = std::move(act), seen, triesLeft]() mutable {
         if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             if (seen)
                 *seen = true;

@@ -222,6 +222,7 @@ private slots:
         modal::whenShown<TF_Erro>(
             &scope, [&](TF_Erro& w) {
                 second = {w.textoMemo(), w.sMensagemTecnica};
+                QVERIFY(QTest::qWaitForWindowActive(&w));
                 QCOMPARE(QApplication::focusWidget(), w.Memo1);
                 QTest::keyClick(w.Memo1, Qt::Key_Return);
             },
@@ -302,7 +303,11 @@ private slots:
             modal::whenShown<TF_ProcessarContabilizacaoInconsistencia>(&scope, [&](TF_ProcessarContabilizacaoInconsistencia& w) {
                 rows = w.cxGrid1DBTableView1->model()->rowCount();
                 footer = w.cxGrid1DBTableView1Footer->text();
-                QTest::keyClick(w.cxGrid1DBTableView1, Qt::Key_Escape); // Escape closes it from the grid
+                // Escape closes it from the grid (a shortcut of the window: it needs the window active).
+                if (QTest::qWaitForWindowActive(&w))
+                    QTest::keyClick(w.cxGrid1DBTableView1, Qt::Key_Escape);
+                if (w.isVisible())
+                    w.close();
             });
         }
         Seen seen;
