@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "host/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "host/U_KORVO.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -49,7 +50,7 @@ void Module::startUp()
     m.pesquisaGlobal2_ = std::make_unique<lookup::TF_PesquisaGlobal2>();
     m.pesquisaGlobal5_ = std::make_unique<lookup::TF_PesquisaGlobal5>();
     m.pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
-    // The error window takes its place here as it is built; then the data module.
+    m.erro_ = std::make_unique<TF_Erro>();
     m.dataModule_ = std::make_unique<TDataModule_Library>();
     ui::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
@@ -78,9 +79,10 @@ void Module::dbSync(const Est04ConnectionHandle* handle)
     if (!handle)
         throw db::DbError(QStringLiteral("The connection handle is empty"));
     application_->ensureMainWindow();
-    application_->setExceptionHandler([](const std::exception& e) {
-        const auto* error = dynamic_cast<const platform::Error*>(&e);
-        ui::MessageBox::error(error ? error->message() : QString::fromLocal8Bit(e.what()));
+    application_->setExceptionHandler([this](const std::exception& e) {
+        if (!erro_)
+            throw platform::Error(QStringLiteral("O módulo EST04 já foi finalizado."));
+        erro_->Translate(application_.get(), e);
     });
     db::Database& database = dataModule_->Database1;
     const QString session = QString::fromUtf8(handle->session ? handle->session : "");
@@ -123,7 +125,7 @@ void Module::libExit()
     pesquisaGlobal2_.reset();
     pesquisaGlobal5_.reset();
     pesquisaGlobal5Report_.reset();
-    errorWindow_.reset();
+    erro_.reset();
     dataModule_.reset();
 }
 
@@ -168,4 +170,9 @@ lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5()
 lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
 {
     return moduleInstance(&est04::Module::pesquisaGlobal5Report);
+}
+
+TF_Erro* F_Erro()
+{
+    return moduleInstance(&est04::Module::erro);
 }

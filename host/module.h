@@ -9,6 +9,7 @@
 
 class QDialog;
 class TDataModule_Library;
+class TF_Erro;
 
 namespace ui {
 class ModuleApplication;
@@ -40,6 +41,7 @@ public:
     lookup::TF_PesquisaGlobal2* pesquisaGlobal2() const { return pesquisaGlobal2_.get(); }
     lookup::TF_PesquisaGlobal5* pesquisaGlobal5() const { return pesquisaGlobal5_.get(); }
     lookup::TF_PesquisaGlobal5Report* pesquisaGlobal5Report() const { return pesquisaGlobal5Report_.get(); }
+    TF_Erro* erro() const { return erro_.get(); }
     QWidget* lastReportWindow() const { return lastReport_; }
 
     ~Module();
@@ -51,7 +53,7 @@ private:
     std::unique_ptr<lookup::TF_PesquisaGlobal2> pesquisaGlobal2_;
     std::unique_ptr<lookup::TF_PesquisaGlobal5> pesquisaGlobal5_;
     std::unique_ptr<lookup::TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
-    std::unique_ptr<QObject> errorWindow_; // stand-in until the error window exists
+    std::unique_ptr<TF_Erro> erro_;
     std::unique_ptr<TDataModule_Library> dataModule_;
     QPointer<QWidget> lastReport_;
 };
@@ -69,3 +71,6 @@ lookup::TF_PesquisaGlobal* F_PesquisaGlobal();
 lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2();
 lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5();
 lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report();
+
+// The module-wide error window (null before start-up and after LibExit).
+TF_Erro* F_Erro();

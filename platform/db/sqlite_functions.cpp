@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/sqlite_error_messages.h"
 
 namespace db::sqlite {
 
@@ -467,7 +468,8 @@ void setNlsParametersFn(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_null(ctx);
 }
 
-// The message of the first known error whose code occurs in the text, else the text itself.
+// The message of the first known error whose code occurs in the text, then the engine's own
+// errors in the ERP's words, else the text itself.
 void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0])) {
@@ -485,7 +487,7 @@ void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (rc == SQLITE_ROW)
         sqlite3_result_value(ctx, sqlite3_column_value(s.get(), 0));
     else if (rc == SQLITE_DONE)
-        resultText(ctx, text);
+        resultText(ctx, engineErrorMessage(text, text));
 }
 
 void gravaInconsistenciaFn(sqlite3_context* ctx, int, sqlite3_value**)

@@ -67,23 +67,35 @@ QWidget* ModuleApplication::windowOwner()
 void ModuleApplication::handleException(std::exception_ptr error) noexcept
 {
     try {
+        QString shown = describe(error);
         try {
-            std::rethrow_exception(error);
+            try {
+                std::rethrow_exception(error);
+            } catch (const platform::SilentAbort&) {
+                return;
+            } catch (const std::exception& e) {
+                if (handler_) {
+                    handler_(e);
+                    return;
+                }
+            } catch (...) {
+                if (handler_) {
+                    handler_(platform::Error(shown));
+                    return;
+                }
+            }
         } catch (const platform::SilentAbort&) {
             return;
-        } catch (const std::exception& e) {
-            if (handler_) {
-                handler_(e);
-                return;
-            }
         } catch (...) {
-            if (handler_) {
-                handler_(platform::Error(describe(error)));
-                return;
-            }
+            // The handler itself failed: the default display shows the error it was given and
+            // what stopped the handler, so that neither is lost.
+            const QString failure = describe(std::current_exception());
+            if (failure != shown)
+                shown += QStringLiteral("\n\n") + failure;
         }
-        // The platform's default display, until the module installs its handler.
-        QMessageBox::critical(mainWindow_.get(), QStringLiteral("Erro"), describe(error));
+        // The platform's default display, until the module installs its handler or when the
+        // handler fails.
+        QMessageBox::critical(mainWindow_.get(), QStringLiteral("Erro"), shown);
     } catch (...) {
         // The error display itself failed; there is nobody left to tell.
     }

@@ -2,8 +2,8 @@
 // The module's own application object: owner of the module's top-level windows (through a hidden
 // main window) and dispatcher of every event handler of those windows. A handler that throws
 // platform::SilentAbort ends quietly; any other exception goes to the installed exception
-// handler (the platform's default display until one is installed). No exception crosses Qt's
-// event loop.
+// handler (the platform's default display until one is installed, or when the handler itself
+// fails). No exception crosses Qt's event loop.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -39,7 +39,8 @@ public:
     void setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
     bool hasExceptionHandler() const { return bool(handler_); }
 
-    // Hands an exception to the handler: silent aborts are dropped; everything else is shown.
+    // Hands an exception to the handler: silent aborts are dropped; everything else is shown. When
+    // the handler throws, the default display shows the error together with the handler's failure.
     void handleException(std::exception_ptr error) noexcept;
 
     // Runs an event handler under the module's rules. Never throws.

@@ -144,8 +144,12 @@ private slots:
 
     void handlerThatFailsDoesNotEscape()
     {
+        // Nothing leaves dispatch; the default display shows the error and the handler's failure.
         app_->setExceptionHandler([](const std::exception&) { throw std::runtime_error("handler broke"); });
-        app_->dispatch([] { throwOne(Thrown::DbError); }); // nothing leaves dispatch
+        QString shown;
+        answerNextBox([&](QMessageBox* box) { shown = box->text(); }, QStringLiteral("OK"));
+        app_->dispatch([] { throwOne(Thrown::DbError); });
+        QCOMPARE(shown, QStringLiteral("ORA-00942: table or view does not exist\n\nhandler broke"));
     }
 
     void hourglassIsRestoredOnEveryPath()

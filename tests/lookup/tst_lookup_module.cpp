@@ -1,8 +1,9 @@
-// The module-wide lookup dialogs: created at start-up, reachable through their accessors, and
-// destroyed by LibExit before the data module, in their creation order.
+// The module-wide lookup dialogs and the error window: created at start-up, reachable through
+// their accessors, and destroyed by LibExit before the data module, in their creation order.
 #include <QtTest>
 
 #include "host/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -28,17 +29,19 @@ private slots:
         watch(F_PesquisaGlobal2(), "F_PesquisaGlobal2");
         watch(F_PesquisaGlobal5(), "F_PesquisaGlobal5");
         watch(F_PesquisaGlobal5Report(), "F_PesquisaGlobal5Report");
+        watch(F_Erro(), "F_Erro");
         watch(DataModule_Library(), "DataModule_Library");
         QCOMPARE(F_PesquisaGlobal5()->objectName(), QStringLiteral("F_PesquisaGlobal5"));
 
         Module::current().libExit();
         QCOMPARE(destroyed, QStringList({QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
                                          QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report"),
-                                         QStringLiteral("DataModule_Library")}));
+                                         QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
         QVERIFY(F_PesquisaGlobal() == nullptr);
         QVERIFY(F_PesquisaGlobal2() == nullptr);
         QVERIFY(F_PesquisaGlobal5() == nullptr);
         QVERIFY(F_PesquisaGlobal5Report() == nullptr);
+        QVERIFY(F_Erro() == nullptr);
         Module::shutDown();
     }
 };
