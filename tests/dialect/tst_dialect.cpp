@@ -289,6 +289,8 @@ private slots:
     void oracleErrors();
     void stockAgeQuery_data();
     void stockAgeQuery();
+    void nativeRewrites_data();
+    void nativeRewrites();
     void sysdateReadsTheSessionClock();
     void routinesWriteInTheCallersTransaction();
     void installKeepsTheFunctionsAConnectionHas();
@@ -346,8 +348,29 @@ void TestDialect::translation_data()
         << QStringList{QStringLiteral("SELECT ORA_CONCAT(A, B, C), X * 1.0 / Y, ORA_CONCAT(- A, B * C) FROM T")}
         << QStringList{} << false;
     QTest::newRow("empty literal is NULL")
-        << QStringLiteral("select nvl('', 'x') from t") << QStringList{QStringLiteral("SELECT NVL(NULL, 'x') FROM T")}
+        << QStringLiteral("select nvl('', 'x') from t") << QStringList{QStringLiteral("SELECT IFNULL(NULL, 'x') FROM T")}
         << QStringList{} << false;
+    QTest::newRow("NVL of a simple second argument is the engine's IFNULL; of a call, which may fail, it stays NVL")
+        << QStringLiteral("select nvl(a.peso, 0), nvl(a.peso, :p), nvl(a.peso, to_number(a.c)) from t a")
+        << QStringList{QStringLiteral("SELECT IFNULL(A.PESO, 0), IFNULL(A.PESO, :P), NVL(A.PESO, TO_NUMBER(A.C)) FROM T A")}
+        << QStringList{QStringLiteral("P")} << false;
+    QTest::newRow("TRUNC of a column: a cast where it cuts exactly, TRUNC otherwise")
+        << QStringLiteral("select trunc(a.d), trunc(a.d, 'MM'), trunc(sysdate) from t a")
+        << QStringList{QStringLiteral(
+               "SELECT CASE WHEN typeof(A.D) IN ('integer', 'real') AND A.D BETWEEN -1e11 AND 1e11 "
+               "AND A.D - CAST(A.D AS INTEGER) BETWEEN -0.999 AND 0.999 THEN CAST(A.D AS INTEGER) ELSE TRUNC(A.D) END, "
+               "TRUNC(A.D, 'MM'), TRUNC(SYSDATE()) FROM T A")}
+        << QStringList{} << false;
+    QTest::newRow("DECODE of a constant: a CASE on its match, results in the first result's type")
+        << QStringLiteral("select decode(:k, 0, 'todos', null, 'nenhum', a.x), decode(:k, 1, 0, sum(a.n)) from t a")
+        << QStringList{QStringLiteral(
+               "SELECT CASE EST04_DECODE_MATCH(:K, 0, NULL) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 'todos' "
+               "WHEN 2 THEN 'nenhum' ELSE CASE WHEN typeof(A.X) IN ('text', 'null') THEN A.X ELSE TO_CHAR(A.X) END END, "
+               "CASE EST04_DECODE_MATCH(:K, 1) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 0 ELSE SUM(A.N) END FROM T A")}
+        << QStringList{QStringLiteral("K")} << false;
+    QTest::newRow("DECODE of a column stays a call")
+        << QStringLiteral("select decode(a.k, 0, 1, 2) from t a")
+        << QStringList{QStringLiteral("SELECT DECODE(A.K, 0, 1, 2) FROM T A")} << QStringList{} << false;
     QTest::newRow("delete without FROM")
         << QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'")
         << QStringList{QStringLiteral("DELETE FROM KORVO_SESSION WHERE NAME LIKE '*BDE*%'")} << QStringList{} << false;
@@ -742,6 +765,116 @@ void TestDialect::stockAgeQuery()
         QFAIL(qPrintable(e.message()));
     }
     QCOMPARE(project(r, columns), rows);
+}
+
+// Each rewrite of a call into the engine's own expressions against the same call kept as a call
+// of the engine function (an argument in parentheses is not simple, so it is not rewritten), on
+// values that are traps for a rewrite: negative numbers, dates before 1900, a number a hair below
+// a whole one, numbers beyond the cast's safe range, NULL, a bound empty text, texts.
+void TestDialect::nativeRewrites_data()
+{
+    QTest::addColumn<QString>("rewritten");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("rows"); // "numbers" (with NULL) or "texts"
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList numbers = {QStringLiteral("1 | -2"), QStringLiteral("2 | -1"), QStringLiteral("3 | 0"),
+                                 QStringLiteral("4 | 45000"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+                                 QStringLiteral("7 | 123456789012"), QStringLiteral("8 | NULL"),
+                                 QStringLiteral("9 | 17")};
+    auto row = [](const char* name, const char* rewritten, const char* function, QVariantMap params, const char* rows,
+                  QStringList expected) {
+        QTest::newRow(name) << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
+                            << QString::fromUtf8(rows) << expected;
+    };
+    row("TRUNC: towards zero, before 1900, 15 digits, beyond the cast's range", "TRUNC(V.X)", "TRUNC((V.X))", {},
+        "numbers", numbers);
+    row("TRUNC of a NUMBER column", "TRUNC(V.N)", "TRUNC((V.N))", {}, "numbers", numbers);
+    row("TRUNC of a text that reads as a number", "TRUNC(V.X)", "TRUNC((V.X))", {}, "number text",
+        {QStringLiteral("11 | 12")});
+    row("TRUNC of a text that does not", "TRUNC(V.X)", "TRUNC((V.X))", {}, "texts",
+        {QStringLiteral("ORA-01722: invalid number")});
+    row("NVL: NULL and a bound empty text", "NVL(V.X, :T)", "NVL(V.X, (:T))", {{QStringLiteral("T"), QString()}},
+        "numbers",
+        {QStringLiteral("1 | -2.5"), QStringLiteral("2 | -1.25"), QStringLiteral("3 | -0.5"),
+         QStringLiteral("4 | 45000.75"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+         QStringLiteral("7 | 123456789012.5"), QStringLiteral("8 | NULL"), QStringLiteral("9 | 17")});
+    row("DECODE: NULL search matches a bound empty text", "DECODE(:K, NULL, 'nulo', 0, 'zero', 'outro')",
+        "DECODE((:K), NULL, 'nulo', 0, 'zero', 'outro')", {{QStringLiteral("K"), QString()}}, "texts",
+        {QStringLiteral("10 | 'nulo'"), QStringLiteral("11 | 'nulo'")});
+    row("DECODE: NULL search does not match 0", "DECODE(:K, NULL, 'nulo', 0, 'zero', 'outro')",
+        "DECODE((:K), NULL, 'nulo', 0, 'zero', 'outro')", {{QStringLiteral("K"), 0.0}}, "texts",
+        {QStringLiteral("10 | 'zero'"), QStringLiteral("11 | 'zero'")});
+    row("DECODE: a text selector compared as a number", "DECODE(:K, 0, V.N, :K)", "DECODE((:K), 0, V.N, :K)",
+        {{QStringLiteral("K"), QStringLiteral(" 0")}}, "numbers",
+        {QStringLiteral("1 | -2.5"), QStringLiteral("2 | -1.25"), QStringLiteral("3 | -0.5"),
+         QStringLiteral("4 | 45000.75"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+         QStringLiteral("7 | 123456789012.5"), QStringLiteral("8 | NULL"), QStringLiteral("9 | 17")});
+    row("DECODE: the default takes a number column's type", "DECODE(:K, 0, V.N, :K)", "DECODE((:K), 0, V.N, :K)",
+        {{QStringLiteral("K"), QStringLiteral("7")}}, "numbers",
+        {QStringLiteral("1 | 7"), QStringLiteral("2 | 7"), QStringLiteral("3 | 7"), QStringLiteral("4 | 7"),
+         QStringLiteral("5 | 7"), QStringLiteral("6 | 7"), QStringLiteral("7 | 7"), QStringLiteral("8 | '7'"),
+         QStringLiteral("9 | 7")});
+    row("DECODE: a number default as text after a text first result", "DECODE(:K, 1, 'um', V.X)",
+        "DECODE((:K), 1, 'um', V.X)", {{QStringLiteral("K"), 2.0}}, "numbers",
+        {QStringLiteral("1 | '-2.5'"), QStringLiteral("2 | '-1.25'"), QStringLiteral("3 | '-.5'"),
+         QStringLiteral("4 | '45000.75'"), QStringLiteral("5 | '45000'"), QStringLiteral("6 | '3'"),
+         QStringLiteral("7 | '123456789012.5'"), QStringLiteral("8 | NULL"), QStringLiteral("9 | '17'")});
+    row("DECODE: a text default as a number after a number first result", "DECODE(:K, 1, 0, V.X)",
+        "DECODE((:K), 1, 0, V.X)", {{QStringLiteral("K"), 2.0}}, "number text", {QStringLiteral("11 | 12.5")});
+    row("DECODE: a text default that is no number", "DECODE(:K, 1, 0, V.X)", "DECODE((:K), 1, 0, V.X)",
+        {{QStringLiteral("K"), 2.0}}, "texts", {QStringLiteral("ORA-01722: invalid number")});
+    row("DECODE: a bound first result decides the type", "DECODE(:K, 1, :R, V.N)", "DECODE((:K), 1, :R, V.N)",
+        {{QStringLiteral("K"), 2.0}, {QStringLiteral("R"), QStringLiteral("x")}}, "number text",
+        {QStringLiteral("11 | '12.5'")});
+    row("DECODE: a selector that is no number fails where it is evaluated", "DECODE(:K, 0, 1, 2)",
+        "DECODE((:K), 0, 1, 2)", {{QStringLiteral("K"), QStringLiteral("abc")}}, "texts",
+        {QStringLiteral("ORA-01722: invalid number")});
+    row("DECODE: ... and not on no rows", "DECODE(:K, 0, 1, 2)", "DECODE((:K), 0, 1, 2)",
+        {{QStringLiteral("K"), QStringLiteral("abc")}}, "none", {});
+    row("DECODE: a matched search before the failing one", "DECODE(:K, 'abc', 1, 0, 2)", "DECODE((:K), 'abc', 1, 0, 2)",
+        {{QStringLiteral("K"), QStringLiteral("abc")}}, "texts", {QStringLiteral("10 | 1"), QStringLiteral("11 | 1")});
+}
+
+void TestDialect::nativeRewrites()
+{
+    QFETCH(QString, rewritten);
+    QFETCH(QString, function);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, expected);
+
+    // X has no type, so texts stay texts; N is a NUMBER column.
+    QCOMPARE(sqlite3_exec(db_->handle(),
+                          "CREATE TABLE VALORES (ID INTEGER, X, N NUMBER);"
+                          "INSERT INTO VALORES VALUES (1, -2.5, -2.5), (2, -1.25, -1.25), (3, -0.5, -0.5),"
+                          " (4, 45000.75, 45000.75), (5, 44999.99999999999, 44999.99999999999),"
+                          " (6, 2.9999999999999996, 2.9999999999999996), (7, 123456789012.5, 123456789012.5),"
+                          " (8, NULL, NULL), (9, 17, 17), (10, 'abc', 'abc'), (11, '12.5', '12.5')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QString where = rows == QLatin1String("numbers")       ? QStringLiteral("V.ID < 10")
+                          : rows == QLatin1String("number text") ? QStringLiteral("V.ID = 11")
+                          : rows == QLatin1String("texts")       ? QStringLiteral("V.ID >= 10")
+                                                                 : QStringLiteral("V.ID < 0");
+    auto outcome = [&](const QString& expression) {
+        const QString sql = QStringLiteral("SELECT V.ID, %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where);
+        try {
+            return run(db_->connection(), sql, params).rows;
+        } catch (const db::DbError& e) {
+            return QStringList{e.message()};
+        }
+    };
+    // The one is written with the engine's expressions, the other keeps its call.
+    auto native = [](const QString& expression) {
+        const QString s = db::sqlite::translate(QStringLiteral("SELECT %1 FROM VALORES V").arg(expression)).statements.front();
+        return s.contains(QLatin1String("CASE")) || s.contains(QLatin1String("IFNULL"));
+    };
+    QVERIFY(native(rewritten));
+    QVERIFY(!native(function));
+    QCOMPARE(outcome(function), expected);
+    QCOMPARE(outcome(rewritten), expected);
 }
 
 void TestDialect::sysdateReadsTheSessionClock()
