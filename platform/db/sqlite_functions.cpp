@@ -726,6 +726,13 @@ const FunctionDef kFunctions[] = {
     {"EST04_DIALECT_VERSION", 0, kPlain, guarded<dialectVersionFn>},
 };
 
+// Stateless functions the translation writes that a connection set up by an earlier build lacks.
+const FunctionDef kAddedLater[] = {
+    {"EST04_DECODE_MATCH", -1, kPure, guarded<decodeMatchFn>},
+    {"EST04_DECODE_NUMBER", 1, kPure, guarded<decodeNumberFn>},
+    {"EST04_INVALID_NUMBER", 0, kPlain, guarded<invalidNumberFn>},
+};
+
 bool installed(sqlite3* db)
 {
     sqlite3_stmt* probe = nullptr;
@@ -744,8 +751,22 @@ void check(sqlite3* db, int rc, const char* what)
 
 void installFunctions(sqlite3* db)
 {
-    if (installed(db))
+    if (installed(db)) {
+        // A connection whose functions come from an earlier build lacks those that the
+        // translation has written since; they hold no session state, so adding them changes
+        // nothing the connection has.
+        for (const FunctionDef& f : kAddedLater) {
+            const QByteArray probe =
+                QByteArrayLiteral("SELECT ") + f.name + (f.args == 0 ? QByteArrayLiteral("()") : QByteArrayLiteral("(NULL)"));
+            sqlite3_stmt* stmt = nullptr;
+            const int rc = sqlite3_prepare_v2(db, probe.constData(), -1, &stmt, nullptr);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK)
+                check(db, sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.function, nullptr, nullptr, nullptr),
+                      f.name);
+        }
         return;
+    }
     // Oracle: LIKE tells upper from lower case, and "x" is always a name, never a text.
     check(db, sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr),
           "PRAGMA case_sensitive_like = ON");

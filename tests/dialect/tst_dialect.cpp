@@ -948,6 +948,11 @@ void TestDialect::installKeepsTheFunctionsAConnectionHas()
     QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))), QByteArray("host"));
     sqlite3_finalize(stmt);
+    // ... and gets the functions the translation has written since its set was made.
+    QCOMPARE(sqlite3_prepare_v2(raw, "SELECT EST04_DECODE_MATCH(0, 1, 0)", -1, &stmt, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
 }
 
 void TestDialect::sessionStateBelongsToTheConnection()
