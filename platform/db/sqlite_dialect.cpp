@@ -371,7 +371,8 @@ public:
     void run()
     {
         for (size_t i = t_.size() - 1; i-- > 0;) {
-            if (t_[i].kind != Kind::Identifier || !t_[i + 1].is("(") || (i > 0 && t_[i - 1].is(".")))
+            if (t_[i].kind != Kind::Identifier || !t_[i + 1].is("(") || (i > 0 && t_[i - 1].is("."))
+                || !(t_[i].isWord("DECODE") || t_[i].isWord("NVL") || t_[i].isWord("TRUNC")))
                 continue;
             const size_t close = match(i + 1);
             if (close >= t_.size() - 1)
