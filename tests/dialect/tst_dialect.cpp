@@ -875,6 +875,21 @@ void TestDialect::nativeRewrites()
     QVERIFY(!native(function));
     QCOMPARE(outcome(function), expected);
     QCOMPARE(outcome(rewritten), expected);
+    // Whole numbers come back as whole numbers, texts as texts: the same types as the function's.
+    auto types = [&](const QString& expression) {
+        QList<int> t;
+        try {
+            auto cursor = db_->connection().query(
+                QStringLiteral("SELECT %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where), toParams(params));
+            std::vector<db::Value> row;
+            while (cursor->next(row))
+                t << int(row.front().type());
+        } catch (const db::DbError&) {
+            t << -1;
+        }
+        return t;
+    };
+    QCOMPARE(types(rewritten), types(function));
 }
 
 void TestDialect::sysdateReadsTheSessionClock()
