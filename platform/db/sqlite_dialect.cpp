@@ -348,7 +348,7 @@ private:
     const Tokens& t_;
 };
 
-// Calls of DECODE, NVL and TRUNC whose arguments are simple become the engine's own
+// Calls of DECODE and NVL whose arguments are simple become the engine's own
 // expressions, which cost far less per row than a call of an engine function, with Oracle's
 // results:
 //   - DECODE(e, s1, r1, ..., d) with a constant e and constant searches (literals and binds):
@@ -359,9 +359,8 @@ private:
 //     type as in DECODE.
 //   - NVL(a, b) with a simple b: IFNULL(a, b). Oracle evaluates both arguments of NVL, so
 //     only a b that cannot fail (a literal, a bind, a column) lets the engine skip it.
-//   - TRUNC(column): CAST(column AS INTEGER) for a stored number that casting cuts exactly
-//     (within 1e11 and not within a thousandth below the next whole number, where the
-//     15-digit rule of TRUNC may round up), TRUNC itself for every other value.
+// TRUNC stays a call: the guards an exact cast needs (the value's type, its range, the 15-digit
+// rule near the next whole number) cost the engine more than the call, which has a fast path.
 class NativeRewriter {
 public:
     explicit NativeRewriter(Tokens& tokens) : t_(tokens) {}
@@ -372,7 +371,7 @@ public:
     {
         for (size_t i = t_.size() - 1; i-- > 0;) {
             if (t_[i].kind != Kind::Identifier || !t_[i + 1].is("(") || (i > 0 && t_[i - 1].is("."))
-                || !(t_[i].isWord("DECODE") || t_[i].isWord("NVL") || t_[i].isWord("TRUNC")))
+                || !(t_[i].isWord("DECODE") || t_[i].isWord("NVL")))
                 continue;
             const size_t close = match(i + 1);
             if (close >= t_.size() - 1)
@@ -383,8 +382,6 @@ public:
                 replacement = decode(args);
             else if (t_[i].isWord("NVL"))
                 replacement = nvl(args);
-            else if (t_[i].isWord("TRUNC"))
-                replacement = trunc(args);
             if (replacement.empty())
                 continue;
             // Written as one would write it: no blank inside parentheses or before a comma.
@@ -664,50 +661,6 @@ private:
         op(out, ",");
         append(out, args[1]);
         op(out, ")");
-        return out;
-    }
-
-    Tokens trunc(const std::vector<Range>& args) const
-    {
-        if (args.size() != 1 || !isColumn(args[0]))
-            return {};
-        const Range x = args[0];
-        Tokens out;
-        word(out, "CASE");
-        word(out, "WHEN");
-        typeIn(out, x, "'integer'", "'real'");
-        word(out, "AND");
-        append(out, x);
-        word(out, "BETWEEN");
-        add(out, Kind::Number, "-1e11");
-        word(out, "AND");
-        add(out, Kind::Number, "1e11");
-        word(out, "AND");
-        append(out, x);
-        op(out, "-");
-        word(out, "CAST");
-        op(out, "(");
-        append(out, x);
-        word(out, "AS");
-        word(out, "INTEGER");
-        op(out, ")");
-        word(out, "BETWEEN");
-        add(out, Kind::Number, "-0.999");
-        word(out, "AND");
-        add(out, Kind::Number, "0.999");
-        word(out, "THEN");
-        word(out, "CAST");
-        op(out, "(");
-        append(out, x);
-        word(out, "AS");
-        word(out, "INTEGER");
-        op(out, ")");
-        word(out, "ELSE");
-        word(out, "TRUNC");
-        op(out, "(");
-        append(out, x);
-        op(out, ")");
-        word(out, "END");
         return out;
     }
 

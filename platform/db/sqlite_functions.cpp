@@ -352,6 +352,16 @@ void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
 {
     if (!checkArgs(ctx, argc, 1, 2))
         return;
+    if (argc == 1 && !round && sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        // The day of a date and most whole-number cuts: when the number is not within a thousandth
+        // below the next whole one, the 15 digits of the cut agree with the binary value.
+        const double v = sqlite3_value_double(argv[0]);
+        const double whole = std::trunc(v);
+        if (std::fabs(v) < 1e11 && std::fabs(v - whole) < 0.999) {
+            resultNumber(ctx, whole == 0 ? 0.0 : whole);
+            return;
+        }
+    }
     if (isNull(argv[0]) || (argc == 2 && isNull(argv[1]))) {
         sqlite3_result_null(ctx);
         return;

@@ -354,13 +354,6 @@ void TestDialect::translation_data()
         << QStringLiteral("select nvl(a.peso, 0), nvl(a.peso, :p), nvl(a.peso, to_number(a.c)) from t a")
         << QStringList{QStringLiteral("SELECT IFNULL(A.PESO, 0), IFNULL(A.PESO, :P), NVL(A.PESO, TO_NUMBER(A.C)) FROM T A")}
         << QStringList{QStringLiteral("P")} << false;
-    QTest::newRow("TRUNC of a column: a cast where it cuts exactly, TRUNC otherwise")
-        << QStringLiteral("select trunc(a.d), trunc(a.d, 'MM'), trunc(sysdate) from t a")
-        << QStringList{QStringLiteral(
-               "SELECT CASE WHEN typeof(A.D) IN ('integer', 'real') AND A.D BETWEEN -1e11 AND 1e11 "
-               "AND A.D - CAST(A.D AS INTEGER) BETWEEN -0.999 AND 0.999 THEN CAST(A.D AS INTEGER) ELSE TRUNC(A.D) END, "
-               "TRUNC(A.D, 'MM'), TRUNC(SYSDATE()) FROM T A")}
-        << QStringList{} << false;
     QTest::newRow("DECODE of a constant: a CASE on its match, results in the first result's type")
         << QStringLiteral("select decode(:k, 0, 'todos', null, 'nenhum', a.x), decode(:k, 1, 0, sum(a.n)) from t a")
         << QStringList{QStringLiteral(
@@ -596,6 +589,12 @@ void TestDialect::moduleStatements_data()
     row("TRUNC of dates and numbers",
         {QStringLiteral("select trunc(45000.75), trunc(-2.5), trunc(1234.5678, 2), trunc(1234.5, -2), trunc(45000.75, 'MM') from dual")},
         {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
+    row("TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
+        {QStringLiteral("select trunc(-2.5), trunc(-1.25), trunc(-0.5), trunc(45000.75), trunc(44999.99999999999), "
+                        "trunc(2.9999999999999996), trunc(123456789012.5), trunc(:t), trunc('12.5'), "
+                        "typeof(trunc(45000.75)) from dual")},
+        {{QStringLiteral("t"), QString()}}, {},
+        {QStringLiteral("-2 | -1 | 0 | 45000 | 45000 | 3 | 123456789012 | NULL | 12 | 'integer'")});
     row("ROUND half away from zero on decimal digits",
         {QStringLiteral("select round(2.5), round(-2.5), round(1.005, 2), round(1234.5, -2), round(30.3875, 2) from dual")},
         {}, {}, {QStringLiteral("3 | -3 | 1.01 | 1200 | 30.39")});
@@ -649,6 +648,8 @@ void TestDialect::oracleErrors_data()
     QTest::newRow("product code that is not numeric text")
         << QStringLiteral("select 1 from dual where to_number(:p) = 1") << QVariantMap{{QStringLiteral("p"), QStringLiteral("1A")}}
         << QStringLiteral("ORA-01722: invalid number");
+    QTest::newRow("TRUNC of a text that is not a number")
+        << QStringLiteral("select trunc('abc') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
     QTest::newRow("DECODE comparing a text with a number")
         << QStringLiteral("select decode('abc', 0, 1, 2) from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
     QTest::newRow("misspelt quoted column")
@@ -769,8 +770,8 @@ void TestDialect::stockAgeQuery()
 
 // Each rewrite of a call into the engine's own expressions against the same call kept as a call
 // of the engine function (an argument in parentheses is not simple, so it is not rewritten), on
-// values that are traps for a rewrite: negative numbers, dates before 1900, a number a hair below
-// a whole one, numbers beyond the cast's safe range, NULL, a bound empty text, texts.
+// values that are traps for a rewrite: NULL, a bound empty text, texts that read as numbers and
+// texts that do not, numbers and texts as the first result.
 void TestDialect::nativeRewrites_data()
 {
     QTest::addColumn<QString>("rewritten");
@@ -788,13 +789,6 @@ void TestDialect::nativeRewrites_data()
         QTest::newRow(name) << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
                             << QString::fromUtf8(rows) << expected;
     };
-    row("TRUNC: towards zero, before 1900, 15 digits, beyond the cast's range", "TRUNC(V.X)", "TRUNC((V.X))", {},
-        "numbers", numbers);
-    row("TRUNC of a NUMBER column", "TRUNC(V.N)", "TRUNC((V.N))", {}, "numbers", numbers);
-    row("TRUNC of a text that reads as a number", "TRUNC(V.X)", "TRUNC((V.X))", {}, "number text",
-        {QStringLiteral("11 | 12")});
-    row("TRUNC of a text that does not", "TRUNC(V.X)", "TRUNC((V.X))", {}, "texts",
-        {QStringLiteral("ORA-01722: invalid number")});
     row("NVL: NULL and a bound empty text", "NVL(V.X, :T)", "NVL(V.X, (:T))", {{QStringLiteral("T"), QString()}},
         "numbers",
         {QStringLiteral("1 | -2.5"), QStringLiteral("2 | -1.25"), QStringLiteral("3 | -0.5"),
