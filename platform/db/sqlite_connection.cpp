@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <unordered_map>
 
 #include <QFileInfo>
 
@@ -212,7 +213,8 @@ public:
     int execute(const QString& sql, const Params& params) override
     {
         try {
-            return runAll(sqlite::translate(sql), params);
+            const sqlite::Translation t = translated(sql);
+            return runAll(t, params);
         } catch (const DbError& e) {
             throw DbError(e.message(), e.code(), sqlite::redact(sql));
         }
@@ -234,7 +236,7 @@ public:
 private:
     std::unique_ptr<Cursor> run(const QString& sql, const Params& params)
     {
-        const sqlite::Translation t = sqlite::translate(sql);
+        const sqlite::Translation t = translated(sql);
         if (t.block || t.statements.size() != 1) {
             runAll(t, params);
             return std::make_unique<SqliteCursor>(db_, Statement(), sql);
@@ -294,6 +296,17 @@ private:
         return changed;
     }
 
+    // The translation of a statement, made once per text: the module runs the same statements
+    // again and again (the report on every run), and a long one takes milliseconds to translate.
+    const sqlite::Translation& translated(const QString& sql)
+    {
+        if (const auto it = translations_.find(sql); it != translations_.end())
+            return it->second;
+        if (translations_.size() >= 64)
+            translations_.clear();
+        return translations_.emplace(sql, sqlite::translate(sql)).first->second;
+    }
+
     // About a millisecond of work between two calls of the progress handler.
     static constexpr int kProgressSteps = 20000;
     static int onProgress(void* self)
@@ -308,6 +321,7 @@ private:
     std::function<void()> progress_;
     sqlite3* db_;
     bool owns_;
+    std::unordered_map<QString, sqlite::Translation> translations_;
 };
 
 } // namespace

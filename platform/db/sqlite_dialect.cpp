@@ -348,6 +348,325 @@ private:
     const Tokens& t_;
 };
 
+// Calls of DECODE and NVL whose arguments are simple become the engine's own
+// expressions, which cost far less per row than a call of an engine function, with Oracle's
+// results:
+//   - DECODE(e, s1, r1, ..., d) with a constant e and constant searches (literals and binds):
+//     CASE EST04_DECODE_MATCH(e, s1, ...) WHEN 1 THEN r1 ... ELSE d END. The match is made
+//     once per statement by the engine function, with DECODE's rules (NULL matches NULL, the
+//     first search's type decides how to compare); an error of the comparison (-1) is raised
+//     only where DECODE would have been evaluated. The other results take the first result's
+//     type as in DECODE.
+//   - NVL(a, b) with a simple b: IFNULL(a, b). Oracle evaluates both arguments of NVL, so
+//     only a b that cannot fail (a literal, a bind, a column) lets the engine skip it.
+// TRUNC stays a call: the guards an exact cast needs (the value's type, its range, the 15-digit
+// rule near the next whole number) cost the engine more than the call, which has a fast path.
+class NativeRewriter {
+public:
+    explicit NativeRewriter(Tokens& tokens) : t_(tokens) {}
+
+    // From the last call to the first, so that calls inside the arguments of another are
+    // rewritten before it.
+    void run()
+    {
+        for (size_t i = t_.size() - 1; i-- > 0;) {
+            if (t_[i].kind != Kind::Identifier || !t_[i + 1].is("(") || (i > 0 && t_[i - 1].is("."))
+                || !(t_[i].isWord("DECODE") || t_[i].isWord("NVL")))
+                continue;
+            const size_t close = match(i + 1);
+            if (close >= t_.size() - 1)
+                continue;
+            std::vector<Range> args = split(i + 2, close);
+            Tokens replacement;
+            if (t_[i].isWord("DECODE"))
+                replacement = decode(args);
+            else if (t_[i].isWord("NVL"))
+                replacement = nvl(args);
+            if (replacement.empty())
+                continue;
+            // Written as one would write it: no blank inside parentheses or before a comma.
+            for (size_t k = 1; k < replacement.size(); ++k) {
+                const Token& before = replacement[k - 1];
+                Token& t = replacement[k];
+                if (t.is(")") || t.is(",") || before.is("(") || (t.is("(") && before.kind == Kind::Identifier && !before.isWord("IN")))
+                    t.lead.clear();
+            }
+            replacement.front().lead = t_[i].lead;
+            t_.erase(t_.begin() + qsizetype(i), t_.begin() + qsizetype(close) + 1);
+            t_.insert(t_.begin() + qsizetype(i), replacement.begin(), replacement.end());
+        }
+    }
+
+private:
+    struct Range {
+        size_t begin;
+        size_t end; // one past the last token
+    };
+    // What an operand is known to hold.
+    enum class Type { Number, Text, Null, Unknown };
+
+    size_t match(size_t open) const
+    {
+        int depth = 0;
+        for (size_t k = open; k + 1 < t_.size(); ++k) {
+            if (t_[k].is("("))
+                ++depth;
+            else if (t_[k].is(")") && --depth == 0)
+                return k;
+        }
+        return t_.size();
+    }
+
+    std::vector<Range> split(size_t b, size_t e) const
+    {
+        std::vector<Range> args;
+        int depth = 0;
+        size_t start = b;
+        for (size_t k = b; k < e; ++k) {
+            if (t_[k].is("("))
+                ++depth;
+            else if (t_[k].is(")"))
+                --depth;
+            else if (t_[k].is(",") && depth == 0) {
+                args.push_back({start, k});
+                start = k + 1;
+            }
+        }
+        args.push_back({start, e});
+        return args;
+    }
+
+    static bool isPlainName(const Token& t)
+    {
+        if (t.kind != Kind::Identifier || t.text.isEmpty() || !(t.text.at(0).isLetter() || t.text.at(0) == QLatin1Char('_')))
+            return false;
+        for (const QChar c : t.text) {
+            if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#')))
+                return false;
+        }
+        return !isClauseWord(t.text.toUpper()) && !t.isWord("NULL") && !t.isWord("CASE");
+    }
+
+    // A column: NAME or A.NAME (quoted parts allowed).
+    bool isColumn(Range r) const
+    {
+        const size_t n = r.end - r.begin;
+        auto part = [&](size_t k) { return isPlainName(t_[k]) || t_[k].kind == Kind::Quoted; };
+        if (n == 1)
+            return part(r.begin);
+        return n == 3 && part(r.begin) && t_[r.begin + 1].is(".") && part(r.begin + 2);
+    }
+
+    // A literal, NULL or a bind: the same value on every row.
+    bool isConstant(Range r) const
+    {
+        const size_t n = r.end - r.begin;
+        if (n == 2 && (t_[r.begin].is("-") || t_[r.begin].is("+")) && t_[r.begin + 1].kind == Kind::Number)
+            return true;
+        if (n != 1)
+            return false;
+        const Token& t = t_[r.begin];
+        return t.kind == Kind::Number || t.kind == Kind::String || t.kind == Kind::Bind || t.isWord("NULL");
+    }
+
+    // SUM(...) or COUNT(...): a number or NULL, whatever it sums.
+    bool isNumericAggregate(Range r) const
+    {
+        return r.end - r.begin >= 3 && (t_[r.begin].isWord("SUM") || t_[r.begin].isWord("COUNT"))
+            && t_[r.begin + 1].is("(") && match(r.begin + 1) == r.end - 1;
+    }
+
+    bool isSimple(Range r) const { return isConstant(r) || isColumn(r) || isNumericAggregate(r); }
+
+    Type typeOf(Range r) const
+    {
+        if (isNumericAggregate(r))
+            return Type::Number;
+        if (!isConstant(r))
+            return Type::Unknown;
+        const Token& t = t_[r.end - 1];
+        if (t.kind == Kind::Number)
+            return Type::Number;
+        if (t.kind == Kind::String)
+            return Type::Text;
+        return t.isWord("NULL") ? Type::Null : Type::Unknown;
+    }
+
+    Tokens copy(Range r) const
+    {
+        Tokens out(t_.begin() + qsizetype(r.begin), t_.begin() + qsizetype(r.end));
+        if (!out.empty())
+            out.front().lead = QStringLiteral(" ");
+        return out;
+    }
+
+    static void add(Tokens& out, Kind kind, const char* text)
+    {
+        out.push_back(makeToken(kind, QString::fromLatin1(text), QStringLiteral(" ")));
+    }
+    static void word(Tokens& out, const char* text) { add(out, Kind::Identifier, text); }
+    static void op(Tokens& out, const char* text) { add(out, Kind::Operator, text); }
+    void append(Tokens& out, Range r) const
+    {
+        const Tokens part = copy(r);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+
+    // typeof(x) IN (a, b)
+    void typeIn(Tokens& out, Range x, const char* a, const char* b) const
+    {
+        word(out, "typeof");
+        op(out, "(");
+        append(out, x);
+        op(out, ")");
+        word(out, "IN");
+        op(out, "(");
+        add(out, Kind::String, a);
+        op(out, ",");
+        add(out, Kind::String, b);
+        op(out, ")");
+    }
+
+    // x as a number, as DECODE converts a result to the first result's type.
+    void asNumber(Tokens& out, Range x, Type type) const
+    {
+        if (type == Type::Number || type == Type::Null) {
+            append(out, x);
+            return;
+        }
+        word(out, "CASE");
+        word(out, "WHEN");
+        typeIn(out, x, "'integer'", "'real'");
+        word(out, "OR");
+        append(out, x);
+        word(out, "IS");
+        word(out, "NULL");
+        word(out, "THEN");
+        append(out, x);
+        word(out, "ELSE");
+        word(out, "EST04_DECODE_NUMBER");
+        op(out, "(");
+        append(out, x);
+        op(out, ")");
+        word(out, "END");
+    }
+
+    // x as text, as DECODE converts a result to the first result's type.
+    void asText(Tokens& out, Range x, Type type) const
+    {
+        if (type == Type::Text || type == Type::Null) {
+            append(out, x);
+            return;
+        }
+        word(out, "CASE");
+        word(out, "WHEN");
+        typeIn(out, x, "'text'", "'null'");
+        word(out, "THEN");
+        append(out, x);
+        word(out, "ELSE");
+        word(out, "TO_CHAR");
+        op(out, "(");
+        append(out, x);
+        op(out, ")");
+        word(out, "END");
+    }
+
+    // Result x in the type of the first result r1.
+    void result(Tokens& out, Range x, Range r1) const
+    {
+        const Type first = typeOf(r1);
+        const Type type = typeOf(x);
+        switch (first) {
+        case Type::Null:
+            append(out, x);
+            return;
+        case Type::Number:
+            asNumber(out, x, type);
+            return;
+        case Type::Text:
+            asText(out, x, type);
+            return;
+        case Type::Unknown:
+            break;
+        }
+        word(out, "CASE");
+        word(out, "WHEN");
+        typeIn(out, r1, "'integer'", "'real'");
+        word(out, "THEN");
+        asNumber(out, x, type);
+        word(out, "WHEN");
+        word(out, "typeof");
+        op(out, "(");
+        append(out, r1);
+        op(out, ")");
+        op(out, "=");
+        add(out, Kind::String, "'text'");
+        word(out, "THEN");
+        asText(out, x, type);
+        word(out, "ELSE");
+        append(out, x);
+        word(out, "END");
+    }
+
+    Tokens decode(const std::vector<Range>& args) const
+    {
+        if (args.size() < 3 || !isConstant(args[0]))
+            return {};
+        for (size_t k = 1; k < args.size(); ++k) {
+            const bool search = k % 2 == 1 && k + 1 < args.size();
+            if (search ? !isConstant(args[k]) : !isSimple(args[k]))
+                return {};
+        }
+        Tokens out;
+        word(out, "CASE");
+        word(out, "EST04_DECODE_MATCH");
+        op(out, "(");
+        append(out, args[0]);
+        for (size_t k = 1; k + 1 < args.size(); k += 2) {
+            op(out, ",");
+            append(out, args[k]);
+        }
+        op(out, ")");
+        word(out, "WHEN");
+        add(out, Kind::Number, "-1");
+        word(out, "THEN");
+        word(out, "EST04_INVALID_NUMBER");
+        op(out, "(");
+        op(out, ")");
+        for (size_t k = 1; k + 1 < args.size(); k += 2) {
+            word(out, "WHEN");
+            out.push_back(makeToken(Kind::Number, QString::number((k + 1) / 2), QStringLiteral(" ")));
+            word(out, "THEN");
+            if (k == 1)
+                append(out, args[2]);
+            else
+                result(out, args[k + 1], args[2]);
+        }
+        if (args.size() % 2 == 0) {
+            word(out, "ELSE");
+            result(out, args.back(), args[2]);
+        }
+        word(out, "END");
+        return out;
+    }
+
+    Tokens nvl(const std::vector<Range>& args) const
+    {
+        if (args.size() != 2 || args[0].begin == args[0].end || !(isConstant(args[1]) || isColumn(args[1])))
+            return {};
+        Tokens out;
+        word(out, "IFNULL");
+        op(out, "(");
+        append(out, args[0]);
+        op(out, ",");
+        append(out, args[1]);
+        op(out, ")");
+        return out;
+    }
+
+    Tokens& t_;
+};
+
 class StatementTranslator {
 public:
     StatementTranslator(Tokens tokens, QStringList& binds) : t_(std::move(tokens)), binds_(binds) {}
@@ -375,6 +694,7 @@ public:
             }
         }
         rewriteTokens();
+        NativeRewriter(t_).run();
         return oracle::join(ConcatRewriter(t_).run()).trimmed();
     }
 

@@ -277,6 +277,72 @@ void decodeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// DECODE's equality without touching the function's result: 1 or 0, -1 when a side that must be
+// compared as a number does not read as one.
+int decodeCompare(sqlite3_value* a, sqlite3_value* b, CompareAs how)
+{
+    if (isNull(a) || isNull(b))
+        return isNull(a) && isNull(b) ? 1 : 0;
+    if (how == CompareAs::Value && !(isNumeric(a) && isNumeric(b)))
+        how = CompareAs::Text;
+    if (how == CompareAs::Text)
+        return oracleText(a) == oracleText(b) ? 1 : 0;
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER)
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b) ? 1 : 0;
+    auto number = [](sqlite3_value* v) -> std::optional<double> {
+        if (isNumeric(v))
+            return sqlite3_value_double(v);
+        if (sqlite3_value_type(v) == SQLITE_TEXT)
+            return oracle::parseNumber(rawText(v));
+        return std::nullopt;
+    };
+    const auto x = number(a);
+    const auto y = x ? number(b) : std::nullopt;
+    if (!x || !y)
+        return -1;
+    return *x == *y ? 1 : 0;
+}
+
+// The position (from 1) of the first search that DECODE's first argument matches, 0 for none,
+// -1 when a comparison fails as DECODE's would (ORA-01722). The translation writes DECODE of a
+// constant as a CASE on this position, so the engine makes the match once per statement.
+void decodeMatchFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 2) {
+        fail(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
+        return;
+    }
+    const int firstSearchType = sqlite3_value_type(argv[1]);
+    const CompareAs how = (firstSearchType == SQLITE_INTEGER || firstSearchType == SQLITE_FLOAT) ? CompareAs::Number
+                          : firstSearchType == SQLITE_TEXT                                     ? CompareAs::Text
+                                                                                               : CompareAs::Value;
+    for (int k = 1; k < argc; ++k) {
+        const int m = decodeCompare(argv[0], argv[k], how);
+        if (m != 0) {
+            sqlite3_result_int(ctx, m < 0 ? -1 : k);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+// A DECODE result converted to a number because the first result is one.
+void decodeNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    double d = 0;
+    if (toNumber(ctx, argv[0], d))
+        resultNumber(ctx, d);
+}
+
+void invalidNumberFn(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    invalidNumber(ctx);
+}
+
 void nvlFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
@@ -287,6 +353,16 @@ void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
 {
     if (!checkArgs(ctx, argc, 1, 2))
         return;
+    if (argc == 1 && !round && sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        // The day of a date and most whole-number cuts: when the number is not within a thousandth
+        // below the next whole one, the 15 digits of the cut agree with the binary value.
+        const double v = sqlite3_value_double(argv[0]);
+        const double whole = std::trunc(v);
+        if (std::fabs(v) < 1e11 && std::fabs(v - whole) < 0.999) {
+            resultNumber(ctx, whole == 0 ? 0.0 : whole);
+            return;
+        }
+    }
     if (isNull(argv[0]) || (argc == 2 && isNull(argv[1]))) {
         sqlite3_result_null(ctx);
         return;
@@ -635,6 +711,10 @@ const FunctionDef kFunctions[] = {
     {"USER", 0, kPlain, guarded<userFn>},
     {"DECODE", -1, kPure, guarded<decodeFn>},
     {"NVL", 2, kPure, guarded<nvlFn>},
+    {"EST04_DECODE_MATCH", -1, kPure, guarded<decodeMatchFn>},
+    {"EST04_DECODE_NUMBER", 1, kPure, guarded<decodeNumberFn>},
+    // Not deterministic: the engine raises it only where the expression holding it is reached.
+    {"EST04_INVALID_NUMBER", 0, kPlain, guarded<invalidNumberFn>},
     {"TRUNC", -1, kPure, guarded<truncFn>},
     {"ORA_ROUND", -1, kPure, guarded<roundFn>},
     {"TO_CHAR", -1, kPure, guarded<toCharFn>},
@@ -658,6 +738,13 @@ const FunctionDef kFunctions[] = {
     {"EST04_DIALECT_VERSION", 0, kPlain, guarded<dialectVersionFn>},
 };
 
+// Stateless functions the translation writes that a connection set up by an earlier build lacks.
+const FunctionDef kAddedLater[] = {
+    {"EST04_DECODE_MATCH", -1, kPure, guarded<decodeMatchFn>},
+    {"EST04_DECODE_NUMBER", 1, kPure, guarded<decodeNumberFn>},
+    {"EST04_INVALID_NUMBER", 0, kPlain, guarded<invalidNumberFn>},
+};
+
 bool installed(sqlite3* db)
 {
     sqlite3_stmt* probe = nullptr;
@@ -676,8 +763,22 @@ void check(sqlite3* db, int rc, const char* what)
 
 void installFunctions(sqlite3* db)
 {
-    if (installed(db))
+    if (installed(db)) {
+        // A connection whose functions come from an earlier build lacks those that the
+        // translation has written since; they hold no session state, so adding them changes
+        // nothing the connection has.
+        for (const FunctionDef& f : kAddedLater) {
+            const QByteArray probe =
+                QByteArrayLiteral("SELECT ") + f.name + (f.args == 0 ? QByteArrayLiteral("()") : QByteArrayLiteral("(NULL)"));
+            sqlite3_stmt* stmt = nullptr;
+            const int rc = sqlite3_prepare_v2(db, probe.constData(), -1, &stmt, nullptr);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK)
+                check(db, sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.function, nullptr, nullptr, nullptr),
+                      f.name);
+        }
         return;
+    }
     // Oracle: LIKE tells upper from lower case, and "x" is always a name, never a text.
     check(db, sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr),
           "PRAGMA case_sensitive_like = ON");

@@ -289,6 +289,8 @@ private slots:
     void oracleErrors();
     void stockAgeQuery_data();
     void stockAgeQuery();
+    void nativeRewrites_data();
+    void nativeRewrites();
     void sysdateReadsTheSessionClock();
     void routinesWriteInTheCallersTransaction();
     void installKeepsTheFunctionsAConnectionHas();
@@ -346,8 +348,22 @@ void TestDialect::translation_data()
         << QStringList{QStringLiteral("SELECT ORA_CONCAT(A, B, C), X * 1.0 / Y, ORA_CONCAT(- A, B * C) FROM T")}
         << QStringList{} << false;
     QTest::newRow("empty literal is NULL")
-        << QStringLiteral("select nvl('', 'x') from t") << QStringList{QStringLiteral("SELECT NVL(NULL, 'x') FROM T")}
+        << QStringLiteral("select nvl('', 'x') from t") << QStringList{QStringLiteral("SELECT IFNULL(NULL, 'x') FROM T")}
         << QStringList{} << false;
+    QTest::newRow("NVL of a simple second argument is the engine's IFNULL; of a call, which may fail, it stays NVL")
+        << QStringLiteral("select nvl(a.peso, 0), nvl(a.peso, :p), nvl(a.peso, to_number(a.c)) from t a")
+        << QStringList{QStringLiteral("SELECT IFNULL(A.PESO, 0), IFNULL(A.PESO, :P), NVL(A.PESO, TO_NUMBER(A.C)) FROM T A")}
+        << QStringList{QStringLiteral("P")} << false;
+    QTest::newRow("DECODE of a constant: a CASE on its match, results in the first result's type")
+        << QStringLiteral("select decode(:k, 0, 'todos', null, 'nenhum', a.x), decode(:k, 1, 0, sum(a.n)) from t a")
+        << QStringList{QStringLiteral(
+               "SELECT CASE EST04_DECODE_MATCH(:K, 0, NULL) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 'todos' "
+               "WHEN 2 THEN 'nenhum' ELSE CASE WHEN typeof(A.X) IN ('text', 'null') THEN A.X ELSE TO_CHAR(A.X) END END, "
+               "CASE EST04_DECODE_MATCH(:K, 1) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 0 ELSE SUM(A.N) END FROM T A")}
+        << QStringList{QStringLiteral("K")} << false;
+    QTest::newRow("DECODE of a column stays a call")
+        << QStringLiteral("select decode(a.k, 0, 1, 2) from t a")
+        << QStringList{QStringLiteral("SELECT DECODE(A.K, 0, 1, 2) FROM T A")} << QStringList{} << false;
     QTest::newRow("delete without FROM")
         << QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'")
         << QStringList{QStringLiteral("DELETE FROM KORVO_SESSION WHERE NAME LIKE '*BDE*%'")} << QStringList{} << false;
@@ -573,6 +589,12 @@ void TestDialect::moduleStatements_data()
     row("TRUNC of dates and numbers",
         {QStringLiteral("select trunc(45000.75), trunc(-2.5), trunc(1234.5678, 2), trunc(1234.5, -2), trunc(45000.75, 'MM') from dual")},
         {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
+    row("TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
+        {QStringLiteral("select trunc(-2.5), trunc(-1.25), trunc(-0.5), trunc(45000.75), trunc(44999.99999999999), "
+                        "trunc(2.9999999999999996), trunc(123456789012.5), trunc(:t), trunc('12.5'), "
+                        "typeof(trunc(45000.75)) from dual")},
+        {{QStringLiteral("t"), QString()}}, {},
+        {QStringLiteral("-2 | -1 | 0 | 45000 | 45000 | 3 | 123456789012 | NULL | 12 | 'integer'")});
     row("ROUND half away from zero on decimal digits",
         {QStringLiteral("select round(2.5), round(-2.5), round(1.005, 2), round(1234.5, -2), round(30.3875, 2) from dual")},
         {}, {}, {QStringLiteral("3 | -3 | 1.01 | 1200 | 30.39")});
@@ -626,6 +648,8 @@ void TestDialect::oracleErrors_data()
     QTest::newRow("product code that is not numeric text")
         << QStringLiteral("select 1 from dual where to_number(:p) = 1") << QVariantMap{{QStringLiteral("p"), QStringLiteral("1A")}}
         << QStringLiteral("ORA-01722: invalid number");
+    QTest::newRow("TRUNC of a text that is not a number")
+        << QStringLiteral("select trunc('abc') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
     QTest::newRow("DECODE comparing a text with a number")
         << QStringLiteral("select decode('abc', 0, 1, 2) from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
     QTest::newRow("misspelt quoted column")
@@ -744,6 +768,124 @@ void TestDialect::stockAgeQuery()
     QCOMPARE(project(r, columns), rows);
 }
 
+// Each rewrite of a call into the engine's own expressions against the same call kept as a call
+// of the engine function (an argument in parentheses is not simple, so it is not rewritten), on
+// values that are traps for a rewrite: NULL, a bound empty text, texts that read as numbers and
+// texts that do not, numbers and texts as the first result.
+void TestDialect::nativeRewrites_data()
+{
+    QTest::addColumn<QString>("rewritten");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("rows"); // "numbers" (with NULL) or "texts"
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList numbers = {QStringLiteral("1 | -2"), QStringLiteral("2 | -1"), QStringLiteral("3 | 0"),
+                                 QStringLiteral("4 | 45000"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+                                 QStringLiteral("7 | 123456789012"), QStringLiteral("8 | NULL"),
+                                 QStringLiteral("9 | 17")};
+    auto row = [](const char* name, const char* rewritten, const char* function, QVariantMap params, const char* rows,
+                  QStringList expected) {
+        QTest::newRow(name) << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
+                            << QString::fromUtf8(rows) << expected;
+    };
+    row("NVL: NULL and a bound empty text", "NVL(V.X, :T)", "NVL(V.X, (:T))", {{QStringLiteral("T"), QString()}},
+        "numbers",
+        {QStringLiteral("1 | -2.5"), QStringLiteral("2 | -1.25"), QStringLiteral("3 | -0.5"),
+         QStringLiteral("4 | 45000.75"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+         QStringLiteral("7 | 123456789012.5"), QStringLiteral("8 | NULL"), QStringLiteral("9 | 17")});
+    row("DECODE: NULL search matches a bound empty text", "DECODE(:K, NULL, 'nulo', 0, 'zero', 'outro')",
+        "DECODE((:K), NULL, 'nulo', 0, 'zero', 'outro')", {{QStringLiteral("K"), QString()}}, "texts",
+        {QStringLiteral("10 | 'nulo'"), QStringLiteral("11 | 'nulo'")});
+    row("DECODE: NULL search does not match 0", "DECODE(:K, NULL, 'nulo', 0, 'zero', 'outro')",
+        "DECODE((:K), NULL, 'nulo', 0, 'zero', 'outro')", {{QStringLiteral("K"), 0.0}}, "texts",
+        {QStringLiteral("10 | 'zero'"), QStringLiteral("11 | 'zero'")});
+    row("DECODE: a text selector compared as a number", "DECODE(:K, 0, V.N, :K)", "DECODE((:K), 0, V.N, :K)",
+        {{QStringLiteral("K"), QStringLiteral(" 0")}}, "numbers",
+        {QStringLiteral("1 | -2.5"), QStringLiteral("2 | -1.25"), QStringLiteral("3 | -0.5"),
+         QStringLiteral("4 | 45000.75"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+         QStringLiteral("7 | 123456789012.5"), QStringLiteral("8 | NULL"), QStringLiteral("9 | 17")});
+    row("DECODE: the default takes a number column's type", "DECODE(:K, 0, V.N, :K)", "DECODE((:K), 0, V.N, :K)",
+        {{QStringLiteral("K"), QStringLiteral("7")}}, "numbers",
+        {QStringLiteral("1 | 7"), QStringLiteral("2 | 7"), QStringLiteral("3 | 7"), QStringLiteral("4 | 7"),
+         QStringLiteral("5 | 7"), QStringLiteral("6 | 7"), QStringLiteral("7 | 7"), QStringLiteral("8 | '7'"),
+         QStringLiteral("9 | 7")});
+    row("DECODE: a number default as text after a text first result", "DECODE(:K, 1, 'um', V.X)",
+        "DECODE((:K), 1, 'um', V.X)", {{QStringLiteral("K"), 2.0}}, "numbers",
+        {QStringLiteral("1 | '-2.5'"), QStringLiteral("2 | '-1.25'"), QStringLiteral("3 | '-.5'"),
+         QStringLiteral("4 | '45000.75'"), QStringLiteral("5 | '45000'"), QStringLiteral("6 | '3'"),
+         QStringLiteral("7 | '123456789012.5'"), QStringLiteral("8 | NULL"), QStringLiteral("9 | '17'")});
+    row("DECODE: a text default as a number after a number first result", "DECODE(:K, 1, 0, V.X)",
+        "DECODE((:K), 1, 0, V.X)", {{QStringLiteral("K"), 2.0}}, "number text", {QStringLiteral("11 | 12.5")});
+    row("DECODE: a text default that is no number", "DECODE(:K, 1, 0, V.X)", "DECODE((:K), 1, 0, V.X)",
+        {{QStringLiteral("K"), 2.0}}, "texts", {QStringLiteral("ORA-01722: invalid number")});
+    row("DECODE: a bound first result decides the type", "DECODE(:K, 1, :R, V.N)", "DECODE((:K), 1, :R, V.N)",
+        {{QStringLiteral("K"), 2.0}, {QStringLiteral("R"), QStringLiteral("x")}}, "number text",
+        {QStringLiteral("11 | '12.5'")});
+    row("DECODE: a selector that is no number fails where it is evaluated", "DECODE(:K, 0, 1, 2)",
+        "DECODE((:K), 0, 1, 2)", {{QStringLiteral("K"), QStringLiteral("abc")}}, "texts",
+        {QStringLiteral("ORA-01722: invalid number")});
+    row("DECODE: ... and not on no rows", "DECODE(:K, 0, 1, 2)", "DECODE((:K), 0, 1, 2)",
+        {{QStringLiteral("K"), QStringLiteral("abc")}}, "none", {});
+    row("DECODE: a matched search before the failing one", "DECODE(:K, 'abc', 1, 0, 2)", "DECODE((:K), 'abc', 1, 0, 2)",
+        {{QStringLiteral("K"), QStringLiteral("abc")}}, "texts", {QStringLiteral("10 | 1"), QStringLiteral("11 | 1")});
+}
+
+void TestDialect::nativeRewrites()
+{
+    QFETCH(QString, rewritten);
+    QFETCH(QString, function);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, expected);
+
+    // X has no type, so texts stay texts; N is a NUMBER column.
+    QCOMPARE(sqlite3_exec(db_->handle(),
+                          "CREATE TABLE VALORES (ID INTEGER, X, N NUMBER);"
+                          "INSERT INTO VALORES VALUES (1, -2.5, -2.5), (2, -1.25, -1.25), (3, -0.5, -0.5),"
+                          " (4, 45000.75, 45000.75), (5, 44999.99999999999, 44999.99999999999),"
+                          " (6, 2.9999999999999996, 2.9999999999999996), (7, 123456789012.5, 123456789012.5),"
+                          " (8, NULL, NULL), (9, 17, 17), (10, 'abc', 'abc'), (11, '12.5', '12.5')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QString where = rows == QLatin1String("numbers")       ? QStringLiteral("V.ID < 10")
+                          : rows == QLatin1String("number text") ? QStringLiteral("V.ID = 11")
+                          : rows == QLatin1String("texts")       ? QStringLiteral("V.ID >= 10")
+                                                                 : QStringLiteral("V.ID < 0");
+    auto outcome = [&](const QString& expression) {
+        const QString sql = QStringLiteral("SELECT V.ID, %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where);
+        try {
+            return run(db_->connection(), sql, params).rows;
+        } catch (const db::DbError& e) {
+            return QStringList{e.message()};
+        }
+    };
+    // The one is written with the engine's expressions, the other keeps its call.
+    auto native = [](const QString& expression) {
+        const QString s = db::sqlite::translate(QStringLiteral("SELECT %1 FROM VALORES V").arg(expression)).statements.front();
+        return s.contains(QLatin1String("CASE")) || s.contains(QLatin1String("IFNULL"));
+    };
+    QVERIFY(native(rewritten));
+    QVERIFY(!native(function));
+    QCOMPARE(outcome(function), expected);
+    QCOMPARE(outcome(rewritten), expected);
+    // Whole numbers come back as whole numbers, texts as texts: the same types as the function's.
+    auto types = [&](const QString& expression) {
+        QList<int> t;
+        try {
+            auto cursor = db_->connection().query(
+                QStringLiteral("SELECT %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where), toParams(params));
+            std::vector<db::Value> row;
+            while (cursor->next(row))
+                t << int(row.front().type());
+        } catch (const db::DbError&) {
+            t << -1;
+        }
+        return t;
+    };
+    QCOMPARE(types(rewritten), types(function));
+}
+
 void TestDialect::sysdateReadsTheSessionClock()
 {
     auto sysdate = [&] {
@@ -814,6 +956,11 @@ void TestDialect::installKeepsTheFunctionsAConnectionHas()
     QCOMPARE(sqlite3_prepare_v2(raw, "SELECT DECODE(1, 1, 'mine')", -1, &stmt, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))), QByteArray("host"));
+    sqlite3_finalize(stmt);
+    // ... and gets the functions the translation has written since its set was made.
+    QCOMPARE(sqlite3_prepare_v2(raw, "SELECT EST04_DECODE_MATCH(0, 1, 0)", -1, &stmt, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(stmt, 0), 2);
     sqlite3_finalize(stmt);
 }
 
