@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include "fixture.h"
 #include "support/pdf_text.h"
 #include "framework/NumEdit.h"
+#include "errors/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "host/U_Datamodule_Library.h"
 #include "host/module.h"
@@ -102,6 +104,22 @@ QStringList linhas(db::Query& q)
         rows << row.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The error window's message and technical text for the next error a handler meets.
+struct ErroMostrado {
+    QString memo;
+    QString tecnica;
+};
+std::unique_ptr<OnNextModal> esperarErro(ErroMostrado& erro)
+{
+    return std::make_unique<OnNextModal>([&erro](QWidget* modal) {
+        auto* janela = qobject_cast<TF_Erro*>(modal);
+        QVERIFY(janela);
+        erro.memo = janela->Memo1->toPlainText();
+        erro.tecnica = janela->sMensagemTecnica;
+        QTest::mouseClick(janela->SpeedButton1, Qt::LeftButton);
+    });
 }
 
 } // namespace
@@ -558,9 +576,12 @@ private slots:
     void unknownLineCodeNotLeftStopsTheRunWithTheConversionError()
     {
         w_->edtLinhaProduto->setValue(99); // never entered, so never checked
+        ErroMostrado erro;
+        const auto watch = esperarErro(erro);
         executarSemImprimir();
-        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
-        QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Error);
+        QVERIFY(!erro.memo.isEmpty());
+        QVERIFY(erro.tecnica.contains(u("Could not convert variant")));
+        QVERIFY(messages().isEmpty());
         QVERIFY(!w_->Q_Relatorio->active());
     }
 
@@ -569,10 +590,13 @@ private slots:
         w_->EdtProduto->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w_->EdtProduto, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w_->EdtProduto, u("10a1"));
+        ErroMostrado erro;
+        const auto watch = esperarErro(erro);
         executarSemImprimir();
-        // Leaving the entry met the conversion error; the entry and its label stay as they were.
-        QCOMPARE(ui::MessageBox::recorded().size(), size_t(1));
-        QCOMPARE(ui::MessageBox::recorded().front().kind, ui::MessageKind::Error);
+        // Leaving the entry met the conversion error, shown by the error window; the entry and
+        // its label stay as they were.
+        QVERIFY(erro.tecnica.contains(u("10a1")));
+        QVERIFY(messages().isEmpty());
         QCOMPARE(w_->EdtProduto->text(), u("10a1"));
         QCOMPARE(w_->lblProdutoSel->text(), u("<Todos>"));
         QVERIFY(w_->Q_Relatorio->active());
