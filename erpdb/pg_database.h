@@ -19,8 +19,19 @@ const char* postgresSchemaSql();
 // empty password (platform::Error). On any failure nothing stays behind (db::DbError).
 void createPostgresDatabase(const QString& connection, const QString& rolePassword);
 
+// The steps of createPostgresDatabase on an open connection: refuses a database that holds the
+// ERP's schemas (platform::Error); then, inside the caller's transaction, makes the objects.
+void checkEmptyPostgres(db::Connection& connection, const QString& shownName);
+void createPostgresObjects(db::Connection& connection, const QString& rolePassword);
+
 // Runs SQL of the server's own (several statements allowed) on a PostgreSQL connection of the
 // driver, outside the ERP's dialect. Throws db::DbError.
 void execPostgres(db::Connection& connection, const QByteArray& sql);
+
+// COPY ... FROM STDIN on a driver's PostgreSQL connection: start, send data, end (the server
+// then reports a bad row). Throw db::DbError.
+void execPostgresCopy(db::Connection& connection, const QByteArray& copyStatement);
+void putPostgresCopy(db::Connection& connection, const QByteArray& data);
+void endPostgresCopy(db::Connection& connection);
 
 } // namespace erpdb

@@ -449,4 +449,18 @@ QString redactConnectionString(const QString& connection)
     return s;
 }
 
+QString withoutPassword(const QString& connection)
+{
+    QString s = connection;
+    static const QRegularExpression uriPassword(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*://[^:/@?]*):[^@/?]*@"));
+    s.replace(uriPassword, QStringLiteral("\\1@"));
+    static const QRegularExpression keyPassword(
+        QStringLiteral("([?&])password=[^&]*&?|\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    s.replace(keyPassword, QStringLiteral("\\1"));
+    if (s.endsWith(QLatin1Char('?')) || s.endsWith(QLatin1Char('&')))
+        s.chop(1);
+    return s;
+}
+
 } // namespace db::pg

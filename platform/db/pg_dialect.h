@@ -42,5 +42,7 @@ QString redact(const QString& oracleSql);
 // A connection string with its password masked ("postgresql://user:********@host/db",
 // "password=********").
 QString redactConnectionString(const QString& connection);
+// The connection string without its password (libpq then reads it from ~/.pgpass).
+QString withoutPassword(const QString& connection);
 
 } // namespace db::pg

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "pg_server.h"
 #include "platform/db/database.h"
 
 namespace fixture {
@@ -33,10 +34,14 @@ struct Etiqueta {
 
 class Database {
 public:
-    Database();
+    // engine "sqlite": a fresh database file; "postgresql": the test program's database on the
+    // suite's server (testpg::server()), emptied.
+    explicit Database(const QString& engine = QStringLiteral("sqlite"));
     ~Database();
 
+    // The database file, or the server's connection string.
     const QString& file() const { return file_; }
+    bool onServer() const { return onServer_; }
     db::Database& database() { return *database_; }
     // Today's midnight of the session's clock, as a day number.
     double hoje() const { return hoje_; }
@@ -49,6 +54,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    bool onServer_ = false;
     QString file_;
     std::unique_ptr<db::Database> database_;
     double hoje_ = 0;

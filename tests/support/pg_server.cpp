@@ -1,6 +1,7 @@
 #include "pg_server.h"
 
 #include <atomic>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -56,6 +57,20 @@ ScratchDatabase::~ScratchDatabase()
         erpdb::execPostgres(*admin, "DROP DATABASE IF EXISTS " + name_.toUtf8() + " WITH (FORCE)");
     } catch (...) { // the server goes with the suite anyway
     }
+}
+
+ScratchDatabase& sharedDatabase()
+{
+    static const std::unique_ptr<ScratchDatabase> shared = std::make_unique<ScratchDatabase>();
+    return *shared;
+}
+
+void emptyTables(const QString& connection)
+{
+    const auto c = db::openPostgres(connection);
+    erpdb::execPostgres(*c, "DO $$ BEGIN EXECUTE (SELECT 'TRUNCATE ' || string_agg(format('%I.%I', schemaname, tablename), ', ') "
+                            "FROM pg_tables WHERE schemaname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven') "
+                            "AND tablename <> 'korvo_role'); END $$");
 }
 
 } // namespace testpg

@@ -32,6 +32,12 @@ private:
     QString connection_;
 };
 
+// One scratch database for the whole test program, made on first use; emptyTables() gives each
+// test a clean start in it.
+ScratchDatabase& sharedDatabase();
+// Empties every table of the ERP's schemas but the roles' check data.
+void emptyTables(const QString& connection);
+
 // The connection string of the server with another database name.
 QString withDatabase(const QString& connection, const QString& database);
 

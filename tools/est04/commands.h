@@ -24,13 +24,17 @@ int helpCommand(const QStringList& args);
 int rowsCommand(const QStringList& args);
 
 inline constexpr Command commands[] = {
-    {"init-db", "FILE", "Creates FILE as an empty ERP database holding every object the module uses.", initDbCommand},
-    {"demo-db", "FILE [--labels N] [--shipped N] [--seed S]",
+    {"init-db", "FILE|postgresql://...",
+     "Creates FILE as an empty ERP database holding every object the module uses; or makes those\n"
+     "objects in the PostgreSQL database the connection string names (created by the server's\n"
+     "administrator; the password belongs in ~/.pgpass).",
+     initDbCommand},
+    {"demo-db", "FILE|postgresql://... [--labels N] [--shipped N] [--seed S]",
      "Creates FILE as an ERP database with invented demo data: N labels in stock (default 3000),\n"
      "N shipped labels in the history (default four times the stock), random seed S (default 1).",
      demoDbCommand},
     {"rows",
-     "--db FILE [--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] "
+     "--db FILE|postgresql://... [--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] "
      "[--tipos LIST] [--sem-vencidas] [--modo idade|validade]",
      "Writes the stock-age report's rows as CSV, run as the report window runs it. Defaults: every\n"
      "company, warehouse, line and product, 5 days to expire, --tipos tendal,desossa,miudos,subproduto,\n"
