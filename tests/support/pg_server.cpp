@@ -37,7 +37,7 @@ QString withDatabase(const QString& connection, const QString& database)
     return url.toString(QUrl::FullyEncoded);
 }
 
-ScratchDatabase::ScratchDatabase(const QString& rolePassword)
+ScratchDatabase::ScratchDatabase(const QString& rolePassword, bool objects)
 {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("est04_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
@@ -47,7 +47,8 @@ ScratchDatabase::ScratchDatabase(const QString& rolePassword)
         erpdb::execPostgres(*admin, "CREATE DATABASE " + name_.toUtf8());
     }
     connection_ = withDatabase(server(), name_);
-    erpdb::createPostgresDatabase(connection_, rolePassword);
+    if (objects)
+        erpdb::createPostgresDatabase(connection_, rolePassword);
 }
 
 ScratchDatabase::~ScratchDatabase()

@@ -18,7 +18,8 @@ QString engineOfRow(const char* dataTag);
 // this object.
 class ScratchDatabase {
 public:
-    explicit ScratchDatabase(const QString& rolePassword = QStringLiteral("senha-de-teste"));
+    // With objects false the database is left empty (for est04 init-db and demo-db).
+    explicit ScratchDatabase(const QString& rolePassword = QStringLiteral("senha-de-teste"), bool objects = true);
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
