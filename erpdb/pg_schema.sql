@@ -351,36 +351,60 @@ CREATE OPERATOR korvo_ora.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korv
 -- ---- The ERP's routines ------------------------------------------------------------------
 
 CREATE FUNCTION korvo."pkg_korvo$set_empresa"(empresa numeric) RETURNS void
-LANGUAGE sql VOLATILE AS $$ SELECT set_config('est04.empresa', coalesce(empresa::text, ''), false); SELECT $$;
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config('est04.empresa', coalesce(empresa::text, ''), false);
+END
+$$;
 
 CREATE FUNCTION korvo."pkg_korvo$get_empresa"() RETURNS numeric
-LANGUAGE sql STABLE AS $$ SELECT nullif(korvo_ora.setting('est04.empresa'), '')::numeric $$;
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN nullif(korvo_ora.setting('est04.empresa'), '')::numeric;
+END
+$$;
 
 CREATE FUNCTION korvo.set_nls_parameters() RETURNS void
-LANGUAGE sql VOLATILE AS $$ SELECT $$;
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  -- The session's dates and numbers are set when it connects (DateStyle ISO, numbers with ".").
+END
+$$;
 
 -- The message of the first known error whose code occurs in the text, else the text itself.
 CREATE FUNCTION korvo."pkg_erro$mensagem_erro"(texto text) RETURNS text
-LANGUAGE sql STABLE AS $$
-  SELECT coalesce((SELECT m.mensagem FROM korvo.erro_mensagem m
-                    WHERE length(m.codigo) > 0 AND strpos(texto, m.codigo) > 0
-                    ORDER BY m.codigo LIMIT 1), texto)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  m text;
+BEGIN
+  SELECT e.mensagem INTO m FROM korvo.erro_mensagem e
+   WHERE length(e.codigo) > 0 AND strpos(texto, e.codigo) > 0
+   ORDER BY e.codigo LIMIT 1;
+  RETURN coalesce(m, texto);
+END
 $$;
 
 CREATE FUNCTION korvo_fis."pkg_inconsistencia_contabil$grava_inconsistencia"() RETURNS void
-LANGUAGE sql VOLATILE AS $$
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
   INSERT INTO korvo_fis.inconsistencia_contabilizacao
          (codigo_empresa, data, chave, especie, documento, descricao_erro)
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro FROM korvo_fis.inconsistencia_pendente;
-  SELECT
+END
 $$;
 
 CREATE FUNCTION korvo_fis."pkg_inconsistencia_contabil$zera_inconsistencia"() RETURNS void
-LANGUAGE sql VOLATILE AS $$ DELETE FROM korvo_fis.inconsistencia_pendente; SELECT $$;
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  DELETE FROM korvo_fis.inconsistencia_pendente;
+END
+$$;
 
 CREATE FUNCTION korvo.permissao_empresa(empresa numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM korvo.usuario_empresa u
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN CASE WHEN EXISTS (SELECT 1 FROM korvo.usuario_empresa u
                             WHERE u.usuario = korvo_ora.ora_user() AND u.codigo_empresa = empresa)
-              THEN 1 ELSE 0 END
+              THEN 1 ELSE 0 END;
+END
 $$;

@@ -5,9 +5,12 @@
 // other histories. Prints Google Benchmark's table, then a summary with the ratio of the two
 // times and the peak memory of each run.
 //
-//   bench_stock_age [--sizes=10000,100000,1000000] [--data-dir=DIR] [--plan] [benchmark options]
+//   bench_stock_age [--sizes=10000,100000,1000000] [--data-dir=DIR] [--plan]
+//                   [--postgres=postgresql://user@host/db] [benchmark options]
 //
-// The databases are made once (seed 1) and kept in the data directory for later runs.
+// The databases are made once (seed 1) and kept in the data directory for later runs. With
+// --postgres the same demo databases are also made on that server (databases est04_bench_N_H,
+// kept as well) and measured beside the files, each engine against its own bare scan.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -19,22 +22,55 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
 #include "erpdb/demo_database.h"
+#include "erpdb/pg_database.h"
+#include "platform/db/drivers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_dialect.h"
 #include "stock_age/relatorio.h"
+
+namespace bench {
+
+QString comBanco(const QString& servidor, const QString& nome)
+{
+    QUrl url(servidor);
+    url.setPath(QLatin1Char('/') + nome);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool existeBanco(const QString& servidor, const QString& nome)
+{
+    const auto c = db::openPostgres(servidor);
+    auto cursor = c->query(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :n"),
+                           {{QStringLiteral("n"), db::Value(nome)}});
+    std::vector<db::Value> row;
+    return cursor->next(row) && row.at(0).toInteger() > 0;
+}
+
+void criarBanco(const QString& servidor, const QString& nome)
+{
+    const auto c = db::openPostgres(servidor);
+    erpdb::execPostgres(*c, "CREATE DATABASE " + nome.toUtf8());
+}
+
+} // namespace bench
 
 namespace {
 
 struct Base {
     qint64 estoque;   // labels in stock
     qint64 historico; // shipped labels
-    QString arquivo;
-    std::string nome() const { return std::to_string(estoque) + "/" + std::to_string(historico); }
+    QString arquivo;  // the database file, or the server's connection string
+    bool servidor = false;
+    std::string nome() const
+    {
+        return (servidor ? "postgresql " : "") + std::to_string(estoque) + "/" + std::to_string(historico);
+    }
 };
 
 // The same labels the query reads, with the same joins and the same stock test.
@@ -174,6 +210,7 @@ int main(int argc, char* argv[])
     std::vector<qint64> tamanhos = {10'000, 100'000, 1'000'000};
     QString pasta = QString::fromUtf8(EST04_BENCH_DATA_DIR);
     bool mostrarPlano = false;
+    QString servidor;
     std::vector<char*> resto = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -183,6 +220,8 @@ int main(int argc, char* argv[])
                 tamanhos.push_back(s.toLongLong());
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             pasta = a.mid(11);
+        } else if (a.startsWith(QLatin1String("--postgres="))) {
+            servidor = a.mid(11);
         } else if (a == QLatin1String("--plan")) {
             mostrarPlano = true;
         } else {
@@ -219,9 +258,36 @@ int main(int argc, char* argv[])
         std::printf("  %.1f s, %.0f MiB\n", double(timer.elapsed()) / 1000.0,
                     double(QFileInfo(b.arquivo).size()) / (1024.0 * 1024.0));
     }
-    if (mostrarPlano && !bases.empty()) {
-        plano(bases.back(), stock_age::sqlRelatorio(), "stock-age query");
-        plano(bases.back(), kVarredura, "bare scan");
+    if (!servidor.isEmpty()) {
+        const std::vector<Base> arquivos = bases;
+        for (Base b : arquivos) {
+            b.servidor = true;
+            const QString nome = QStringLiteral("est04_bench_%1_%2").arg(b.estoque).arg(b.historico);
+            b.arquivo = bench::comBanco(servidor, nome);
+            if (!bench::existeBanco(servidor, nome)) {
+                std::printf("Making %s on the server ...\n", qPrintable(nome));
+                std::fflush(stdout);
+                QElapsedTimer timer;
+                timer.start();
+                erpdb::DemoOptions options;
+                options.inStock = b.estoque;
+                options.shipped = b.historico;
+                options.seed = 1;
+                bench::criarBanco(servidor, nome);
+                erpdb::createDemoPostgres(b.arquivo, QStringLiteral("bench"), options);
+                std::printf("  %.1f s\n", double(timer.elapsed()) / 1000.0);
+            }
+            bases.push_back(b);
+        }
+    }
+    if (mostrarPlano) {
+        for (auto b = bases.rbegin(); b != bases.rend(); ++b) {
+            if (!b->servidor) {
+                plano(*b, stock_age::sqlRelatorio(), "stock-age query");
+                plano(*b, kVarredura, "bare scan");
+                break;
+            }
+        }
     }
 
     for (const Base& b : bases) {
@@ -237,7 +303,7 @@ int main(int argc, char* argv[])
 
     // Wall time and this process's processor time: on a machine shared with other work the
     // processor time is the steadier of the two.
-    std::printf("\n%10s %10s %10s %10s %7s %10s %10s %7s %10s %10s\n", "in stock", "shipped", "scan ms",
+    std::printf("\n%10s %10s %10s %10s %10s %7s %10s %10s %7s %10s %10s\n", "engine", "in stock", "shipped", "scan ms",
                 "query ms", "ratio", "scan cpu", "query cpu", "ratio", "scan MiB", "query MiB");
     for (const Base& b : bases) {
         const auto scan = relator.medidas.find("scan/" + b.nome());
@@ -246,8 +312,8 @@ int main(int argc, char* argv[])
             continue;
         const Relator::Medida& s = scan->second;
         const Relator::Medida& q = query->second;
-        std::printf("%10lld %10lld %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f %10.1f %10.1f\n",
-                    static_cast<long long>(b.estoque), static_cast<long long>(b.historico), s.ms, q.ms, q.ms / s.ms,
+        std::printf("%10s %10lld %10lld %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f %10.1f %10.1f\n",
+                    b.servidor ? "postgresql" : "sqlite", static_cast<long long>(b.estoque), static_cast<long long>(b.historico), s.ms, q.ms, q.ms / s.ms,
                     s.cpuMs, q.cpuMs, q.cpuMs / s.cpuMs, s.picoMiB, q.picoMiB);
     }
     benchmark::Shutdown();
