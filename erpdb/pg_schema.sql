@@ -348,6 +348,20 @@ CREATE OPERATOR korvo_ora.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korv
 CREATE OPERATOR korvo_ora.- (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korvo_ora.text_minus);
 CREATE OPERATOR korvo_ora.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korvo_ora.text_minus);
 
+-- A text compared with a number reads as a number, as in Oracle ('10' = 10).
+CREATE FUNCTION korvo_ora.text_eq(a text, b numeric) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT korvo_ora.to_number(a) OPERATOR(pg_catalog.=) b $$;
+CREATE FUNCTION korvo_ora.text_eq(a numeric, b text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT a OPERATOR(pg_catalog.=) korvo_ora.to_number(b) $$;
+CREATE FUNCTION korvo_ora.text_ne(a text, b numeric) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT korvo_ora.to_number(a) OPERATOR(pg_catalog.<>) b $$;
+CREATE FUNCTION korvo_ora.text_ne(a numeric, b text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT a OPERATOR(pg_catalog.<>) korvo_ora.to_number(b) $$;
+CREATE OPERATOR korvo_ora.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korvo_ora.text_eq);
+CREATE OPERATOR korvo_ora.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korvo_ora.text_eq);
+CREATE OPERATOR korvo_ora.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korvo_ora.text_ne);
+CREATE OPERATOR korvo_ora.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korvo_ora.text_ne);
+
 -- ---- The ERP's routines ------------------------------------------------------------------
 
 CREATE FUNCTION korvo."pkg_korvo$set_empresa"(empresa numeric) RETURNS void

@@ -443,10 +443,22 @@ private:
 
     Result runOne(const pg::Statement& s, const Params& params, const QString& shown)
     {
-        const Bound b = bindAll(s, params, shown);
+        Bound b = bindAll(s, params, shown);
         const QByteArray sql = s.sql.toUtf8();
-        Result r(PQexecParams(conn_, sql.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                              b.lengths.data(), b.formats.data(), 0));
+        auto exec = [&] {
+            return Result(PQexecParams(conn_, sql.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+                                       b.lengths.data(), b.formats.data(), 0));
+        };
+        Result r = exec();
+        // A parameter sent without a type where nothing in the statement gives it one (":t IS
+        // NULL") is a text, as an Oracle literal would be.
+        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == QLatin1String("42P18")
+            && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+            for (Oid& type : b.types)
+                if (type == 0)
+                    type = kText;
+            r = exec();
+        }
         if (!ok(r.get()))
             throw serverError(conn_, r.get(), shown);
         return r;
