@@ -1,5 +1,7 @@
 #include "erpdb/demo_database.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -8,6 +10,10 @@
 #include "erpdb/demo_logo.h"
 #include "erpdb/demo_random.h"
 #include "erpdb/new_database.h"
+#include "erpdb/pg_database.h"
+#include "platform/db/drivers.h"
+#include "platform/db/pg_dialect.h"
+#include "platform/db/value.h"
 #include "platform/errors.h"
 
 namespace erpdb {
@@ -61,6 +67,19 @@ struct Label {
     double expires;
     const char* tipo;
     int releasedForShipping;
+};
+
+// Where the demo goes: the embedded engine's file or a PostgreSQL server.
+class DemoWriter {
+public:
+    virtual ~DemoWriter() = default;
+    virtual void company(const demo::Company& c, const QByteArray& logo) = 0;
+    virtual void login(const demo::Login& l) = 0;
+    virtual void warehouse(const demo::Warehouse& w) = 0;
+    virtual void line(const demo::Line& l) = 0;
+    virtual void product(const demo::Product& p) = 0;
+    virtual void message(const demo::ErrorMessage& m) = 0;
+    virtual void label(std::int64_t number, const Label& label, int cancelled, int shipped) = 0;
 };
 
 // Makes the labels of the demo around one day.
@@ -163,64 +182,104 @@ private:
     std::vector<int> warehouseCodes_;
 };
 
-void writeMasterData(NewDatabase& db, const std::vector<demo::Product>& products)
+void writeMasterData(DemoWriter& out, const std::vector<demo::Product>& products)
 {
-    NewDatabase::Statement company(db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (?, ?, ?)");
     int variant = 0;
-    for (const demo::Company& c : demo::companies()) {
-        company.bind(1, std::int64_t(c.code));
-        company.bind(2, QString::fromUtf8(c.name));
-        company.bind(3, demo::logoBmp(c.colour, c.accent, variant++));
-        company.run();
-    }
-
-    NewDatabase::Statement login(db, "INSERT INTO USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?, ?)");
-    for (const demo::Login& l : demo::logins()) {
-        login.bindStatic(1, l.user);
-        login.bind(2, std::int64_t(l.company));
-        login.run();
-    }
-
-    NewDatabase::Statement warehouse(
-        db, "INSERT INTO ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) VALUES (?, ?, ?, ?)");
-    for (const demo::Warehouse& w : demo::warehouses()) {
-        warehouse.bind(1, std::int64_t(w.code));
-        warehouse.bind(2, QString::fromUtf8(w.name));
-        warehouse.bind(3, std::int64_t(w.company));
-        warehouse.bind(4, std::int64_t(w.active ? 1 : 0));
-        warehouse.run();
-    }
-
-    NewDatabase::Statement line(db, "INSERT INTO LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (?, ?, ?)");
-    for (const demo::Line& l : demo::lines()) {
-        line.bind(1, std::int64_t(l.sequence));
-        line.bindStatic(2, l.code);
-        line.bind(3, QString::fromUtf8(l.description));
-        line.run();
-    }
-
-    NewDatabase::Statement product(db, "INSERT INTO PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
-                                       "SEQUENCIAL_LINHA, TIPO_CLASSIFICACAO) VALUES (?, ?, ?, ?, ?)");
-    for (const demo::Product& p : products) {
-        product.bind(1, std::int64_t(p.sequence));
-        product.bind(2, p.code);
-        product.bind(3, p.description);
-        product.bind(4, std::int64_t(p.lineSequence));
-        product.bindStatic(5, demo::classification(p.kind));
-        product.run();
-    }
-
-    NewDatabase::Statement message(db, "INSERT INTO ERRO_MENSAGEM (CODIGO, MENSAGEM) VALUES (?, ?)");
-    for (const demo::ErrorMessage& m : demo::errorMessages()) {
-        message.bindStatic(1, m.code);
-        message.bind(2, QString::fromUtf8(m.message));
-        message.run();
-    }
+    for (const demo::Company& c : demo::companies())
+        out.company(c, demo::logoBmp(c.colour, c.accent, variant++));
+    for (const demo::Login& l : demo::logins())
+        out.login(l);
+    for (const demo::Warehouse& w : demo::warehouses())
+        out.warehouse(w);
+    for (const demo::Line& l : demo::lines())
+        out.line(l);
+    for (const demo::Product& p : products)
+        out.product(p);
+    for (const demo::ErrorMessage& m : demo::errorMessages())
+        out.message(m);
 }
+
+// The embedded engine's file, written with prepared statements.
+class SqliteWriter final : public DemoWriter {
+public:
+    explicit SqliteWriter(NewDatabase& db)
+        : company_(db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (?, ?, ?)"),
+          login_(db, "INSERT INTO USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?, ?)"),
+          warehouse_(db, "INSERT INTO ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) VALUES (?, ?, ?, ?)"),
+          line_(db, "INSERT INTO LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (?, ?, ?)"),
+          product_(db, "INSERT INTO PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                       "SEQUENCIAL_LINHA, TIPO_CLASSIFICACAO) VALUES (?, ?, ?, ?, ?)"),
+          message_(db, "INSERT INTO ERRO_MENSAGEM (CODIGO, MENSAGEM) VALUES (?, ?)"),
+          label_(db, "INSERT INTO ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, "
+                     "CODIGO_ALMOXARIFADO, PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, "
+                     "TIPO, LIBERADO_SAIDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    {
+    }
+    void company(const demo::Company& c, const QByteArray& logo) override
+    {
+        company_.bind(1, std::int64_t(c.code));
+        company_.bind(2, QString::fromUtf8(c.name));
+        company_.bind(3, logo);
+        company_.run();
+    }
+    void login(const demo::Login& l) override
+    {
+        login_.bindStatic(1, l.user);
+        login_.bind(2, std::int64_t(l.company));
+        login_.run();
+    }
+    void warehouse(const demo::Warehouse& w) override
+    {
+        warehouse_.bind(1, std::int64_t(w.code));
+        warehouse_.bind(2, QString::fromUtf8(w.name));
+        warehouse_.bind(3, std::int64_t(w.company));
+        warehouse_.bind(4, std::int64_t(w.active ? 1 : 0));
+        warehouse_.run();
+    }
+    void line(const demo::Line& l) override
+    {
+        line_.bind(1, std::int64_t(l.sequence));
+        line_.bindStatic(2, l.code);
+        line_.bind(3, QString::fromUtf8(l.description));
+        line_.run();
+    }
+    void product(const demo::Product& p) override
+    {
+        product_.bind(1, std::int64_t(p.sequence));
+        product_.bind(2, p.code);
+        product_.bind(3, p.description);
+        product_.bind(4, std::int64_t(p.lineSequence));
+        product_.bindStatic(5, demo::classification(p.kind));
+        product_.run();
+    }
+    void message(const demo::ErrorMessage& m) override
+    {
+        message_.bindStatic(1, m.code);
+        message_.bind(2, QString::fromUtf8(m.message));
+        message_.run();
+    }
+    void label(std::int64_t number, const Label& label, int cancelled, int shipped) override
+    {
+        label_.bind(1, number);
+        label_.bind(2, std::int64_t(label.product->sequence));
+        label_.bind(3, std::int64_t(label.warehouse));
+        label_.bind(4, label.weight);
+        label_.bind(5, label.produced);
+        label_.bind(6, label.expires);
+        label_.bind(7, std::int64_t(cancelled));
+        label_.bind(8, std::int64_t(shipped));
+        label_.bindStatic(9, label.tipo);
+        label_.bind(10, std::int64_t(label.releasedForShipping));
+        label_.run();
+    }
+
+private:
+    NewDatabase::Statement company_, login_, warehouse_, line_, product_, message_, label_;
+};
 
 // Writes the labels in the order of their numbers, the stock scattered through the history as
 // in a plant, where the boxes still in stock are the few left over from every day's production.
-void writeLabels(NewDatabase& db, const Counts& counts, const DemoOptions& options, const QDateTime& now,
+void writeLabels(DemoWriter& out, const Counts& counts, const DemoOptions& options, const QDateTime& now,
                  const std::vector<demo::Product>& products)
 {
     const LabelMaker maker(products, now);
@@ -229,9 +288,6 @@ void writeLabels(NewDatabase& db, const Counts& counts, const DemoOptions& optio
     DemoRandom cancelled(options.seed, CancelledStream);
     DemoRandom interleave(options.seed, InterleaveStream);
 
-    NewDatabase::Statement insert(db, "INSERT INTO ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, "
-                                      "CODIGO_ALMOXARIFADO, PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, "
-                                      "TIPO, LIBERADO_SAIDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Counts left = counts;
     std::int64_t number = 100001;
     while (left.inStock + left.shipped + left.cancelled > 0) {
@@ -251,19 +307,100 @@ void writeLabels(NewDatabase& db, const Counts& counts, const DemoOptions& optio
             isCancelled = 1;
             --left.cancelled;
         }
-        insert.bind(1, number++);
-        insert.bind(2, std::int64_t(label.product->sequence));
-        insert.bind(3, std::int64_t(label.warehouse));
-        insert.bind(4, label.weight);
-        insert.bind(5, label.produced);
-        insert.bind(6, label.expires);
-        insert.bind(7, std::int64_t(isCancelled));
-        insert.bind(8, std::int64_t(isShipped));
-        insert.bindStatic(9, label.tipo);
-        insert.bind(10, std::int64_t(label.releasedForShipping));
-        insert.run();
+        out.label(number++, label, isCancelled, isShipped);
     }
 }
+
+// A PostgreSQL server: the catalogue through the driver, the labels through COPY.
+class PostgresWriter final : public DemoWriter {
+public:
+    explicit PostgresWriter(db::Connection& c) : c_(c), conn_(static_cast<PGconn*>(c.nativeHandle())) {}
+    ~PostgresWriter() override
+    {
+        if (copying_)
+            PQputCopyEnd(conn_, "abandoned");
+    }
+    void company(const demo::Company& c, const QByteArray& logo) override
+    {
+        insert("INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (:p1, :p2, :p3)",
+               {c.code, QString::fromUtf8(c.name), logo});
+    }
+    void login(const demo::Login& l) override
+    {
+        insert("INSERT INTO KORVO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (:p1, :p2)",
+               {QString::fromUtf8(l.user), l.company});
+    }
+    void warehouse(const demo::Warehouse& w) override
+    {
+        insert("INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) "
+               "VALUES (:p1, :p2, :p3, :p4)",
+               {w.code, QString::fromUtf8(w.name), w.company, w.active ? 1 : 0});
+    }
+    void line(const demo::Line& l) override
+    {
+        insert("INSERT INTO KORVO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (:p1, :p2, :p3)",
+               {l.sequence, QString::fromUtf8(l.code), QString::fromUtf8(l.description)});
+    }
+    void product(const demo::Product& p) override
+    {
+        insert("INSERT INTO KORVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, "
+               "TIPO_CLASSIFICACAO) VALUES (:p1, :p2, :p3, :p4, :p5)",
+               {p.sequence, p.code, p.description, p.lineSequence, QString::fromUtf8(demo::classification(p.kind))});
+    }
+    void message(const demo::ErrorMessage& m) override
+    {
+        insert("INSERT INTO KORVO.ERRO_MENSAGEM (CODIGO, MENSAGEM) VALUES (:p1, :p2)",
+               {QString::fromUtf8(m.code), QString::fromUtf8(m.message)});
+    }
+    void label(std::int64_t number, const Label& label, int cancelled, int shipped) override
+    {
+        if (!copying_) {
+            erpdb::execPostgresCopy(c_, "COPY korvo.etiqueta (sequencial_etiqueta, sequencial_produto, "
+                                        "codigo_almoxarifado, peso, data_producao, data_validade, cancelado, "
+                                        "expedido, tipo, liberado_saida) FROM STDIN");
+            copying_ = true;
+        }
+        buffer_ += QByteArray::number(qint64(number)) + '\t' + QByteArray::number(label.product->sequence) + '\t'
+                 + QByteArray::number(label.warehouse) + '\t' + QByteArray::number(label.weight, 'f', 3) + '\t'
+                 + timestamp(label.produced) + '\t' + timestamp(label.expires) + '\t' + QByteArray::number(cancelled)
+                 + '\t' + QByteArray::number(shipped) + '\t' + label.tipo + '\t'
+                 + QByteArray::number(label.releasedForShipping) + '\n';
+        if (buffer_.size() > (1 << 20))
+            flush();
+    }
+    // Ends the label load.
+    void finish()
+    {
+        if (!copying_)
+            return;
+        flush();
+        copying_ = false;
+        erpdb::endPostgresCopy(c_);
+    }
+
+private:
+    void insert(const char* sql, std::vector<db::Value> values)
+    {
+        db::Params params;
+        for (size_t i = 0; i < values.size(); ++i)
+            params.push_back({QStringLiteral("p%1").arg(i + 1), values[i]});
+        c_.execute(QString::fromUtf8(sql), params);
+    }
+    static QByteArray timestamp(double days)
+    {
+        return db::DateTime{days}.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    }
+    void flush()
+    {
+        erpdb::putPostgresCopy(c_, buffer_);
+        buffer_.clear();
+    }
+
+    db::Connection& c_;
+    PGconn* conn_;
+    QByteArray buffer_;
+    bool copying_ = false;
+};
 
 } // namespace
 
@@ -280,7 +417,8 @@ void createDemoDatabase(const QString& file, const QString& rolePassword, const 
     db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536");
     db.begin();
     createObjects(db, rolePassword);
-    writeMasterData(db, products);
+    SqliteWriter writer(db);
+    writeMasterData(writer, products);
     // Building the label indexes once after the load sorts their entries in one go, several
     // times faster than inserting them label by label.
     const QStringList labelIndexes = db.column(
@@ -288,10 +426,38 @@ void createDemoDatabase(const QString& file, const QString& rolePassword, const 
     for (const QString& name : db.column("SELECT name FROM sqlite_master WHERE type = 'index' "
                                          "AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL"))
         db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
-    writeLabels(db, counts, options, now, products);
+    writeLabels(writer, counts, options, now, products);
     for (const QString& sql : labelIndexes)
         db.exec(sql);
     db.commit();
+}
+
+
+void createDemoPostgres(const QString& connection, const QString& rolePassword, const DemoOptions& options)
+{
+    checkRolePassword(rolePassword);
+    const Counts counts = resolveCounts(options);
+    const QDateTime now = options.now.isValid() ? options.now.toLocalTime() : QDateTime::currentDateTime();
+    const std::vector<demo::Product> products = demo::products();
+
+    const std::unique_ptr<db::Connection> c = db::openPostgres(connection);
+    checkEmptyPostgres(*c, db::pg::redactConnectionString(connection));
+    execPostgres(*c, "BEGIN");
+    try {
+        createPostgresObjects(*c, rolePassword);
+        {
+            PostgresWriter writer(*c);
+            writeMasterData(writer, products);
+            writeLabels(writer, counts, options, now, products);
+            writer.finish();
+        }
+        execPostgres(*c, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(static_cast<PGconn*>(c->nativeHandle()), "ROLLBACK"));
+        throw;
+    }
+    // The planner needs the numbers of the new tables.
+    execPostgres(*c, "ANALYZE");
 }
 
 } // namespace erpdb

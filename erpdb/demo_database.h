@@ -28,4 +28,9 @@ struct DemoOptions {
 // brackets are left empty. Refuses an existing file; removes a half-made one on failure.
 void createDemoDatabase(const QString& file, const QString& rolePassword, const DemoOptions& options = {});
 
+// The same demo in the PostgreSQL database the connection string names (which the server's
+// administrator created), all in one transaction: refuses a database that holds the ERP's
+// schemas, and leaves nothing behind on failure. The same options give the same data as the file.
+void createDemoPostgres(const QString& connection, const QString& rolePassword, const DemoOptions& options = {});
+
 } // namespace erpdb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/dberror.h"
+#include "platform/db/drivers.h"
 #include "platform/db/query.h"
 
 namespace db {
@@ -81,11 +82,9 @@ void Database::adopt(const QString& session, const QString& driver, void* native
 {
     if (session.compare(sessionName(), Qt::CaseInsensitive) != 0)
         throw DbError(QStringLiteral("The connection handle belongs to another database session (%1)").arg(session));
-    if (driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("Unknown database driver: %1").arg(driver));
     if (connected())
         throw DbError(QStringLiteral("The database is connected already; close it before adopting a handle"));
-    connection_ = adoptSqlite(nativeHandle);
+    connection_ = adoptConnection(driver, nativeHandle);
     ownsConnection_ = false;
 }
 
@@ -100,10 +99,10 @@ void Database::open()
 {
     if (connected())
         return;
-    const QString file = param(QStringLiteral("SERVER NAME"));
-    if (file.isEmpty())
+    const QString server = param(QStringLiteral("SERVER NAME"));
+    if (server.isEmpty())
         throw DbError(QStringLiteral("The database parameter SERVER NAME is missing"));
-    connection_ = openSqlite(file);
+    connection_ = openConnection(server);
     ownsConnection_ = true;
     if (afterConnect) {
         try {

@@ -37,13 +37,13 @@ public:
     std::function<void(Database&)> afterConnect;
 
     // Adopts a connection the host owns. session must be this component's session and driver
-    // one this build knows ("SQLITE"); otherwise DbError.
+    // one this build knows ("SQLITE", "POSTGRESQL"); otherwise DbError.
     void adopt(const QString& session, const QString& driver, void* nativeHandle);
     // Closes every data set on the component and forgets the adopted handle, or closes the
     // connection of its own.
     void close();
-    // Opens a connection of its own from the parameter list (SERVER NAME is the database file)
-    // and runs afterConnect.
+    // Opens a connection of its own from the parameter list (SERVER NAME is the database file,
+    // or a PostgreSQL connection string) and runs afterConnect.
     void open();
     bool connected() const { return connection_ != nullptr; }
     bool adopted() const { return connected() && !ownsConnection_; }

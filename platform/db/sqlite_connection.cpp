@@ -220,7 +220,19 @@ public:
         }
     }
 
-    void begin() override { exec(db_, "BEGIN"); }
+    // A write transaction takes the file's write lock at once, so that its reads see the last
+    // desk's commit and two desks never wait on each other's locks.
+    void begin() override
+    {
+        try {
+            exec(db_, "BEGIN IMMEDIATE");
+        } catch (const DbError& e) {
+            if ((e.code() & 0xff) != SQLITE_BUSY)
+                throw;
+            throw DbError(QStringLiteral("Another desk holds the database for writing; try again in a moment (%1)")
+                              .arg(e.message()), e.code(), e.statement());
+        }
+    }
     void commit() override
     {
         if (inTransaction())

@@ -1,5 +1,6 @@
-// The data-access layer on fresh SQLite files: parameters, on-demand fetching, cached edits with
-// their events, persistent field definitions, adopting and letting go of a handle.
+// The data-access layer on fresh SQLite files and on the suite's PostgreSQL server (when one is
+// set): parameters, on-demand fetching, cached edits with their events, persistent field
+// definitions, adopting and letting go of a handle.
 #include <sqlite3.h>
 
 #include <QSignalSpy>
@@ -9,6 +10,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "erpdb/pg_database.h"
+#include "pg_server.h"
+#include "platform/db/drivers.h"
 
 using namespace db;
 
@@ -18,10 +22,22 @@ class TestDatabase : public QObject {
     QString file_;
     std::unique_ptr<Connection> host_; // the "host's" connection the component adopts
     std::unique_ptr<Database> db_;
+    bool server_ = false;
+    QString driver_;
 
     void exec(const char* sql)
     {
+        if (server_) {
+            erpdb::execPostgres(*host_, sql);
+            return;
+        }
         QCOMPARE(sqlite3_exec(static_cast<sqlite3*>(host_->nativeHandle()), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    static void engineRows()
+    {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : testpg::engines())
+            QTest::newRow(qPrintable(e)) << e;
     }
     Query& makeQuery(std::unique_ptr<Query>& holder, const QStringList& sql)
     {
@@ -33,16 +49,28 @@ class TestDatabase : public QObject {
 private slots:
     void init()
     {
-        file_ = dir_.filePath(QStringLiteral("t%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
-        sqlite3* raw = nullptr;
-        QCOMPARE(sqlite3_open(file_.toUtf8().constData(), &raw), SQLITE_OK);
-        sqlite3_close(raw);
-        host_ = openSqlite(file_);
-        exec("CREATE TABLE T (ID NUMBER, NAME VARCHAR2(20), WHEN_ DATE, PRICE NUMBER(10,2))");
-        exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000) "
-             "INSERT INTO T SELECT i, 'n' || i, 45000.5 + i, i * 0.5 FROM c");
+        server_ = QTest::currentDataTag() && QLatin1String(QTest::currentDataTag()) == QLatin1String("postgresql");
+        if (server_) {
+            file_ = testpg::sharedDatabase().connection();
+            host_ = openPostgres(file_);
+            driver_ = QStringLiteral("POSTGRESQL");
+            exec("DROP TABLE IF EXISTS public.t, public.l");
+            exec("CREATE TABLE public.t (id numeric, name varchar(20), when_ timestamp(0), price numeric(10,2))");
+            exec("INSERT INTO public.t SELECT i, 'n' || i, timestamp '2023-03-15 12:00' + i * interval '1 day', i * 0.5 "
+                 "FROM generate_series(1, 1000) i");
+        } else {
+            file_ = dir_.filePath(QStringLiteral("t%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(file_.toUtf8().constData(), &raw), SQLITE_OK);
+            sqlite3_close(raw);
+            host_ = openSqlite(file_);
+            driver_ = QStringLiteral("SQLITE");
+            exec("CREATE TABLE T (ID NUMBER, NAME VARCHAR2(20), WHEN_ DATE, PRICE NUMBER(10,2))");
+            exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000) "
+                 "INSERT INTO T SELECT i, 'n' || i, 45000.5 + i, i * 0.5 FROM c");
+        }
         db_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), host_->nativeHandle());
+        db_->adopt(QStringLiteral("Default"), driver_, host_->nativeHandle());
     }
     void cleanup()
     {
@@ -56,6 +84,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, Database::byAlias(QStringLiteral("Other")));
     }
 
+    void parametersByName_data() { engineRows(); }
     void parametersByName()
     {
         std::unique_ptr<Query> h;
@@ -72,6 +101,7 @@ private slots:
         QVERIFY(!q.active());
     }
 
+    void emptyTextBindsAsNull_data() { engineRows(); }
     void emptyTextBindsAsNull()
     {
         std::unique_ptr<Query> h;
@@ -81,9 +111,10 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 1);
     }
 
+    void wholeNumbersMatchTextCodes_data() { engineRows(); }
     void wholeNumbersMatchTextCodes()
     {
-        exec("CREATE TABLE L (CODIGO VARCHAR2(10))");
+        exec(server_ ? "CREATE TABLE public.l (codigo varchar(10))" : "CREATE TABLE L (CODIGO VARCHAR2(10))");
         exec("INSERT INTO L VALUES ('10')");
         std::unique_ptr<Query> h;
         Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM L WHERE CODIGO = :c")});
@@ -92,6 +123,7 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 1);
     }
 
+    void errorsNeverCarryTheRolePassword_data() { engineRows(); }
     void errorsNeverCarryTheRolePassword()
     {
         try {
@@ -103,6 +135,7 @@ private slots:
         }
     }
 
+    void rowsAreFetchedOnDemand_data() { engineRows(); }
     void rowsAreFetchedOnDemand()
     {
         std::unique_ptr<Query> h;
@@ -126,6 +159,7 @@ private slots:
         QCOMPARE(n, 1000);
     }
 
+    void fieldTypesAndDefinitions_data() { engineRows(); }
     void fieldTypesAndDefinitions()
     {
         std::unique_ptr<Query> h;
@@ -143,6 +177,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MISSING")));
     }
 
+    void cachedEditsStayInMemory_data() { engineRows(); }
     void cachedEditsStayInMemory()
     {
         std::unique_ptr<Query> h;
@@ -193,6 +228,7 @@ private slots:
         QCOMPARE(h2->field(0).asInteger(), 1000);
     }
 
+    void insertAndCancel_data() { engineRows(); }
     void insertAndCancel()
     {
         std::unique_ptr<Query> h;
@@ -210,6 +246,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("NAME")).setValue(Value(1)));
     }
 
+    void letGoClosesDataSetsButNotTheHandle_data() { engineRows(); }
     void letGoClosesDataSetsButNotTheHandle()
     {
         std::unique_ptr<Query> h;
@@ -221,13 +258,14 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(!db_->connected());
         exec("SELECT 1"); // the host's connection is still open
-        QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Other"), QStringLiteral("SQLITE"), host_->nativeHandle()));
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Other"), driver_, host_->nativeHandle()));
         QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Default"), QStringLiteral("ORACLE"), host_->nativeHandle()));
-        db_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), host_->nativeHandle());
+        db_->adopt(QStringLiteral("Default"), driver_, host_->nativeHandle());
         q.open();
         QVERIFY(q.active());
     }
 
+    void ownConnectionFromParameters_data() { engineRows(); }
     void ownConnectionFromParameters()
     {
         db_->close();
@@ -242,10 +280,13 @@ private slots:
         QVERIFY(db_->connected() && !db_->adopted());
         QVERIFY_THROWS_EXCEPTION(DbError, db_->setParams({}));
         db_->close();
-        db_->setParams({QStringLiteral("SERVER NAME=%1").arg(dir_.filePath(QStringLiteral("missing.db")))});
+        db_->setParams({QStringLiteral("SERVER NAME=%1")
+                            .arg(server_ ? testpg::withDatabase(file_, QStringLiteral("est04_missing"))
+                                         : dir_.filePath(QStringLiteral("missing.db")))});
         QVERIFY_THROWS_EXCEPTION(DbError, q.open());
     }
 
+    void blocksAreAtomic_data() { engineRows(); }
     void blocksAreAtomic()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, db_->execute(QStringLiteral("BEGIN DELETE FROM T; INSERT INTO NOPE VALUES (1); END;")));

@@ -1,5 +1,6 @@
-// The ERP's SQL dialect on the embedded engine: the module's statements, written for the ERP's
-// database, run on a fresh database file and give what the ERP's database gives.
+// The ERP's SQL dialect on both engines: the module's statements, written for the ERP's database,
+// run on a fresh database file and on the suite's PostgreSQL server (when one is set) and give
+// what the ERP's database gives.
 #include <sqlite3.h>
 
 #include <memory>
@@ -10,6 +11,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/drivers.h"
+#include "platform/db/pg_dialect.h"
+#include "erpdb/pg_database.h"
+#include "pg_server.h"
 
 namespace {
 
@@ -20,51 +25,67 @@ int today()
     return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }
 
-QString day(double offset)
-{
-    return QString::number(today() + offset, 'f', 6);
-}
-
 // A small plant: four companies, three warehouses, two product lines whose codes sort
-// differently as text and as numbers, four products, and labels around today.
-QString fixtureSql()
+// differently as text and as numbers, four products, and labels around today. Written through
+// the driver with bound values, so that both engines hold the same data.
+void loadFixture(db::Connection& c)
 {
     const QString salt = QStringLiteral("0f1e2d3c");
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash((salt + kRolePassword).toUtf8(), QCryptographicHash::Sha256).toHex());
-    QString longText = QStringLiteral("Conta ") + QString(294, QLatin1Char('x'));
-    return QStringLiteral(R"(
-INSERT INTO EMPRESA VALUES (1, 'FRIGORIFICO ALFA LTDA', X'424D3A00'), (5, 'Carnes do Vale', NULL),
-  (7, 'D''AVILA CARNES', NULL), (120, 'GAMA ALIMENTOS', NULL);
-INSERT INTO USUARIO_EMPRESA VALUES ('KORVO', 1), ('KORVO', 5), ('KORVO', 7), ('OUTRO', 120);
-INSERT INTO ALMOXARIFADO VALUES (10, 'CAMARA 1', 1, 1), (11, 'CAMARA 2', 1, 0), (20, 'EXPEDICAO', 5, 1);
-INSERT INTO LINHA VALUES (1, '10', 'BOVINOS'), (2, '2', 'SUINOS');
-INSERT INTO PRODUTO VALUES (100, '1001', 'PICANHA', 1, 'CCO'), (101, '99', 'COSTELA', 1, 'CSO'),
-  (200, '2001', 'PERNIL', 2, 'MIU'), (201, '2002', 'BACON', 2, 'SUB');
-INSERT INTO ETIQUETA VALUES
-  (1, 100, 10, 10.5, %1, %2, 0, 0, 'N', 0),
-  (2, 100, 10, 20, %3, %4, 0, 0, 'N', 0),
-  (3, 100, 20, 5, %5, %6, 0, 0, 'N', 0),
-  (4, 101, 10, 8, %7, %8, 0, 0, 'N', 0),
-  (5, 200, 20, 12.25, %9, %10, 0, 0, 'N', 0),
-  (6, 200, 20, 7.75, %11, %10, 0, 0, 'N', 0),
-  (7, 201, 10, 3, %12, %13, 1, 0, 'N', 0),
-  (8, 201, 10, 4, %12, %13, 0, 1, 'N', 0),
-  (9, 201, 10, 6, %12, %13, 0, 0, 'G', 1),
-  (10, 201, 10, 2, %14, %15, 0, 0, 'G', 0),
-  (11, 201, 10, 9, %16, %17, 0, 0, NULL, 0),
-  (12, 201, 10, 2, %18, %15, 0, 0, 'N', 0);
-INSERT INTO ERRO_MENSAGEM VALUES ('ORA-00001', 'Registro já cadastrado.'),
-  ('ORA-02292', 'Registro possui dependentes.');
-INSERT INTO KORVO_SESSION VALUES ('*BDE*LANGUAGE', '2', 1), ('*BDE*DEFAULT COMPANY', '5', 2),
-  ('*bde*LOWER', 'x', 3), ('OTHER', 'y', 4), ('*BDE*A*BDE*B', 'z', 0);
-INSERT INTO INCONSISTENCIA_PENDENTE VALUES (1, %19, 'CH2', 'DUP', 'DOC-1', '%20'),
-  (1, %21, 'CH1', 'NF', 'DOC-2', 'Conta inexistente');
-INSERT INTO KORVO_ROLE VALUES ('KORVO_USER', '%22', '%23');
-)")
-        .arg(day(-5 + 0.3), day(20), day(-20), day(3.5), day(-70), day(-1), day(0.4), day(0), day(-30))
-        .arg(day(40), day(-30.4), day(-10), day(10), day(-50), day(100), day(-12), day(30), day(-51))
-        .arg(day(-2), longText, day(-1), salt, hash);
+    const QString longText = QStringLiteral("Conta ") + QString(294, QLatin1Char('x'));
+    auto text = [](const char* s) { return db::Value(QString::fromUtf8(s)); };
+    auto date = [](double offset) { return db::Value(db::DateTime{today() + offset}); };
+    auto insert = [&](const char* sql, std::vector<db::Value> values) {
+        db::Params params;
+        for (size_t i = 0; i < values.size(); ++i)
+            params.push_back({QStringLiteral("p%1").arg(i + 1), values[i]});
+        c.execute(QString::fromUtf8(sql), params);
+    };
+    const char* empresa = "INSERT INTO KORVO_FIS.EMPRESA VALUES (:p1, :p2, :p3)";
+    insert(empresa, {1, text("FRIGORIFICO ALFA LTDA"), db::Value(QByteArray::fromHex("424D3A00"))});
+    insert(empresa, {5, text("Carnes do Vale"), {}});
+    insert(empresa, {7, text("D'AVILA CARNES"), {}});
+    insert(empresa, {120, text("GAMA ALIMENTOS"), {}});
+    for (const auto& [user, company] : std::vector<std::pair<const char*, int>>{{"KORVO", 1}, {"KORVO", 5}, {"KORVO", 7}, {"OUTRO", 120}})
+        insert("INSERT INTO KORVO.USUARIO_EMPRESA VALUES (:p1, :p2)", {text(user), company});
+    const char* almoxarifado = "INSERT INTO KORVO_MAT.ALMOXARIFADO VALUES (:p1, :p2, :p3, :p4)";
+    insert(almoxarifado, {10, text("CAMARA 1"), 1, 1});
+    insert(almoxarifado, {11, text("CAMARA 2"), 1, 0});
+    insert(almoxarifado, {20, text("EXPEDICAO"), 5, 1});
+    insert("INSERT INTO KORVO_VEN.LINHA VALUES (:p1, :p2, :p3)", {1, text("10"), text("BOVINOS")});
+    insert("INSERT INTO KORVO_VEN.LINHA VALUES (:p1, :p2, :p3)", {2, text("2"), text("SUINOS")});
+    const char* produto = "INSERT INTO KORVO_VEN.PRODUTO VALUES (:p1, :p2, :p3, :p4, :p5)";
+    insert(produto, {100, text("1001"), text("PICANHA"), 1, text("CCO")});
+    insert(produto, {101, text("99"), text("COSTELA"), 1, text("CSO")});
+    insert(produto, {200, text("2001"), text("PERNIL"), 2, text("MIU")});
+    insert(produto, {201, text("2002"), text("BACON"), 2, text("SUB")});
+    const char* etiqueta = "INSERT INTO KORVO.ETIQUETA VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10)";
+    insert(etiqueta, {1, 100, 10, 10.5, date(-5 + 0.3), date(20), 0, 0, text("N"), 0});
+    insert(etiqueta, {2, 100, 10, 20, date(-20), date(3.5), 0, 0, text("N"), 0});
+    insert(etiqueta, {3, 100, 20, 5, date(-70), date(-1), 0, 0, text("N"), 0});
+    insert(etiqueta, {4, 101, 10, 8, date(0.4), date(0), 0, 0, text("N"), 0});
+    insert(etiqueta, {5, 200, 20, 12.25, date(-30), date(40), 0, 0, text("N"), 0});
+    insert(etiqueta, {6, 200, 20, 7.75, date(-30.4), date(40), 0, 0, text("N"), 0});
+    insert(etiqueta, {7, 201, 10, 3, date(-10), date(10), 1, 0, text("N"), 0});
+    insert(etiqueta, {8, 201, 10, 4, date(-10), date(10), 0, 1, text("N"), 0});
+    insert(etiqueta, {9, 201, 10, 6, date(-10), date(10), 0, 0, text("G"), 1});
+    insert(etiqueta, {10, 201, 10, 2, date(-50), date(100), 0, 0, text("G"), 0});
+    insert(etiqueta, {11, 201, 10, 9, date(-12), date(30), 0, 0, {}, 0});
+    insert(etiqueta, {12, 201, 10, 2, date(-51), date(100), 0, 0, text("N"), 0});
+    const char* mensagem = "INSERT INTO KORVO.ERRO_MENSAGEM VALUES (:p1, :p2)";
+    insert(mensagem, {text("ORA-00001"), text("Registro já cadastrado.")});
+    insert(mensagem, {text("ORA-02292"), text("Registro possui dependentes.")});
+    const char* sessao = "INSERT INTO KORVO.KORVO_SESSION VALUES (:p1, :p2, :p3)";
+    insert(sessao, {text("*BDE*LANGUAGE"), text("2"), 1});
+    insert(sessao, {text("*BDE*DEFAULT COMPANY"), text("5"), 2});
+    insert(sessao, {text("*bde*LOWER"), text("x"), 3});
+    insert(sessao, {text("OTHER"), text("y"), 4});
+    insert(sessao, {text("*BDE*A*BDE*B"), text("z"), 0});
+    const char* pendente = "INSERT INTO KORVO_FIS.INCONSISTENCIA_PENDENTE VALUES (:p1, :p2, :p3, :p4, :p5, :p6)";
+    insert(pendente, {1, date(-2), text("CH2"), text("DUP"), text("DOC-1"), db::Value(longText)});
+    insert(pendente, {1, date(-1), text("CH1"), text("NF"), text("DOC-2"), text("Conta inexistente")});
+    insert("INSERT INTO KORVO.KORVO_ROLE VALUES (:p1, :p2, :p3)", {text("KORVO_USER"), db::Value(salt), db::Value(hash)});
 }
 
 QString render(const db::Value& v)
@@ -239,23 +260,39 @@ QVariantMap stockAgeParams(const QVariantMap& changes)
 
 } // namespace
 
-// A fresh copy of the fixture database for each test, opened as the module opens its own.
+// A fresh copy of the fixture database for each test, opened as the module opens its own: a
+// copy of the template file on the embedded engine; on the server, the suite's scratch database
+// emptied and filled again.
 class FixtureDatabase {
 public:
-    explicit FixtureDatabase(const QString& templateFile) : file_(dir_.filePath(QStringLiteral("erp.db")))
+    FixtureDatabase(const QString& engine, const QString& templateFile, const QString& serverDatabase)
     {
-        QVERIFY(QFile::copy(templateFile, file_));
-        connection_ = db::openSqlite(file_);
+        if (engine == QLatin1String("postgresql")) {
+            server_ = serverDatabase;
+            connection_ = db::openPostgres(server_);
+            erpdb::execPostgres(*connection_,
+                                "TRUNCATE korvo.korvo_session, korvo_fis.empresa, korvo.usuario_empresa, "
+                                "korvo_mat.almoxarifado, korvo_ven.linha, korvo_ven.produto, korvo.etiqueta, "
+                                "korvo_ven.param_rel_idade_estoque, korvo_fis.inconsistencia_pendente, "
+                                "korvo_fis.inconsistencia_contabilizacao, korvo.erro_mensagem, korvo.korvo_role");
+            loadFixture(*connection_);
+            return;
+        }
+        server_ = dir_.filePath(QStringLiteral("erp.db"));
+        QVERIFY(QFile::copy(templateFile, server_));
+        connection_ = db::openSqlite(server_);
         // A test database need not survive a power cut.
         sqlite3_exec(handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }
-    const QString& file() const { return file_; }
+    // The database file, or the server's connection string.
+    const QString& server() const { return server_; }
+    const QString& file() const { return server_; }
     db::Connection& connection() { return *connection_; }
     sqlite3* handle() const { return static_cast<sqlite3*>(connection_->nativeHandle()); }
 
 private:
     QTemporaryDir dir_;
-    QString file_;
+    QString server_;
     std::unique_ptr<db::Connection> connection_;
 };
 
@@ -268,17 +305,29 @@ private slots:
         QFile schema(qEnvironmentVariable("EST04_SOURCE_DIR", QStringLiteral(EST04_SOURCE_DIR)) + QStringLiteral("/erpdb/schema.sql"));
         QVERIFY2(schema.open(QIODevice::ReadOnly), qPrintable(schema.fileName()));
         templateFile_ = templateDir_.filePath(QStringLiteral("template.db"));
-        sqlite3* raw = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(templateFile_).constData(), &raw), SQLITE_OK);
-        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(raw, &sqlite3_close);
-        const QByteArray script = "BEGIN;\n" + schema.readAll() + fixtureSql().toUtf8() + "\nCOMMIT;";
-        char* error = nullptr;
-        const int rc = sqlite3_exec(raw, script.constData(), nullptr, nullptr, &error);
-        const QByteArray message(error ? error : "");
-        sqlite3_free(error);
-        QVERIFY2(rc == SQLITE_OK, message.constData());
+        {
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(templateFile_).constData(), &raw), SQLITE_OK);
+            std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(raw, &sqlite3_close);
+            char* error = nullptr;
+            const int rc = sqlite3_exec(raw, schema.readAll().constData(), nullptr, nullptr, &error);
+            const QByteArray message(error ? error : "");
+            sqlite3_free(error);
+            QVERIFY2(rc == SQLITE_OK, message.constData());
+        }
+        auto c = db::openSqlite(templateFile_);
+        c->begin();
+        loadFixture(*c);
+        c->commit();
+        if (!testpg::server().isEmpty())
+            server_ = std::make_unique<testpg::ScratchDatabase>();
     }
-    void init() { db_ = std::make_unique<FixtureDatabase>(templateFile_); }
+    void cleanupTestCase() { server_.reset(); }
+    void init()
+    {
+        db_ = std::make_unique<FixtureDatabase>(testpg::engineOfRow(QTest::currentDataTag()), templateFile_,
+                                                server_ ? server_->connection() : QString());
+    }
     void cleanup() { db_.reset(); }
 
     void translation_data();
@@ -291,14 +340,26 @@ private slots:
     void stockAgeQuery();
     void nativeRewrites_data();
     void nativeRewrites();
+    void sysdateReadsTheSessionClock_data() { engineRows(); }
     void sysdateReadsTheSessionClock();
+    void routinesWriteInTheCallersTransaction_data() { engineRows(); }
     void routinesWriteInTheCallersTransaction();
     void installKeepsTheFunctionsAConnectionHas();
+    void sessionStateBelongsToTheConnection_data() { engineRows(); }
     void sessionStateBelongsToTheConnection();
 
 private:
+    // One row per engine, for the tests without a table of their own.
+    static void engineRows()
+    {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : testpg::engines())
+            QTest::newRow(qPrintable(e + QStringLiteral(": "))) << e;
+    }
+
     QTemporaryDir templateDir_;
     QString templateFile_;
+    std::unique_ptr<testpg::ScratchDatabase> server_;
     std::unique_ptr<FixtureDatabase> db_;
 };
 
@@ -408,6 +469,7 @@ void TestDialect::translation()
 
 void TestDialect::moduleStatements_data()
 {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("statements"); // run in order; the last one's rows are compared
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QStringList>("columns");    // empty: not compared
@@ -420,9 +482,20 @@ void TestDialect::moduleStatements_data()
     const QString qInconsistencia = QStringLiteral("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
                                                    "  from korvo_fis.inconsistencia_contabilizacao i\n"
                                                    "order by i.data,\n         i.especie");
-    auto row = [](const char* name, QStringList sql, QVariantMap params, QStringList columns, QStringList rows) {
-        QTest::newRow(name) << sql << params << columns << rows;
+    // A case for every engine, or for one (dates as day numbers are the embedded engine's; the
+    // server's dates are Oracle's DATE).
+    auto rowOn = [](const QStringList& on, const char* name, QStringList sql, QVariantMap params, QStringList columns,
+                    QStringList rows) {
+        for (const QString& e : testpg::engines())
+            if (on.contains(e))
+                QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(name)))
+                    << e << sql << params << columns << rows;
     };
+    auto row = [&](const char* name, QStringList sql, QVariantMap params, QStringList columns, QStringList rows) {
+        rowOn(testpg::engines(), name, sql, params, columns, rows);
+    };
+    const QStringList sqliteOnly{QStringLiteral("sqlite")};
+    const QStringList serverOnly{QStringLiteral("postgresql")};
 
     // Session parameters and company.
     row("session parameters: prefix exact, case-sensitive LIKE, in n_value order",
@@ -582,19 +655,26 @@ void TestDialect::moduleStatements_data()
         {QStringLiteral("select to_char(2.50), to_char(10), to_char(1234.5, 'FM9,990.00'), to_char(0.5, '90.99'), "
                         "to_char(7, '999') from dual")},
         {}, {}, {QStringLiteral("'2.5' | '10' | '1,234.50' | '  0.50' | '   7'")});
-    row("TO_CHAR of a date", {QStringLiteral("select to_char(45000.5, 'DD/MM/YYYY HH24:MI:SS') from dual")}, {}, {},
+    rowOn(sqliteOnly, "TO_CHAR of a date", {QStringLiteral("select to_char(45000.5, 'DD/MM/YYYY HH24:MI:SS') from dual")}, {}, {},
         {QStringLiteral("'15/03/2023 12:00:00'")});
+    rowOn(serverOnly, "TO_CHAR of a date",
+          {QStringLiteral("select to_char(to_date('15/03/2023 12:00:00', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS') from dual")},
+          {}, {}, {QStringLiteral("'15/03/2023 12:00:00'")});
     row("TO_NUMBER", {QStringLiteral("select to_number('12.50'), to_number(' 7 '), to_number('-1e3'), to_number(null) from dual")},
         {}, {}, {QStringLiteral("12.5 | 7 | -1000 | NULL")});
-    row("TRUNC of dates and numbers",
+    rowOn(sqliteOnly, "TRUNC of dates and numbers",
         {QStringLiteral("select trunc(45000.75), trunc(-2.5), trunc(1234.5678, 2), trunc(1234.5, -2), trunc(45000.75, 'MM') from dual")},
         {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
-    row("TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
+    rowOn(sqliteOnly, "TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
         {QStringLiteral("select trunc(-2.5), trunc(-1.25), trunc(-0.5), trunc(45000.75), trunc(44999.99999999999), "
                         "trunc(2.9999999999999996), trunc(123456789012.5), trunc(:t), trunc('12.5'), "
                         "typeof(trunc(45000.75)) from dual")},
         {{QStringLiteral("t"), QString()}}, {},
         {QStringLiteral("-2 | -1 | 0 | 45000 | 45000 | 3 | 123456789012 | NULL | 12 | 'integer'")});
+    rowOn(serverOnly, "TRUNC of dates and numbers",
+          {QStringLiteral("select trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI')), trunc(-2.5), trunc(1234.5678, 2), "
+                          "trunc(1234.5, -2), trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI'), 'MM') from dual")},
+          {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
     row("ROUND half away from zero on decimal digits",
         {QStringLiteral("select round(2.5), round(-2.5), round(1.005, 2), round(1234.5, -2), round(30.3875, 2) from dual")},
         {}, {}, {QStringLiteral("3 | -3 | 1.01 | 1200 | 30.39")});
@@ -639,35 +719,43 @@ void TestDialect::moduleStatements()
 
 void TestDialect::oracleErrors_data()
 {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QString>("message");
+  for (const QString& engine : testpg::engines()) {
+    const bool server = engine == QLatin1String("postgresql");
+    auto newRow = [&](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
+    };
 
-    QTest::newRow("TO_NUMBER of a text that is not a number")
+    newRow("TO_NUMBER of a text that is not a number")
         << QStringLiteral("select to_number('12a') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    QTest::newRow("product code that is not numeric text")
+    newRow("product code that is not numeric text")
         << QStringLiteral("select 1 from dual where to_number(:p) = 1") << QVariantMap{{QStringLiteral("p"), QStringLiteral("1A")}}
         << QStringLiteral("ORA-01722: invalid number");
-    QTest::newRow("TRUNC of a text that is not a number")
-        << QStringLiteral("select trunc('abc') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    QTest::newRow("DECODE comparing a text with a number")
+    if (!server)
+        newRow("TRUNC of a text that is not a number")
+            << QStringLiteral("select trunc('abc') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
+    newRow("DECODE comparing a text with a number")
         << QStringLiteral("select decode('abc', 0, 1, 2) from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    QTest::newRow("misspelt quoted column")
+    newRow("misspelt quoted column")
         << QStringLiteral("SELECT * FROM (select 1 x from dual) WHERE \"Y\" = 1") << QVariantMap{}
-        << QStringLiteral("no such column: Y");
-    QTest::newRow("bad number format") << QStringLiteral("select to_char(1, '9X9') from dual") << QVariantMap{}
+        << (server ? QStringLiteral("ORA-00904") : QStringLiteral("no such column: Y"));
+    newRow("bad number format") << QStringLiteral("select to_char(1, '9X9') from dual") << QVariantMap{}
                                        << QStringLiteral("ORA-");
-    QTest::newRow("wrong role password")
+    newRow("wrong role password")
         << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY errada123") << QVariantMap{}
         << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    QTest::newRow("role password from a bind, wrong")
+    newRow("role password from a bind, wrong")
         << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY :senha") << QVariantMap{{QStringLiteral("senha"), QStringLiteral("errada123")}}
         << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    QTest::newRow("role without password")
+    newRow("role without password")
         << QStringLiteral("SET ROLE KORVO_USER") << QVariantMap{}
         << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    QTest::newRow("unknown role") << QStringLiteral("SET ROLE OUTRO IDENTIFIED BY errada123") << QVariantMap{}
+    newRow("unknown role") << QStringLiteral("SET ROLE OUTRO IDENTIFIED BY errada123") << QVariantMap{}
                                   << QStringLiteral("ORA-01924: role 'OUTRO' not granted or does not exist");
+  }
 }
 
 void TestDialect::oracleErrors()
@@ -684,10 +772,12 @@ void TestDialect::oracleErrors()
     }
     // The redacted form of a statement never holds a password written in it.
     QVERIFY(!db::sqlite::redact(sql).contains(QLatin1String("errada123")));
+    QVERIFY(!db::pg::redact(sql).contains(QLatin1String("errada123")));
 }
 
 void TestDialect::stockAgeQuery_data()
 {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("rows");
@@ -705,53 +795,58 @@ void TestDialect::stockAgeQuery_data()
                                  QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("P_EMPRESA"),    QStringLiteral("P_LINHA"),
                                  QStringLiteral("P_ALMOXARIFADO"), QStringLiteral("USUARIO"),         QStringLiteral("P_DIAS_VENCER")};
 
+  for (const QString& engine : testpg::engines()) {
+    auto newRow = [&](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
+    };
     // Lines sort by their code as text ("10" before "2"), products by their code as a number.
-    QTest::newRow("stock age: brackets") << stockAgeParams({}) << brackets
+    newRow("stock age: brackets") << stockAgeParams({}) << brackets
         << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0"),
                        QStringLiteral("'1001' | 1 | 10.5 | 1 | 20 | 0 | 0 | 0 | 0 | 0 | 0 | 1 | 5"),
                        QStringLiteral("'2001' | 0 | 0 | 0 | 0 | 2 | 20 | 0 | 0 | 0 | 0 | 0 | 0"),
                        QStringLiteral("'2002' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 2 | 4 | 0 | 0")};
-    QTest::newRow("stock age: totals and averages") << stockAgeParams({}) << totals
+    newRow("stock age: totals and averages") << stockAgeParams({}) << totals
         << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 22.61 | 27.1"),
                        QStringLiteral("'1001' | 3 | 35.5 | 1 | 5 | 1 | 20 | 802.5 | 22.61 | 22.61 | 27.1"),
                        QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 607.75 | 30.39 | 33.74 | 27.1"),
                        QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 202 | 50.5 | 33.74 | 27.1")};
-    QTest::newRow("stock age without expired labels")
+    newRow("stock age without expired labels")
         << stockAgeParams({{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}})
         << QStringList{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS_66A"), QStringLiteral("PESO_66A"),
                        QStringLiteral("TOTAL_CAIXAS"), QStringLiteral("TOTAL_PESO"), QStringLiteral("CAIXAS_VENCIDAS"),
                        QStringLiteral("PESO_VENCIDAS")}
         << QStringList{QStringLiteral("'1001' | 0 | 0 | 2 | 30.5 | 0 | 0")};
-    QTest::newRow("shelf life without expired labels")
+    newRow("shelf life without expired labels")
         << stockAgeParams({{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0}, {QStringLiteral("tipo_relatorio"), QStringLiteral("V")}})
         << totals
         << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 10.39 | 29.6"),
                        QStringLiteral("'1001' | 1 | 25.5 | 0 | 0 | 1 | 20 | 265 | 10.39 | 10.39 | 29.6"),
                        QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 800 | 40 | 50 | 29.6"),
                        QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 400 | 100 | 50 | 29.6")};
-    QTest::newRow("headers of a company and warehouse")
+    newRow("headers of a company and warehouse")
         << stockAgeParams({{QStringLiteral("CODIGO_EMPRESA"), 5.0}, {QStringLiteral("ALMOXARIFADO"), 20.0}}) << headers
         << QStringList{QStringLiteral("'10' | '10- BOVINOS' | '1001' | 'PICANHA' | '( 05) - Carnes do Vale' | '<Todas>' | "
                                       "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'"),
                        QStringLiteral("'2' | '2- SUINOS' | '2001' | 'PERNIL' | '( 05) - Carnes do Vale' | '<Todas>' | "
                                       "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'")};
-    QTest::newRow("headers of a line and one classification")
+    newRow("headers of a line and one classification")
         << stockAgeParams({{QStringLiteral("LINHA"), 2.0}, {QStringLiteral("DIAS_VENCER"), 7.5}, {QStringLiteral("TENDAL"), 0.0},
                            {QStringLiteral("DESOSSA"), 0.0}, {QStringLiteral("SUBPRODUTO"), 0.0}})
         << headers
         << QStringList{QStringLiteral("'2' | '2- SUINOS' | '2001' | 'PERNIL' | '<Todas>' | '2- SUINOS' | '<Todos>' | 'KORVO' | "
                                       "'A 7.5 dias de Vencer'")};
-    QTest::newRow("no classification, no rows")
+    newRow("no classification, no rows")
         << stockAgeParams({{QStringLiteral("TENDAL"), 0.0}, {QStringLiteral("DESOSSA"), 0.0}, {QStringLiteral("MIUDO"), 0.0},
                            {QStringLiteral("SUBPRODUTO"), 0.0}})
         << headers << QStringList{};
-    QTest::newRow("overlapping brackets: the lower number wins")
+    newRow("overlapping brackets: the lower number wins")
         << stockAgeParams({{QStringLiteral("DIAS_FINAL_02"), 10000.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}}) << brackets
         << QStringList{QStringLiteral("'1001' | 1 | 10.5 | 2 | 25 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0")};
-    QTest::newRow("a bracket bound as 0 to 0 takes today's labels")
+    newRow("a bracket bound as 0 to 0 takes today's labels")
         << stockAgeParams({{QStringLiteral("DIAS_INCIAL_03"), 0.0}, {QStringLiteral("DIAS_FINAL_03"), 0.0},
                            {QStringLiteral("P_CODIGO_PRODUTO"), 99.0}})
         << brackets << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 0 | 0 | 0 | 0")};
+  }
 }
 
 void TestDialect::stockAgeQuery()
@@ -786,7 +881,8 @@ void TestDialect::nativeRewrites_data()
                                  QStringLiteral("9 | 17")};
     auto row = [](const char* name, const char* rewritten, const char* function, QVariantMap params, const char* rows,
                   QStringList expected) {
-        QTest::newRow(name) << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
+        QTest::newRow(qPrintable(QStringLiteral("sqlite: ") + QLatin1String(name)))
+            << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
                             << QString::fromUtf8(rows) << expected;
     };
     row("NVL: NULL and a bound empty text", "NVL(V.X, :T)", "NVL(V.X, (:T))", {{QStringLiteral("T"), QString()}},
@@ -921,7 +1017,7 @@ void TestDialect::routinesWriteInTheCallersTransaction()
 
     // Outside a transaction the change is committed: another connection sees it.
     run(c, grava);
-    auto other = db::openSqlite(db_->file());
+    auto other = db::openConnection(db_->server());
     QCOMPARE(run(*other, count).rows, QStringList{QStringLiteral("2")});
 
     // A block that fails after the routine ran leaves nothing behind.
@@ -967,7 +1063,7 @@ void TestDialect::installKeepsTheFunctionsAConnectionHas()
 void TestDialect::sessionStateBelongsToTheConnection()
 {
     db::Connection& first = db_->connection();
-    auto second = db::openSqlite(db_->file());
+    auto second = db::openConnection(db_->server());
     run(first, QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), 5.0}});
     run(*second, QStringLiteral("select EST04_SET_SESSION_USER('OUTRO') from dual"));
 

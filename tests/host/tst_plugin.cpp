@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "host/include/est04/plugin.h"
+#include "pg_server.h"
+#include "platform/db/drivers.h"
 #include "support/test_database.h"
 
 class TestPlugin : public QObject {
@@ -37,10 +39,33 @@ private slots:
         QCOMPARE(names, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RIdadeEstoque"), QStringLiteral("LibExit")}));
     }
 
+    void loadDriveAndUnload_data()
+    {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : testpg::engines())
+            QTest::newRow(qPrintable(e)) << e;
+    }
     void loadDriveAndUnload()
     {
-        TestDatabase db;
-        db.exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*LANGUAGE', '3', 1), ('*BDE*DEFAULT COMPANY', '1', 2)"));
+        QFETCH(QString, engine);
+        // The host's connection: a database file, or a PGconn* on the suite's server.
+        TestDatabase file;
+        std::unique_ptr<testpg::ScratchDatabase> server;
+        std::unique_ptr<db::Connection> connection;
+        QByteArray driver = "SQLITE";
+        if (engine == QLatin1String("postgresql")) {
+            server = std::make_unique<testpg::ScratchDatabase>();
+            connection = db::openPostgres(server->connection());
+            driver = "POSTGRESQL";
+        }
+        db::Connection& host = connection ? *connection : file.connection();
+        auto scalar = [&](const QString& sql) {
+            auto cursor = host.query(sql, {});
+            std::vector<db::Value> row;
+            return cursor->next(row) ? row.at(0).toString() : QString();
+        };
+        host.execute(QStringLiteral("INSERT INTO KORVO.KORVO_SESSION VALUES ('*BDE*LANGUAGE', '3', 1)"), {});
+        host.execute(QStringLiteral("INSERT INTO KORVO.KORVO_SESSION VALUES ('*BDE*DEFAULT COMPANY', '1', 2)"), {});
 
         void* library = dlopen(EST04_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
         QVERIFY2(library, dlerror());
@@ -49,12 +74,12 @@ private slots:
         auto libExit = reinterpret_cast<Est04LibExit>(dlsym(library, "LibExit"));
         QVERIFY(dbSync && report && libExit);
 
-        const Est04ConnectionHandle foreign{"Other", "SQLITE", db.handle()};
+        const Est04ConnectionHandle foreign{"Other", driver.constData(), host.nativeHandle()};
         QVERIFY_THROWS_EXCEPTION(std::exception, dbSync(nullptr, &foreign, nullptr));
 
-        const Est04ConnectionHandle handle{"Default", "SQLITE", db.handle()};
+        const Est04ConnectionHandle handle{"Default", driver.constData(), host.nativeHandle()};
         dbSync(nullptr, &handle, nullptr);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO_SESSION")), QStringLiteral("0"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO.KORVO_SESSION")), QStringLiteral("0"));
 
         // Modal: the call returns once the window is closed, and the window is gone.
         bool shown = false;
@@ -80,7 +105,7 @@ private slots:
         QCOMPARE(reportWindows().size(), 1);
         QCOMPARE(dlclose(library), 0);
         QCOMPARE(reportWindows().size(), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT 1")), QStringLiteral("1")); // the host's connection is still open
+        QCOMPARE(scalar(QStringLiteral("SELECT 1 FROM DUAL")), QStringLiteral("1")); // the host's connection is still open
     }
 };
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "erpdb/create_database.h"
+#include "erpdb/pg_database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
@@ -15,12 +16,22 @@ db::Value numberOrNull(double v)
 {
     return std::isnan(v) ? db::Value() : db::Value(v);
 }
+db::Value dateOrNull(double v)
+{
+    return std::isnan(v) ? db::Value() : db::Value(db::DateTime{v});
+}
 } // namespace
 
-Database::Database(const QString& alias) : alias_(alias)
+Database::Database(const QString& engine, const QString& alias) : alias_(alias)
 {
-    file_ = dir_.filePath(QStringLiteral("erp.db"));
-    erpdb::createDatabase(file_, QStringLiteral("senha-de-teste"));
+    if (engine == QLatin1String("postgresql")) {
+        onServer_ = true;
+        file_ = testpg::sharedDatabase().connection();
+        testpg::emptyTables(file_);
+    } else {
+        file_ = dir_.filePath(QStringLiteral("erp.db"));
+        erpdb::createDatabase(file_, QStringLiteral("senha-de-teste"));
+    }
     database_ = std::make_unique<db::Database>(alias_);
     database_->setParams({QStringLiteral("SERVER NAME=") + file_});
     database_->open();
@@ -72,8 +83,8 @@ void Database::add(const Etiqueta& e)
     q.setFloat(QStringLiteral("PRODUTO"), e.produto);
     q.setFloat(QStringLiteral("ALMOX"), e.almoxarifado);
     q.setParam(QStringLiteral("PESO"), numberOrNull(e.peso));
-    q.setParam(QStringLiteral("PRODUCAO"), numberOrNull(hoje_ + e.producao));
-    q.setParam(QStringLiteral("VALIDADE"), numberOrNull(hoje_ + e.validade));
+    q.setParam(QStringLiteral("PRODUCAO"), dateOrNull(hoje_ + e.producao));
+    q.setParam(QStringLiteral("VALIDADE"), dateOrNull(hoje_ + e.validade));
     q.setFloat(QStringLiteral("CANCELADO"), e.cancelado);
     q.setFloat(QStringLiteral("EXPEDIDO"), e.expedido);
     q.setText(QStringLiteral("TIPO"), e.tipo);
@@ -83,6 +94,10 @@ void Database::add(const Etiqueta& e)
 
 void Database::raw(const char* sql)
 {
+    if (onServer_) {
+        erpdb::execPostgres(database_->connection(), sql);
+        return;
+    }
     auto* handle = static_cast<sqlite3*>(database_->connection().nativeHandle());
     char* message = nullptr;
     if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {

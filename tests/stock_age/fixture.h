@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "pg_server.h"
 #include "platform/db/database.h"
 
 namespace fixture {
@@ -33,12 +34,16 @@ struct Etiqueta {
 
 class Database {
 public:
-    // The database component takes the alias; the window tests give another one, since the
-    // module's data module holds Data_Base.
-    explicit Database(const QString& alias = QStringLiteral("Data_Base"));
+    // engine "sqlite": a fresh database file; "postgresql": the test program's database on the
+    // suite's server (testpg::server()), emptied. The database component takes the alias; the
+    // window tests give another one, since the module's data module holds Data_Base.
+    explicit Database(const QString& engine = QStringLiteral("sqlite"),
+                      const QString& alias = QStringLiteral("Data_Base"));
     ~Database();
 
+    // The database file, or the server's connection string.
     const QString& file() const { return file_; }
+    bool onServer() const { return onServer_; }
     db::Database& database() { return *database_; }
     // Today's midnight of the session's clock, as a day number.
     double hoje() const { return hoje_; }
@@ -51,6 +56,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    bool onServer_ = false;
     QString file_;
     QString alias_;
     std::unique_ptr<db::Database> database_;

@@ -203,7 +203,7 @@ private slots:
 
     void init()
     {
-        fx_ = std::make_unique<fixture::Database>(QStringLiteral("Fixture"));
+        fx_ = std::make_unique<fixture::Database>(QStringLiteral("sqlite"), QStringLiteral("Fixture"));
         fixture::Etiqueta e;
         e.produto = 101, e.producao = -10, e.peso = 12.5;
         fx_->add(e);

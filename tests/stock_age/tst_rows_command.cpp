@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "erpdb/demo_database.h"
+#include "pg_server.h"
 #include "platform/db/value.h"
 #include "stock_age/csv_linhas.h"
 #include "stock_age/relatorio.h"
@@ -198,6 +199,44 @@ private slots:
                                       QString()});
         QVERIFY2(vazio.codigo == 0, qPrintable(vazio.erro));
         QCOMPARE(lerCsv(QString::fromUtf8(vazio.saida)).size(), size_t(1));
+    }
+
+    // The same demo (seed and clock) on the embedded file and on the server gives the same rows;
+    // only the report's own clock reading (P_DATA_ESTOQUE) differs by the moment each run took.
+    void sameRowsOnBothEngines()
+    {
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        erpdb::DemoOptions options;
+        options.inStock = 800;
+        options.shipped = 800;
+        options.seed = 11;
+        options.now = QDateTime::currentDateTime();
+        const QString file = dir_.filePath(QStringLiteral("mesma-semente.db"));
+        QFile::remove(file);
+        erpdb::createDemoDatabase(file, QStringLiteral("senha-de-teste"), options);
+        testpg::ScratchDatabase server(QStringLiteral("senha-de-teste"), false);
+        erpdb::createDemoPostgres(server.connection(), QStringLiteral("senha-de-teste"), options);
+
+        const Execucao local = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        const Execucao remoto = est04({QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
+        QVERIFY2(local.codigo == 0, qPrintable(local.erro));
+        QVERIFY2(remoto.codigo == 0, qPrintable(remoto.erro));
+        const auto a = lerCsv(QString::fromUtf8(local.saida));
+        const auto b = lerCsv(QString::fromUtf8(remoto.saida));
+        QVERIFY(a.size() > 10);
+        QCOMPARE(b.size(), a.size());
+        const qsizetype relogio = a.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
+        for (size_t i = 0; i < a.size(); ++i) {
+            QStringList x = a[i];
+            QStringList y = b[i];
+            if (i > 0) {
+                const QDateTime tx = QDateTime::fromString(x.takeAt(relogio), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime ty = QDateTime::fromString(y.takeAt(relogio), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                QVERIFY(tx.isValid() && ty.isValid() && std::abs(tx.secsTo(ty)) < 120);
+            }
+            QCOMPARE(y, x);
+        }
     }
 
     void badInput_data()

@@ -1,4 +1,5 @@
-// Q_Relatorio on a small ERP database: both modes, every filter, the bracket assignment, the
+// Q_Relatorio on a small ERP database (a file, and the suite's PostgreSQL server when one is set):
+// both modes, every filter, the bracket assignment, the
 // expired and about-to-expire sums, the totals and the averages, the header texts and the order.
 #include <cmath>
 #include <limits>
@@ -310,15 +311,16 @@ class TestStockAgeQuery : public QObject {
     }
 
 private slots:
-    void init() { db_ = std::make_unique<fixture::Database>(); }
+    void init() { db_ = std::make_unique<fixture::Database>(testpg::engineOfRow(QTest::currentDataTag())); }
     void cleanup() { db_.reset(); }
 
     void cases_data()
     {
         QTest::addColumn<int>("index");
         const auto all = casos();
-        for (size_t i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].nome) << int(i);
+        for (const QString& engine : testpg::engines())
+            for (size_t i = 0; i < all.size(); ++i)
+                QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(all[i].nome))) << int(i);
     }
     void cases()
     {
@@ -372,13 +374,18 @@ private slots:
         QTest::addColumn<QString>("pEmpresa");
         QTest::addColumn<QString>("pAlmoxarifado");
         QTest::addColumn<QString>("pLinha");
-        QTest::newRow("all") << 0.0 << 0.0 << 0.0 << QStringLiteral("<Todas>") << QStringLiteral("<Todos>")
-                             << QStringLiteral("<Todas>");
-        QTest::newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("( 01) - Frigorifico Um")
-                                << QStringLiteral("10 - Camara 10") << QStringLiteral("10- BOVINOS");
-        QTest::newRow("company above 99") << 123.0 << 30.0 << 0.0
-                                          << QStringLiteral("(###) - Frigorifico Cento e Vinte e Tres")
-                                          << QStringLiteral("30 - Camara Norte") << QStringLiteral("<Todas>");
+      for (const QString& engine : testpg::engines()) {
+        auto newRow = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)));
+        };
+        newRow("all") << 0.0 << 0.0 << 0.0 << QStringLiteral("<Todas>") << QStringLiteral("<Todos>")
+                      << QStringLiteral("<Todas>");
+        newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("( 01) - Frigorifico Um")
+                         << QStringLiteral("10 - Camara 10") << QStringLiteral("10- BOVINOS");
+        newRow("company above 99") << 123.0 << 30.0 << 0.0
+                                   << QStringLiteral("(###) - Frigorifico Cento e Vinte e Tres")
+                                   << QStringLiteral("30 - Camara Norte") << QStringLiteral("<Todas>");
+      }
     }
     void headerTexts()
     {

@@ -28,24 +28,28 @@ int pdfCommand(const QStringList& args);
 int xlsxCommand(const QStringList& args);
 
 inline constexpr Command commands[] = {
-    {"init-db", "FILE", "Creates FILE as an empty ERP database holding every object the module uses.", initDbCommand},
-    {"demo-db", "FILE [--labels N] [--shipped N] [--seed S]",
+    {"init-db", "FILE|postgresql://...",
+     "Creates FILE as an empty ERP database holding every object the module uses; or makes those\n"
+     "objects in the PostgreSQL database the connection string names (created by the server's\n"
+     "administrator; the password belongs in ~/.pgpass).",
+     initDbCommand},
+    {"demo-db", "FILE|postgresql://... [--labels N] [--shipped N] [--seed S]",
      "Creates FILE as an ERP database with invented demo data: N labels in stock (default 3000),\n"
      "N shipped labels in the history (default four times the stock), random seed S (default 1).",
      demoDbCommand},
-    {"rows", "--db FILE " EST04_REPORT_FILTERS,
+    {"rows", "--db FILE|postgresql://... " EST04_REPORT_FILTERS,
      "Writes the stock-age report's rows as CSV, run as the report window runs it. Defaults: every\n"
      "company, warehouse, line and product, 5 days to expire, --tipos tendal,desossa,miudos,subproduto,\n"
      "expired labels listed, mode idade. The brackets come from the bracket table, which gets the\n"
      "default brackets when it is empty.",
      rowsCommand},
-    {"pdf", "--db FILE " EST04_REPORT_FILTERS " [--empresa-atual N] --out FILE.pdf",
+    {"pdf", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--empresa-atual N] --out FILE.pdf",
      "Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the\n"
      "same filters and defaults as rows. The header shows the product with its description (a code\n"
      "that names no product, in the line when one is given, is refused) and the logo of the current\n"
      "company N (default 1). The file is replaced only once it is complete.",
      pdfCommand},
-    {"xlsx", "--db FILE " EST04_REPORT_FILTERS " --out FILE.xlsx",
+    {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " --out FILE.xlsx",
      "Writes the stock-age report's rows to FILE.xlsx as the report windows export a query: the sheet\n"
      "\"Relatório\" with the column names and the rows, then an empty sheet. Same filters and defaults\n"
      "as rows; the file is replaced only once it is complete.",

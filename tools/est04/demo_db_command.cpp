@@ -6,6 +6,8 @@
 #include "erpdb/demo_database.h"
 #include "erpdb/create_database.h"
 #include "erpdb/role_password.h"
+#include "platform/db/drivers.h"
+#include "platform/db/pg_dialect.h"
 
 namespace est04 {
 
@@ -18,14 +20,19 @@ int demoDbCommand(const QStringList& args)
     options.inStock = a.integer(QStringLiteral("labels"), options.inStock, 0, most);
     options.shipped = a.integer(QStringLiteral("shipped"), 4 * options.inStock, 0, most);
     options.seed = a.unsignedInteger(QStringLiteral("seed"), options.seed);
+    const bool server = db::isPostgresServer(file);
     // Checked before the configuration is read, so a refused run changes nothing anywhere.
-    erpdb::checkNewFile(file);
+    if (!server)
+        erpdb::checkNewFile(file);
 
     QElapsedTimer timer;
     timer.start();
-    erpdb::createDemoDatabase(file, erpdb::rolePasswordFromConfig(), options);
+    if (server)
+        erpdb::createDemoPostgres(file, erpdb::rolePasswordFromConfig(), options);
+    else
+        erpdb::createDemoDatabase(file, erpdb::rolePasswordFromConfig(), options);
     printOut(QStringLiteral("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
-                 .arg(file).arg(options.inStock).arg(options.shipped).arg(options.seed)
+                 .arg(server ? db::pg::redactConnectionString(file) : file).arg(options.inStock).arg(options.shipped).arg(options.seed)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
     return exitOk;
 }

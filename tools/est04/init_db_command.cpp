@@ -2,6 +2,9 @@
 #include "commands.h"
 #include "console.h"
 #include "erpdb/create_database.h"
+#include "erpdb/pg_database.h"
+#include "platform/db/drivers.h"
+#include "platform/db/pg_dialect.h"
 #include "erpdb/role_password.h"
 
 namespace est04 {
@@ -9,6 +12,11 @@ namespace est04 {
 int initDbCommand(const QStringList& args)
 {
     const QString file = CommandArgs(args, {}).single(QStringLiteral("FILE"));
+    if (db::isPostgresServer(file)) {
+        erpdb::createPostgresDatabase(file, erpdb::rolePasswordFromConfig());
+        printOut(QStringLiteral("Created the ERP objects in %1\n").arg(db::pg::redactConnectionString(file)));
+        return exitOk;
+    }
     // Checked before the configuration is read, so a refused run changes nothing anywhere.
     erpdb::checkNewFile(file);
     erpdb::createDatabase(file, erpdb::rolePasswordFromConfig());

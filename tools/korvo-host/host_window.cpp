@@ -8,6 +8,8 @@
 #include <QStatusBar>
 
 #include "platform/db/database.h"
+#include "platform/db/drivers.h"
+#include "platform/db/pg_dialect.h"
 #include "platform/errors.h"
 
 namespace {
@@ -18,7 +20,8 @@ HostWindow::HostWindow(const HostOptions& options) : options_(options)
 {
     setWindowTitle(QStringLiteral("Korvo ERP"));
     resize(520, 200);
-    connection_ = db::openSqlite(options_.database);
+    connection_ = db::openConnection(options_.database);
+    driverName_ = connection_->driverName().toLatin1();
     db::Params company{{QStringLiteral("empresa"), db::Value(double(options_.company))}};
     connection_->execute(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), company);
     writeSessionParameters();
@@ -40,7 +43,7 @@ HostWindow::HostWindow(const HostOptions& options) : options_(options)
     button->setObjectName(QStringLiteral("btnRelatorio"));
     connect(button, &QPushButton::clicked, this, &HostWindow::openReport);
     setCentralWidget(button);
-    statusBar()->showMessage(options_.database);
+    statusBar()->showMessage(db::pg::redactConnectionString(options_.database));
 }
 
 HostWindow::~HostWindow()
@@ -54,7 +57,8 @@ HostWindow::~HostWindow()
 void HostWindow::writeSessionParameters()
 {
     const QStringList lines = {
-        QStringLiteral("SERVER NAME=") + options_.database,
+        // A password in the connection string stays with the host; libpq finds it in ~/.pgpass.
+        QStringLiteral("SERVER NAME=") + db::pg::withoutPassword(options_.database),
         QStringLiteral("USER NAME=KORVO"),
         QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
         QStringLiteral("LANGUAGE=") + QString::number(options_.language),

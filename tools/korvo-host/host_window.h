@@ -32,7 +32,7 @@ private:
     HostOptions options_;
     std::unique_ptr<db::Connection> connection_;
     QByteArray sessionName_ = "Default";
-    QByteArray driverName_ = "SQLITE";
+    QByteArray driverName_; // of the open connection: "SQLITE" or "POSTGRESQL"
     Est04ConnectionHandle handle_{};
     void* library_ = nullptr;
     Est04DBSync dbSync_ = nullptr;

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in for the Korvo ERP host: opens the EST04 report."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("ERP database file (default: the demo database)."), QStringLiteral("FILE"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("ERP database file, or a PostgreSQL server as postgresql://user@host/database (default: the demo database)."), QStringLiteral("FILE|URI"));
     const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Current company code."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption nonModalOption(QStringLiteral("non-modal"), QStringLiteral("Open the report without blocking the host."));

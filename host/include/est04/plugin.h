@@ -10,7 +10,7 @@ extern "C" {
    it and lets it go again, but never closes it. */
 typedef struct Est04ConnectionHandle {
     const char* session; /* the database session it belongs to: "Default" */
-    const char* driver;  /* "SQLITE": native is a sqlite3* */
+    const char* driver;  /* "SQLITE": native is a sqlite3*; "POSTGRESQL": native is a PGconn* */
     void* native;
 } Est04ConnectionHandle;
 

@@ -1,0 +1,558 @@
+// The PostgreSQL server's connection (libpq): runs statements of the ERP's dialect through the
+// translation of pg_dialect.h, with parameters bound by type, never written into the text, and
+// rows read through a server cursor, a batch at a time.
+#include <libpq-fe.h>
+
+#include <cmath>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "platform/db/dberror.h"
+#include "platform/db/drivers.h"
+#include "platform/db/oracle_format.h"
+#include "platform/db/pg_dialect.h"
+
+namespace db {
+
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+    kUnknown = 705, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
+    kNumeric = 1700, kVoid = 2278,
+};
+
+constexpr int kFetchRows = 500;
+// How long a write transaction waits for another desk's before it gives up.
+constexpr char kLockTimeout[] = "SET LOCAL lock_timeout = '10s'";
+// Every write transaction of the module takes this lock first: one writer at a time, as on the
+// embedded engine, so that a desk's reads inside its transaction see the last desk's commit.
+constexpr char kWriterLock[] = "SELECT pg_advisory_xact_lock(4540540)"; // "EST04"
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+QString field(const PGresult* r, int code)
+{
+    const char* s = r ? PQresultErrorField(r, code) : nullptr;
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+// The server's error in the ERP's words where Oracle has a code for it (the error window looks
+// messages up by that code), the server's own message after it.
+DbError serverError(PGconn* conn, const PGresult* r, const QString& statement)
+{
+    const QString state = field(r, PG_DIAG_SQLSTATE);
+    QString message = field(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    int code = 0;
+    if (message.startsWith(QLatin1String("ORA-"))) {
+        code = message.mid(4, 5).toInt();
+        return DbError(message, code, statement);
+    }
+    struct Mapping {
+        const char* state;
+        int code;
+        const char* text;
+    };
+    static const Mapping mappings[] = {
+        {"23505", 1, "ORA-00001: unique constraint violated"},
+        {"23503", 2292, "ORA-02292: integrity constraint violated"},
+        {"23502", 1400, "ORA-01400: cannot insert NULL"},
+        {"22012", 1476, "ORA-01476: divisor is equal to zero"},
+        {"22003", 1426, "ORA-01426: numeric overflow"},
+        {"55P03", 54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+        {"40P01", 60, "ORA-00060: deadlock detected while waiting for resource"},
+        {"42703", 904, "ORA-00904: invalid identifier"},
+        {"42P01", 942, "ORA-00942: table or view does not exist"},
+    };
+    for (const Mapping& m : mappings) {
+        if (state == QLatin1String(m.state))
+            return DbError(QLatin1String(m.text) + QStringLiteral(" (") + message + QLatin1Char(')'), m.code, statement);
+    }
+    static const char* const numberTypes[] = {"type numeric", "type integer", "type bigint", "type smallint",
+                                              "type double precision"};
+    bool numberInput = false;
+    for (const char* t : numberTypes)
+        numberInput = numberInput || message.contains(QLatin1String(t));
+    if (state == QLatin1String("22P02") && numberInput)
+        return DbError(QStringLiteral("ORA-01722: invalid number (") + message + QLatin1Char(')'), 1722, statement);
+    return DbError(message, code, statement);
+}
+
+bool ok(const PGresult* r)
+{
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+Result run(PGconn* conn, const QByteArray& sql, const QString& shownStatement)
+{
+    Result r(PQexec(conn, sql.constData()));
+    if (!ok(r.get()))
+        throw serverError(conn, r.get(), shownStatement);
+    return r;
+}
+
+// ---- values ----------------------------------------------------------------------------------
+
+QString timestampText(const Value& v)
+{
+    return v.toDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+const Param* findParam(const Params& params, const QString& name)
+{
+    for (const Param& p : params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+// The parameters of one statement, kept alive while it runs.
+struct Bound {
+    std::vector<QByteArray> data;
+    std::vector<Oid> types;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
+Bound bindAll(const pg::Statement& s, const Params& params, const QString& shownStatement)
+{
+    Bound b;
+    const size_t n = s.params.size();
+    b.data.resize(n);
+    b.types.resize(n, 0);
+    b.values.resize(n, nullptr);
+    b.lengths.resize(n, 0);
+    b.formats.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const pg::ParamRef& ref = s.params[i];
+        if (ref.literal) {
+            b.data[i] = ref.value.toUtf8();
+            b.values[i] = b.data[i].constData();
+            continue;
+        }
+        const Param* p = findParam(params, ref.name);
+        if (!p)
+            throw DbError(QStringLiteral("ORA-01008: not all variables bound"), 1008, shownStatement);
+        const Value& v = p->value;
+        switch (v.type()) {
+        case Value::Type::Null:
+            continue;
+        case Value::Type::Integer:
+        case Value::Type::Float:
+            b.data[i] = (v.type() == Value::Type::Integer ? QString::number(v.toInteger())
+                                                           : Value::numberText(v.toDouble())).toUtf8();
+            b.types[i] = ref.typed ? Oid(kNumeric) : 0;
+            break;
+        case Value::Type::DateTime:
+            b.data[i] = timestampText(v).toUtf8();
+            b.types[i] = ref.typed ? Oid(kTimestamp) : 0;
+            break;
+        case Value::Type::Text:
+            if (v.toString().isEmpty()) // the ERP's database reads an empty text as NULL
+                continue;
+            b.data[i] = v.toString().toUtf8();
+            break;
+        case Value::Type::Blob:
+            b.data[i] = v.toBytes();
+            b.types[i] = kBytea;
+            b.formats[i] = 1;
+            b.lengths[i] = int(b.data[i].size());
+            break;
+        }
+        b.values[i] = b.data[i].constData();
+    }
+    return b;
+}
+
+Value number(const char* text, int length)
+{
+    const QByteArray s = QByteArray::fromRawData(text, length);
+    if (!s.contains('.') && !s.contains('e') && !s.contains('E') && !s.contains('N') && !s.contains('I')) {
+        bool okInt = false;
+        const qlonglong n = s.toLongLong(&okInt);
+        if (okInt)
+            return Value(std::int64_t(n));
+    }
+    const double d = s.toDouble();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+        return Value(std::int64_t(d));
+    return Value(d);
+}
+
+Value cell(const PGresult* r, int row, int column)
+{
+    if (PQgetisnull(r, row, column))
+        return Value();
+    const char* text = PQgetvalue(r, row, column);
+    const int length = PQgetlength(r, row, column);
+    switch (PQftype(r, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+        return number(text, length);
+    case kBool:
+        return Value(std::int64_t(text[0] == 't' ? 1 : 0));
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: {
+        const QString s = QString::fromLatin1(text, length);
+        QDateTime t = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        double days = DateTime::fromQDateTime(t).days;
+        if (s.size() > 20 && s.at(19) == QLatin1Char('.'))
+            days += (QStringLiteral("0") + s.mid(19, 7)).toDouble() / 86400.0;
+        return Value(DateTime{days});
+    }
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        if (!raw)
+            throw DbError(QStringLiteral("Cannot read a binary value"));
+        const QByteArray bytes(reinterpret_cast<const char*>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return Value(bytes);
+    }
+    case kVoid:
+        return Value();
+    default:
+        return Value(QString::fromUtf8(text, length));
+    }
+}
+
+QString declaredType(Oid type)
+{
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kNumeric:
+    case kFloat4:
+    case kFloat8: return QStringLiteral("NUMBER");
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: return QStringLiteral("DATE");
+    case kBytea: return QStringLiteral("BLOB");
+    case kText:
+    case kVarchar:
+    case kBpchar:
+    case kUnknown: return QStringLiteral("VARCHAR2");
+    default: return {};
+    }
+}
+
+std::vector<ColumnInfo> columnsOf(const PGresult* r)
+{
+    std::vector<ColumnInfo> columns;
+    for (int i = 0; i < PQnfields(r); ++i) {
+        QString name = QString::fromUtf8(PQfname(r, i));
+        // Unquoted names come back in the server's lower case; Oracle writes them upper case.
+        if (name == name.toLower())
+            name = name.toUpper();
+        columns.push_back({name, declaredType(PQftype(r, i))});
+    }
+    return columns;
+}
+
+// ---- cursors ---------------------------------------------------------------------------------
+
+// Rows already in memory (a result without a server cursor), or none.
+class ResultCursor final : public Cursor {
+public:
+    explicit ResultCursor(Result r = {}) : r_(std::move(r))
+    {
+        if (r_ && PQresultStatus(r_.get()) == PGRES_TUPLES_OK)
+            columns_ = columnsOf(r_.get());
+    }
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+    bool next(std::vector<Value>& row) override
+    {
+        if (!r_ || columns_.empty() || row_ >= PQntuples(r_.get()))
+            return false;
+        row.resize(columns_.size());
+        for (int c = 0; c < int(columns_.size()); ++c)
+            row[size_t(c)] = cell(r_.get(), row_, c);
+        ++row_;
+        return true;
+    }
+
+private:
+    Result r_;
+    std::vector<ColumnInfo> columns_;
+    int row_ = 0;
+};
+
+// A server cursor read a batch at a time. It holds its rows across commits (WITH HOLD), so the
+// connection stays free for other statements while a data set is open.
+class ServerCursor final : public Cursor {
+public:
+    ServerCursor(PGconn* conn, QByteArray name, QString statement)
+        : conn_(conn), name_(std::move(name)), statement_(std::move(statement))
+    {
+        fetch();
+        columns_ = columnsOf(batch_.get());
+    }
+    ~ServerCursor() override { close(); }
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+    bool next(std::vector<Value>& row) override
+    {
+        if (!batch_)
+            return false;
+        if (row_ >= PQntuples(batch_.get())) {
+            if (PQntuples(batch_.get()) < kFetchRows) {
+                close();
+                return false;
+            }
+            fetch();
+            if (PQntuples(batch_.get()) == 0) {
+                close();
+                return false;
+            }
+        }
+        row.resize(columns_.size());
+        for (int c = 0; c < int(columns_.size()); ++c)
+            row[size_t(c)] = cell(batch_.get(), row_, c);
+        ++row_;
+        return true;
+    }
+
+private:
+    void fetch()
+    {
+        Result r(PQexec(conn_, ("FETCH " + QByteArray::number(kFetchRows) + " FROM " + name_).constData()));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const DbError error = serverError(conn_, r.get(), statement_);
+            close();
+            throw error;
+        }
+        batch_ = std::move(r);
+        row_ = 0;
+    }
+    void close()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        batch_.reset();
+        if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+            PQclear(PQexec(conn_, ("CLOSE " + name_).constData()));
+    }
+
+    PGconn* conn_;
+    QByteArray name_;
+    QString statement_;
+    std::vector<ColumnInfo> columns_;
+    Result batch_;
+    int row_ = 0;
+    bool open_ = true;
+};
+
+// ---- the connection --------------------------------------------------------------------------
+
+class PgConnection final : public Connection {
+public:
+    PgConnection(PGconn* conn, bool owns) : conn_(conn), owns_(owns) {}
+    ~PgConnection() override
+    {
+        if (owns_)
+            PQfinish(conn_);
+    }
+
+    QString driverName() const override { return QString::fromLatin1(kPostgresDriver); }
+    void* nativeHandle() const override { return conn_; }
+
+    std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
+    {
+        const QString shown = pg::redact(sql);
+        const pg::Translation t = pg::translate(sql);
+        if (t.block || t.statements.size() != 1 || isControl(t.statements.front().sql)) {
+            runAll(t, params, shown);
+            return std::make_unique<ResultCursor>();
+        }
+        const pg::Statement& s = t.statements.front();
+        if (!s.returnsRows)
+            return std::make_unique<ResultCursor>(runOne(s, params, shown));
+        const QByteArray name = "est04_c" + QByteArray::number(++cursors_);
+        pg::Statement declare = s;
+        declare.sql = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(QString::fromLatin1(name)) + s.sql;
+        runOne(declare, params, shown);
+        return std::make_unique<ServerCursor>(conn_, name, shown);
+    }
+
+    int execute(const QString& sql, const Params& params) override
+    {
+        return runAll(pg::translate(sql), params, pg::redact(sql));
+    }
+
+    void begin() override
+    {
+        if (inTransaction())
+            throw DbError(QStringLiteral("A transaction is already in progress"));
+        run(conn_, "BEGIN", QStringLiteral("BEGIN"));
+        try {
+            run(conn_, kLockTimeout, QString::fromLatin1(kLockTimeout));
+            run(conn_, kWriterLock, QString::fromLatin1(kWriterLock));
+        } catch (const DbError& e) {
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            if (e.code() == 54)
+                throw DbError(QStringLiteral("ORA-00054: another desk holds the database for writing; try again "
+                                             "in a moment (%1)").arg(e.message()), 54, e.statement());
+            throw;
+        }
+    }
+    void commit() override
+    {
+        if (inTransaction())
+            run(conn_, "COMMIT", QStringLiteral("COMMIT"));
+    }
+    void rollback() override
+    {
+        if (inTransaction())
+            run(conn_, "ROLLBACK", QStringLiteral("ROLLBACK"));
+    }
+    bool inTransaction() const override
+    {
+        const PGTransactionStatusType s = PQtransactionStatus(conn_);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    }
+
+private:
+    static bool isControl(const QString& s)
+    {
+        return s == QLatin1String("COMMIT") || s == QLatin1String("ROLLBACK");
+    }
+    void control(const QString& s)
+    {
+        if (s == QLatin1String("COMMIT"))
+            commit();
+        else
+            rollback();
+    }
+
+    Result runOne(const pg::Statement& s, const Params& params, const QString& shown)
+    {
+        Bound b = bindAll(s, params, shown);
+        const QByteArray sql = s.sql.toUtf8();
+        auto exec = [&] {
+            return Result(PQexecParams(conn_, sql.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+                                       b.lengths.data(), b.formats.data(), 0));
+        };
+        Result r = exec();
+        // A parameter sent without a type where nothing in the statement gives it one (":t IS
+        // NULL") is a text, as an Oracle literal would be.
+        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == QLatin1String("42P18")
+            && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+            for (Oid& type : b.types)
+                if (type == 0)
+                    type = kText;
+            r = exec();
+        }
+        if (!ok(r.get()))
+            throw serverError(conn_, r.get(), shown);
+        return r;
+    }
+
+    static int changed(const PGresult* r)
+    {
+        const char* n = PQcmdTuples(const_cast<PGresult*>(r));
+        return n && *n ? QByteArray(n).toInt() : 0;
+    }
+
+    // Runs the statements in order. Those of a block run atomically: a failure undoes what the
+    // block did (and only that), as the ERP's database does for an anonymous block.
+    int runAll(const pg::Translation& t, const Params& params, const QString& shown)
+    {
+        if (!t.block && t.statements.size() == 1) {
+            const pg::Statement& s = t.statements.front();
+            if (isControl(s.sql)) {
+                control(s.sql);
+                return 0;
+            }
+            return changed(runOne(s, params, shown).get());
+        }
+        // Outside a transaction the block is one; inside, a savepoint.
+        bool own = !inTransaction();
+        run(conn_, own ? "BEGIN" : "SAVEPOINT est04_block", shown);
+        int total = 0;
+        try {
+            for (const pg::Statement& s : t.statements) {
+                if (isControl(s.sql)) {
+                    if (!own)
+                        run(conn_, "RELEASE est04_block", shown);
+                    control(s.sql);
+                    own = true;
+                    run(conn_, "BEGIN", shown);
+                    continue;
+                }
+                total += changed(runOne(s, params, shown).get());
+            }
+        } catch (const DbError&) {
+            if (own)
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            else
+                PQclear(PQexec(conn_, "ROLLBACK TO est04_block; RELEASE est04_block"));
+            throw;
+        }
+        run(conn_, own ? "COMMIT" : "RELEASE est04_block", shown);
+        return total;
+    }
+
+    PGconn* conn_;
+    bool owns_;
+    quint64 cursors_ = 0;
+};
+
+void ignoreNotice(void*, const char*) {}
+
+} // namespace
+
+bool isPostgresServer(const QString& server)
+{
+    return server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Connection> openPostgres(const QString& connection)
+{
+    PGconn* raw = PQconnectdb(connection.toUtf8().constData());
+    if (!raw)
+        throw DbError(QStringLiteral("Cannot reach the database server: out of memory"));
+    if (PQstatus(raw) != CONNECTION_OK) {
+        // libpq's message names the server, never the password; the connection string is not shown.
+        const QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
+        PQfinish(raw);
+        throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
+                          .arg(pg::redactConnectionString(connection), message));
+    }
+    PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
+    auto c = std::make_unique<PgConnection>(raw, true);
+    // The session speaks the ERP's dialect and reads dates in the desk's time zone, as the
+    // module's day numbers do.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    const QByteArray setup = QByteArray("SET search_path = ") + kPostgresSearchPath
+                           + "; SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET TimeZone = "
+                           + (zone.isEmpty() || zone.contains('\'') ? QByteArray("'UTC'") : "'" + zone + "'");
+    run(raw, setup, QStringLiteral("session set-up"));
+    return c;
+}
+
+std::unique_ptr<Connection> adoptPostgres(void* nativeHandle)
+{
+    if (!nativeHandle)
+        throw DbError(QStringLiteral("The connection handle is empty"));
+    return std::make_unique<PgConnection>(static_cast<PGconn*>(nativeHandle), false);
+}
+
+} // namespace db

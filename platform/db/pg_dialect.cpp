@@ -1,0 +1,466 @@
+#include "platform/db/pg_dialect.h"
+
+#include <algorithm>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "platform/db/oracle_lexer.h"
+
+namespace db::pg {
+
+namespace {
+
+using oracle::Token;
+using Kind = Token::Kind;
+using Tokens = std::vector<Token>;
+
+constexpr const char* kSchemas[] = {"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"};
+
+// The ERP's packages and the schema each lives in.
+struct Package {
+    const char* name;
+    const char* schema;
+};
+constexpr Package kPackages[] = {
+    {"PKG_KORVO", "KORVO"},
+    {"PKG_ERRO", "KORVO"},
+    {"PKG_INCONSISTENCIA_CONTABIL", "KORVO_FIS"},
+};
+
+// Routines a statement may name without parentheses, which the server needs.
+constexpr const char* kRoutinesWithoutArguments[] = {
+    "PKG_KORVO$GET_EMPRESA", "SET_NLS_PARAMETERS", "PKG_INCONSISTENCIA_CONTABIL$GRAVA_INCONSISTENCIA",
+    "PKG_INCONSISTENCIA_CONTABIL$ZERA_INCONSISTENCIA",
+};
+
+bool isSchema(const QString& upper)
+{
+    for (const char* s : kSchemas)
+        if (upper == QLatin1String(s))
+            return true;
+    return false;
+}
+
+const Package* findPackage(const QString& upper)
+{
+    for (const Package& p : kPackages)
+        if (upper == QLatin1String(p.name))
+            return &p;
+    return nullptr;
+}
+
+bool startsStatement(const QString& upper)
+{
+    static const QStringList words = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
+        QStringLiteral("BEGIN"), QStringLiteral("END"),
+    };
+    return words.contains(upper);
+}
+
+// Words that may follow a table name and are not its alias.
+bool endsTableReference(const Token& t)
+{
+    if (t.kind != Kind::Identifier)
+        return true;
+    static const QStringList words = {
+        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
+        QStringLiteral("WINDOW"),
+    };
+    return words.contains(t.text.toUpper());
+}
+
+QString sqlLiteral(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString unquote(const Token& t)
+{
+    QString s = t.text.mid(1, t.text.size() - 2);
+    const QString q = t.text.left(1);
+    s.replace(q + q, q);
+    return s;
+}
+
+// A quoted name that Oracle would also reach unquoted (upper case) is the server's lower-case name.
+QString quotedName(const Token& t)
+{
+    static const QRegularExpression plainUpper(QStringLiteral("^[A-Z_][A-Z0-9_$#]*$"));
+    const QString inner = unquote(t);
+    if (plainUpper.match(inner).hasMatch())
+        return QLatin1Char('"') + inner.toLower() + QLatin1Char('"');
+    return t.text;
+}
+
+class StatementTranslator {
+public:
+    explicit StatementTranslator(Tokens tokens) : t_(std::move(tokens)) {}
+
+    // Empty sql when the statement does nothing (PL/SQL NULL).
+    Statement translate(bool inBlock)
+    {
+        Statement out;
+        while (t_.size() > 1 && t_[t_.size() - 2].is(";"))
+            t_.erase(t_.end() - 2);
+        if (t_.size() == 1)
+            return out;
+        const Token& first = t_.front();
+        QString prefix;
+        if (first.kind == Kind::Identifier) {
+            const QString upper = first.text.toUpper();
+            if (upper == QLatin1String("COMMIT") || upper == QLatin1String("ROLLBACK")) {
+                out.sql = upper;
+                return out;
+            }
+            if (upper == QLatin1String("NULL") && t_.size() == 2 && inBlock)
+                return out;
+            if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
+                return setRole();
+            if (inBlock && !startsStatement(upper))
+                prefix = QStringLiteral("SELECT "); // a procedure call: the function that stands for it
+            out.returnsRows = prefix.isEmpty() && (upper == QLatin1String("SELECT") || upper == QLatin1String("WITH"));
+        } else if (first.is("(")) {
+            out.returnsRows = true;
+        }
+        QString sql = render(0, t_.size() - 1);
+        sql = sql.trimmed();
+        out.sql = prefix + sql;
+        out.params = std::move(params_);
+        return out;
+    }
+
+private:
+    size_t match(size_t open, size_t e) const
+    {
+        int depth = 0;
+        for (size_t i = open; i < e; ++i) {
+            if (t_[i].is("("))
+                ++depth;
+            else if (t_[i].is(")") && --depth == 0)
+                return i;
+        }
+        return e;
+    }
+
+    // The arguments of a call whose "(" is at open: [begin, end) ranges split at the commas
+    // outside parentheses.
+    std::vector<std::pair<size_t, size_t>> arguments(size_t open, size_t close) const
+    {
+        std::vector<std::pair<size_t, size_t>> args;
+        int depth = 0;
+        size_t start = open + 1;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (t_[i].is("("))
+                ++depth;
+            else if (t_[i].is(")"))
+                --depth;
+            else if (t_[i].is(",") && depth == 0) {
+                args.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+        if (start < close || !args.empty())
+            args.emplace_back(start, close);
+        return args;
+    }
+
+    QString bind(const QString& name, bool typed)
+    {
+        for (size_t k = 0; k < params_.size(); ++k)
+            if (!params_[k].literal && params_[k].name == name && params_[k].typed == typed)
+                return QStringLiteral("$%1").arg(k + 1);
+        params_.push_back({name, typed, false, {}});
+        return QStringLiteral("$%1").arg(params_.size());
+    }
+
+    const Token& at(size_t i) const { return t_[std::min(i, t_.size() - 1)]; }
+
+    // DECODE(e, s1, r1, ..., [d]): NULL matches NULL; the results after the first take its type,
+    // so a bare bind or number there goes without a type of its own.
+    QString decode(size_t open, size_t close)
+    {
+        const auto args = arguments(open, close);
+        if (args.size() < 3)
+            return QStringLiteral("DECODE(") + render(open + 1, close) + QLatin1Char(')');
+        const QString e = render(args[0].first, args[0].second).trimmed();
+        QString out = QStringLiteral("CASE");
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            out += QStringLiteral(" WHEN (%1) IS NOT DISTINCT FROM (%2) THEN %3")
+                       .arg(e, render(args[k].first, args[k].second).trimmed(),
+                            result(args[k + 1], k + 1 == 2));
+        }
+        if (k < args.size())
+            out += QStringLiteral(" ELSE ") + result(args[k], false);
+        return out + QStringLiteral(" END");
+    }
+
+    QString result(std::pair<size_t, size_t> arg, bool firstResult)
+    {
+        if (!firstResult && arg.second == arg.first + 1) {
+            const Token& t = t_[arg.first];
+            if (t.kind == Kind::Bind)
+                return bind(t.text.mid(1).toUpper(), false);
+            if (t.kind == Kind::Number)
+                return sqlLiteral(t.text);
+        }
+        return render(arg.first, arg.second).trimmed();
+    }
+
+    // The text of tokens [b, e).
+    QString render(size_t b, size_t e)
+    {
+        QString out;
+        for (size_t i = b; i < e; ++i) {
+            const Token& t = t_[i];
+            switch (t.kind) {
+            case Kind::Bind:
+                out += t.lead + bind(t.text.mid(1).toUpper(), true);
+                break;
+            case Kind::String:
+                out += t.lead + (t.text == QLatin1String("''") ? QStringLiteral("NULL") : t.text);
+                break;
+            case Kind::Quoted:
+                out += t.lead + quotedName(t);
+                break;
+            case Kind::Identifier:
+                i = name(i, e, out);
+                break;
+            case Kind::Operator:
+                out += t.lead + t.text;
+                // The server names every subquery in FROM; Oracle lets it go without.
+                if (t.is(")") && std::find(aliasAfter_.begin(), aliasAfter_.end(), i) != aliasAfter_.end()
+                    && endsTableReference(at(i + 1)) && !at(i + 1).isWord("AS"))
+                    out += QStringLiteral(" Q%1").arg(i);
+                break;
+            case Kind::Number:
+            case Kind::End:
+                out += t.lead + t.text;
+                break;
+            }
+        }
+        return out;
+    }
+
+    // A name or dotted name at i; appends its text and returns the index of its last token.
+    size_t name(size_t i, size_t e, QString& out)
+    {
+        const Token& t = t_[i];
+        const QString upper = t.text.toUpper();
+        const bool afterDot = i > 0 && t_[i - 1].is(".");
+        if (!afterDot) {
+            std::vector<size_t> parts{i};
+            while (parts.back() + 2 < e && t_[parts.back() + 1].is(".")
+                   && t_[parts.back() + 2].kind == Kind::Identifier)
+                parts.push_back(parts.back() + 2);
+            QStringList names;
+            for (size_t p : parts)
+                names << t_[p].text.toUpper();
+            // SCHEMA.PACKAGE.ROUTINE or PACKAGE.ROUTINE: the function PACKAGE$ROUTINE of the
+            // package's schema.
+            QString routine;
+            if (names.size() == 3 && isSchema(names[0]) && findPackage(names[1]))
+                routine = names[0] + QLatin1Char('.') + names[1] + QLatin1Char('$') + names[2];
+            else if (names.size() == 2 && findPackage(names[0]))
+                routine = QLatin1String(findPackage(names[0])->schema) + QLatin1Char('.') + names[0]
+                        + QLatin1Char('$') + names[1];
+            else if (names.size() == 2 && isSchema(names[0]))
+                routine = names.join(QLatin1Char('.'));
+            const size_t last = parts.back();
+            if (!routine.isEmpty() && (names.size() == 3 || findPackage(names[0]) || isKnownRoutine(routine))) {
+                out += t.lead + routine;
+                if (isKnownRoutine(routine) && !at(last + 1).is("("))
+                    out += QStringLiteral("()");
+                return last;
+            }
+        }
+        if (afterDot || at(i + 1).is(".")) {
+            out += t.lead + t.text;
+            return i;
+        }
+        const bool call = at(i + 1).is("(");
+        if (call && (upper == QLatin1String("DECODE") || upper == QLatin1String("NVL"))) {
+            const size_t close = match(i + 1, e);
+            if (upper == QLatin1String("DECODE"))
+                out += t.lead + decode(i + 1, close);
+            else
+                out += t.lead + QStringLiteral("COALESCE(") + render(i + 2, close) + QLatin1Char(')');
+            return close;
+        }
+        if (!call && upper == QLatin1String("SYSDATE")) {
+            out += t.lead + QStringLiteral("KORVO_ORA.SYSDATE()");
+        } else if (!call && upper == QLatin1String("USER")) {
+            out += t.lead + QStringLiteral("KORVO_ORA.ORA_USER()");
+        } else if ((upper == QLatin1String("FROM") || upper == QLatin1String("JOIN")) && at(i + 1).is("(")) {
+            out += t.lead + t.text;
+            aliasAfter_.push_back(match(i + 1, t_.size() - 1));
+        } else if (upper == QLatin1String("MINUS")) {
+            out += t.lead + QStringLiteral("EXCEPT");
+        } else if (upper == QLatin1String("DELETE") && !at(i + 1).isWord("FROM")) {
+            out += t.lead + QStringLiteral("DELETE FROM");
+        } else if (upper == QLatin1String("DUAL") && i > 0
+                   && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(","))) {
+            // Oracle's one-row table.
+            out += t.lead + QStringLiteral("(SELECT 'X'::varchar AS DUMMY)");
+            if (endsTableReference(at(i + 1)))
+                out += QStringLiteral(" DUAL");
+        } else {
+            out += t.lead + t.text;
+        }
+        return i;
+    }
+
+    static bool isKnownRoutine(const QString& qualified)
+    {
+        const QString bare = qualified.mid(qualified.indexOf(QLatin1Char('.')) + 1);
+        for (const char* r : kRoutinesWithoutArguments)
+            if (bare == QLatin1String(r))
+                return true;
+        return false;
+    }
+
+    // SET ROLE name [IDENTIFIED BY password] | SET ROLE NONE: the session's role check, the
+    // password always a parameter.
+    Statement setRole()
+    {
+        Statement out;
+        const size_t n = t_.size() - 1;
+        const Token& role = t_[2];
+        auto call = [&](const QString& roleText, const QString& password) {
+            out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE(%1, %2)").arg(roleText, password);
+            return out;
+        };
+        if (n == 3 && role.isWord("NONE"))
+            return call(QStringLiteral("NULL"), QStringLiteral("NULL"));
+        if (role.kind != Kind::Identifier && role.kind != Kind::Quoted) {
+            out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()"); // the server reports the bad statement
+            return out;
+        }
+        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        if (n == 3)
+            return call(roleName, QStringLiteral("NULL::text"));
+        if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY")) {
+            out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()");
+            return out;
+        }
+        const Token& pwd = t_[5];
+        QString password;
+        switch (pwd.kind) {
+        case Kind::Identifier:
+        case Kind::Number: password = pwd.text; break;
+        case Kind::Quoted:
+        case Kind::String: password = unquote(pwd); break;
+        case Kind::Bind:
+            out.params.push_back({pwd.text.mid(1).toUpper(), false, false, {}});
+            return call(roleName, QStringLiteral("$1::text"));
+        case Kind::Operator:
+        case Kind::End:
+            out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()");
+            return out;
+        }
+        out.params.push_back({QString(), false, true, password});
+        return call(roleName, QStringLiteral("$1::text"));
+    }
+
+    Tokens t_;
+    std::vector<ParamRef> params_;
+    std::vector<size_t> aliasAfter_; // closing parentheses of subqueries in FROM
+};
+
+} // namespace
+
+Translation translate(const QString& oracleSql)
+{
+    Translation result;
+    Tokens tokens = oracle::tokenize(oracleSql);
+    if (!tokens.front().isWord("BEGIN")) {
+        Statement s = StatementTranslator(std::move(tokens)).translate(false);
+        if (!s.sql.isEmpty())
+            result.statements.push_back(std::move(s));
+        return result;
+    }
+    result.block = true;
+    size_t end = tokens.size() - 1;
+    for (size_t k = tokens.size() - 1; k > 0; --k) {
+        if (tokens[k].isWord("END")) {
+            end = k;
+            break;
+        }
+    }
+    Tokens piece;
+    int depth = 0;
+    auto flush = [&]() {
+        piece.push_back(Token{});
+        Statement s = StatementTranslator(std::move(piece)).translate(true);
+        if (!s.sql.isEmpty())
+            result.statements.push_back(std::move(s));
+        piece.clear();
+    };
+    for (size_t k = 1; k < end; ++k) {
+        const Token& t = tokens[k];
+        if (t.is("("))
+            ++depth;
+        else if (t.is(")"))
+            --depth;
+        if (t.is(";") && depth <= 0) {
+            flush();
+            depth = 0;
+        } else {
+            piece.push_back(t);
+        }
+    }
+    if (!piece.empty())
+        flush();
+    return result;
+}
+
+QString redact(const QString& oracleSql)
+{
+    Tokens tokens = oracle::tokenize(oracleSql);
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].isWord("IDENTIFIED") && tokens[k + 1].isWord("BY") && tokens[k + 2].kind != Kind::End
+            && tokens[k + 2].kind != Kind::Bind)
+            tokens[k + 2].text = QStringLiteral("********");
+    }
+    return oracle::join(tokens);
+}
+
+QString redactConnectionString(const QString& connection)
+{
+    QString s = connection;
+    // URI: scheme://user:password@host...
+    static const QRegularExpression uriPassword(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*://[^:/@?]*):[^@/?]*@"));
+    s.replace(uriPassword, QStringLiteral("\\1:********@"));
+    // URI parameter or key=value pair: password=...
+    static const QRegularExpression keyPassword(QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    s.replace(keyPassword, QStringLiteral("\\1********"));
+    return s;
+}
+
+QString withoutPassword(const QString& connection)
+{
+    QString s = connection;
+    static const QRegularExpression uriPassword(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*://[^:/@?]*):[^@/?]*@"));
+    s.replace(uriPassword, QStringLiteral("\\1@"));
+    static const QRegularExpression keyPassword(
+        QStringLiteral("([?&])password=[^&]*&?|\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    s.replace(keyPassword, QStringLiteral("\\1"));
+    if (s.endsWith(QLatin1Char('?')) || s.endsWith(QLatin1Char('&')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace db::pg
