@@ -246,14 +246,16 @@ private slots:
             erpdb::NewDatabase db(file);
             db.begin();
             db.exec("CREATE TABLE T (A NUMBER); INSERT INTO T VALUES (1)");
-            QVERIFY(QFile::exists(file));
+            // Made beside the target under a name of its own until complete.
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("half.db.part-*")}, QDir::Files).size(), 1);
             db.exec("INSERT INTO MISSING VALUES (1)");
             QFAIL("the failing statement did not throw");
         } catch (const db::DbError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("MISSING")), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(file));
-        QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+        QVERIFY(QDir(dir_.path()).entryList({QStringLiteral("half.db*")}, QDir::Files).isEmpty());
     }
 
     void roleKeepsOnlyASaltedHash()

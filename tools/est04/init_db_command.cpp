@@ -11,7 +11,7 @@ int initDbCommand(const QStringList& args)
     const QString file = CommandArgs(args, {}).single(QStringLiteral("FILE"));
     // Checked before the configuration is read, so a refused run changes nothing anywhere.
     erpdb::checkNewFile(file);
-    erpdb::createDatabase(file, erpdb::rolePasswordFromConfig());
+    erpdb::makeWithRolePassword(file, [&](const QString& password) { erpdb::createDatabase(file, password); });
     printOut(QStringLiteral("Created the empty ERP database %1\n").arg(file));
     return exitOk;
 }

@@ -6,6 +6,7 @@
 #include "command_args.h"
 #include "commands.h"
 #include "console.h"
+#include "platform/db/file_name.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ int main(int argc, char* argv[])
     // application, which the offscreen platform provides on machines without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The arguments as the bytes given, so that a file name that is not UTF-8 still names its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(db::fileNameFromBytes(QByteArray(argv[i])));
+    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+        return est04::helpCommand({});
     QGuiApplication app(argc, argv);
-    return dispatch(QCoreApplication::arguments().mid(1));
+    return dispatch(args);
 }
