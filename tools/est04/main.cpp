@@ -43,10 +43,20 @@ int dispatch(const QStringList& args)
     return est04::exitFailure;
 }
 
+// The tool reports through its own messages; the toolkit's warnings and notes (a runtime folder
+// it defaults, a platform setting) say nothing to its user and would mix into its output.
+// Critical and fatal messages still reach standard error.
+void toolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        est04::printError(message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(toolkitMessage);
     // The tool never opens a window; painting (logos, report pages) still needs a GUI
     // application, which the offscreen platform provides on machines without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
