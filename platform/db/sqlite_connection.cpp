@@ -100,6 +100,9 @@ bool onlyBlanks(const char* text, const char* end)
 
 Statement prepare(sqlite3* db, const QString& sql, const Params& params)
 {
+    // The engine reads a statement up to its first NUL character: the rest would be dropped.
+    if (sql.contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("ORA-00911: invalid character (a NUL character in the statement)"), 911, sql);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;

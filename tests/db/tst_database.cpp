@@ -302,6 +302,8 @@ private slots:
         QTest::newRow("commit, then delete") << QStringLiteral("COMMIT; DELETE FROM T");
         QTest::newRow("block, then delete") << QStringLiteral("BEGIN NULL; END; DELETE FROM T");
         QTest::newRow("delete after a comment") << QStringLiteral("SELECT 1 FROM DUAL; /* x */ DELETE FROM T");
+        QTest::newRow("text after a NUL") << (QStringLiteral("DELETE FROM T WHERE ID = 1") + QChar(u'\0')
+                                              + QStringLiteral(" AND NAME = 'none'"));
     }
     void secondStatementIsRefused()
     {
@@ -310,7 +312,9 @@ private slots:
             db_->execute(sql);
             QFAIL("the second statement was not refused");
         } catch (const DbError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("more than one statement")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QLatin1String("more than one statement"))
+                         || e.message().contains(QLatin1String("NUL character")),
+                     qPrintable(e.message()));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, db_->connection().query(sql, {}));
         QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("1000"));
