@@ -6,17 +6,6 @@
 #include <QWidget>
 #include <QtTest>
 
-namespace {
-
-int commandLineSequences()
-{
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("-fuzz"));
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 0;
-}
-
-} // namespace
-
 KeyFuzzer::KeyFuzzer()
     : seed_(qEnvironmentVariableIsSet("EST04_FUZZ_SEED") ? qgetenv("EST04_FUZZ_SEED").toULongLong()
                                                           : QRandomGenerator::system()->generate64()),
@@ -27,8 +16,6 @@ KeyFuzzer::KeyFuzzer()
 
 int KeyFuzzer::sequences(int inSuite)
 {
-    if (const int n = commandLineSequences(); n > 0)
-        return n;
     if (const int n = qEnvironmentVariableIntValue("EST04_FUZZ_SEQUENCES"); n > 0)
         return n;
     return inSuite;

@@ -4,7 +4,7 @@
 // and of texts that came from bytes that are not UTF-8. The sequences follow from the seed.
 //
 // How many sequences a fuzz test sends: a few hundred in the suite, so that it runs in seconds;
-// EST04_FUZZ_SEQUENCES=N (or the test's command-line argument -fuzz N) asks for a longer run,
+// EST04_FUZZ_SEQUENCES=N asks for a longer run (the test's own arguments belong to Qt Test),
 // EST04_FUZZ_SEED=S for another seed (the seed in use is printed).
 #include <QRandomGenerator>
 #include <QString>
