@@ -1,9 +1,8 @@
 #include "erpdb/create_database.h"
 
-#include <QFileInfo>
-
 #include "erpdb/create_objects.h"
 #include "erpdb/new_database.h"
+#include "platform/db/file_name.h"
 #include "platform/errors.h"
 
 namespace erpdb {
@@ -12,7 +11,7 @@ void checkNewFile(const QString& file)
 {
     if (file.isEmpty())
         throw platform::Error(QStringLiteral("No database file given."));
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+    if (db::fileExists(file, true))
         throw platform::Error(QStringLiteral("\"%1\" already exists; a new database is only made where no file "
                                              "exists, so it was left untouched.").arg(file));
 }

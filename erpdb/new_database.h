@@ -1,7 +1,9 @@
 #pragma once
 // A database file being made: created only where no file exists, filled on one connection
-// inside one transaction, and removed again unless it was committed. Nothing half-made stays on
-// disk when a step fails.
+// inside one transaction under a temporary name beside the target, and given the target's name
+// only when committed. Nothing half-made stays on disk when a step fails, and a run that is
+// killed leaves at most its temporary file (named after the target, ".part-" and a random
+// suffix), never a file under the target's name.
 #include <cstdint>
 #include <memory>
 
@@ -57,7 +59,8 @@ public:
     QStringList column(const char* sql);
     // Starts the one transaction that holds everything the file will contain.
     void begin();
-    // Commits the transaction and keeps the file.
+    // Commits the transaction, closes the connection and gives the file the target's name (never
+    // replacing a file that appeared there meanwhile). Nothing may run on it afterwards.
     void commit();
 
     const QString& file() const { return file_; }
@@ -66,8 +69,8 @@ private:
     struct Closer {
         void operator()(sqlite3* db) const;
     };
-    // Removes the file it was armed with when destroyed; declared before the connection, so the
-    // connection is closed first.
+    // Removes the temporary file it was armed with when destroyed; declared before the
+    // connection, so the connection is closed first.
     struct Remover {
         QString file;
         bool armed = false;

@@ -1,10 +1,15 @@
 #include "erpdb/role_password.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include "platform/db/file_name.h"
 #include "platform/errors.h"
 
 namespace erpdb {
@@ -59,19 +64,58 @@ QString rolePasswordFromConfig()
 
 QString rolePasswordFromConfig(QSettings& settings)
 {
-    const QString key = QString(rolePasswordKey);
-    QString password = settings.value(key).toString();
+    QString password = settings.value(QString(rolePasswordKey)).toString();
     if (!password.isEmpty())
         return password;
-
     password = randomText(32);
-    settings.setValue(key, password);
+    storeRolePassword(settings, password);
+    return password;
+}
+
+void makeWithRolePassword(const QString& file, const std::function<void(const QString&)>& make)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
+    makeWithRolePassword(settings, file, make);
+}
+
+void makeWithRolePassword(QSettings& settings, const QString& file, const std::function<void(const QString&)>& make)
+{
+    const QString stored = settings.value(QString(rolePasswordKey)).toString();
+    const QString password = stored.isEmpty() ? randomText(32) : stored;
+    make(password);
+    if (!stored.isEmpty())
+        return;
+    try {
+        storeRolePassword(settings, password);
+    } catch (...) {
+        // A database whose role password nobody knows is of no use.
+        ::unlink(db::fileNameBytes(file).constData());
+        throw;
+    }
+}
+
+void storeRolePassword(QSettings& settings, const QString& password)
+{
+    // The file is made (or closed to others) before the secret is written. The settings rewrite
+    // it through a new file that takes the permissions of the one it replaces.
+    const QString path = settings.fileName();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.exists()) {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if ((file.permissions() & others) && !file.setPermissions(ownerOnly))
+            throw platform::Error(QStringLiteral("Cannot make \"%1\" private: %2").arg(path, file.errorString()));
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
+        throw platform::Error(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    } else {
+        file.close();
+    }
+    settings.setValue(QString(rolePasswordKey), password);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw platform::Error(QStringLiteral("Cannot store the database role password in \"%1\".").arg(settings.fileName()));
-    // The file now holds a secret: only its owner may read it.
-    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return password;
+        throw platform::Error(QStringLiteral("Cannot store the database role password in \"%1\".").arg(path));
 }
 
 } // namespace erpdb

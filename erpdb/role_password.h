@@ -2,6 +2,8 @@
 // The password of the ERP's database role KORVO_USER. It is never built into a program: the
 // database keeps only a random salt and SHA-256(salt || password) in KORVO_ROLE, and the module
 // reads the password from its configuration file, which makes one up on first use.
+#include <functional>
+
 #include <QLatin1String>
 #include <QString>
 
@@ -31,5 +33,17 @@ bool rolePasswordMatches(const RoleHash& stored, const QString& password);
 // Throws platform::Error when a new password cannot be stored.
 QString rolePasswordFromConfig();
 QString rolePasswordFromConfig(QSettings& settings);
+
+// Runs make (which creates a database file) with the configured role password. When the
+// configuration holds none, make gets a random one, which is stored only once make has
+// succeeded: a refused or failed run leaves the configuration as it was. Should storing fail,
+// file (what make created) is removed again and the error thrown.
+void makeWithRolePassword(const QString& file, const std::function<void(const QString& password)>& make);
+void makeWithRolePassword(QSettings& settings, const QString& file,
+                          const std::function<void(const QString& password)>& make);
+
+// Stores password in settings. The file is readable by its owner only before the first byte of
+// the password reaches it.
+void storeRolePassword(QSettings& settings, const QString& password);
 
 } // namespace erpdb

@@ -71,7 +71,10 @@ TNumEdit::~TNumEdit() = default;
 
 double TNumEdit::Value() const
 {
-    return static_cast<double>(currentValue());
+    // Hundreds of digits exceed what a double holds: the value is then the largest one there is,
+    // never infinity.
+    constexpr long double most = std::numeric_limits<double>::max();
+    return static_cast<double>(std::clamp(currentValue(), -most, most));
 }
 
 void TNumEdit::setValue(double value)

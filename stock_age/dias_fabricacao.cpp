@@ -1,7 +1,9 @@
 #include "stock_age/dias_fabricacao.h"
 
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 namespace stock_age {
@@ -21,25 +23,53 @@ QString campo(const char* nome)
     return QString::fromLatin1(nome);
 }
 
-// Rolls the transaction back unless it was ended; never throws.
-class Transacao {
-public:
-    explicit Transacao(db::Database& database) : database_(database) { database_.startTransaction(); }
-    ~Transacao()
-    {
-        if (database_.inTransaction()) {
-            try {
-                database_.rollback();
-            } catch (...) { // the error that got us here is the one that matters
-            }
-        }
-    }
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-
-private:
-    db::Database& database_;
+struct FaixaPadrao {
+    const char* descricao;
+    int inicial;
+    int final_;
 };
+
+// The brackets a database gets when its table is empty.
+constexpr FaixaPadrao kPadrao[] = {{"1 - 15", 1, 15},   {"16 - 25", 16, 25}, {"26 - 35", 26, 35},
+                                   {"36 - 45", 36, 45}, {"46 - 65", 46, 65}, {"Acima de 65 Dias", 66, 9999}};
+
+QStringList sqlTabela()
+{
+    // Rows without a column number take their rank by first day.
+    return {
+        QStringLiteral("SELECT DESCRICAO,"),
+        QStringLiteral("       VALOR_INICIAL,"),
+        QStringLiteral("       VALOR_FINAL,"),
+        QStringLiteral("       NVL(NUMERO_COLUNA, ROW_NUMBER() OVER (ORDER BY VALOR_INICIAL NULLS LAST)) LINHA"),
+        QStringLiteral("  FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE"),
+        QStringLiteral(" ORDER BY LINHA"),
+    };
+}
+
+// The default brackets as rows of the data set, read from no table: what a database that
+// cannot be written to shows while its table is empty.
+QStringList sqlPadrao()
+{
+    QStringList linhas;
+    int linha = 0;
+    for (const FaixaPadrao& faixa : kPadrao) {
+        const QString uniao = linha == 0 ? QString() : QStringLiteral("UNION ALL ");
+        ++linha;
+        linhas.append(QStringLiteral("%1SELECT '%2' DESCRICAO, %3 VALOR_INICIAL, %4 VALOR_FINAL, %5 LINHA FROM DUAL")
+                          .arg(uniao, QString::fromUtf8(faixa.descricao))
+                          .arg(faixa.inicial)
+                          .arg(faixa.final_)
+                          .arg(linha));
+    }
+    linhas.append(QStringLiteral(" ORDER BY LINHA"));
+    return linhas;
+}
+
+// The engine's code for a write refused because the database is read-only.
+bool somenteLeitura(const db::DbError& e)
+{
+    return (e.code() & 0xff) == 8;
+}
 
 } // namespace
 
@@ -47,15 +77,7 @@ DiasFabricacao::DiasFabricacao(Mensagens mensagens, QObject* parent)
     : QObject(parent), mensagens_(std::move(mensagens)), Q_DiasFabricacao_(new db::Query(kAlias, this))
 {
     Q_DiasFabricacao_->setObjectName(QStringLiteral("Q_DiasFabricacao"));
-    // Rows without a column number take their rank by first day.
-    Q_DiasFabricacao_->setSql({
-        QStringLiteral("SELECT DESCRICAO,"),
-        QStringLiteral("       VALOR_INICIAL,"),
-        QStringLiteral("       VALOR_FINAL,"),
-        QStringLiteral("       NVL(NUMERO_COLUNA, ROW_NUMBER() OVER (ORDER BY VALOR_INICIAL NULLS LAST)) LINHA"),
-        QStringLiteral("  FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE"),
-        QStringLiteral(" ORDER BY LINHA"),
-    });
+    Q_DiasFabricacao_->setSql(sqlTabela());
     Q_DiasFabricacao_->defineField(campo("LINHA"), db::FieldType::Float);
     Q_DiasFabricacao_->beforeInsert = [this](db::Query& q) { Q_DiasFabricacaoBeforeInsert(q); };
     Q_DiasFabricacao_->beforeDelete = [this](db::Query& q) { Q_DiasFabricacaoBeforeDelete(q); };
@@ -67,10 +89,33 @@ DiasFabricacao::~DiasFabricacao() = default;
 
 void DiasFabricacao::abrir()
 {
-    Q_DiasFabricacao_->close();
+    Q_DiasFabricacao_->setSql(sqlTabela());
+    db::Connection& conexao = db::Database::byAlias(kAlias).connection();
+    if (!conexao.readOnly()) {
+        try {
+            // Reading the table and seeding it are one write transaction, begun at once: a second
+            // desk opening the window meanwhile waits, then finds the six rows.
+            db::Transaction escrita(conexao, db::Transaction::Kind::Write);
+            Q_DiasFabricacao_->open();
+            Q_DiasFabricacao_->fetchAll();
+            if (Q_DiasFabricacao_->isEmpty())
+                InserirDiasFabricacaoPadrao(); // its block ends with the commit
+            escrita.commit();
+            CarregarListaValores(*Q_DiasFabricacao_);
+            return;
+        } catch (const db::DbError& e) {
+            Q_DiasFabricacao_->close();
+            if (!somenteLeitura(e))
+                throw;
+        }
+    }
+    // A database that cannot be written to (a backup, a snapshot, a file opened read-only) is
+    // reported on with its brackets, or with the default ones kept in memory; nothing is written.
     Q_DiasFabricacao_->open();
-    if (Q_DiasFabricacao_->isEmpty())
-        InserirDiasFabricacaoPadrao();
+    if (Q_DiasFabricacao_->isEmpty()) {
+        Q_DiasFabricacao_->setSql(sqlPadrao());
+        Q_DiasFabricacao_->open();
+    }
     CarregarListaValores(*Q_DiasFabricacao_);
 }
 
@@ -84,13 +129,7 @@ void DiasFabricacao::InserirDiasFabricacaoPadrao()
 {
     db::Query q(kAlias);
     q.addSql(QStringLiteral("BEGIN"));
-    const struct {
-        const char* descricao;
-        int inicial;
-        int final_;
-    } padrao[] = {{"1 - 15", 1, 15},   {"16 - 25", 16, 25}, {"26 - 35", 26, 35},
-                  {"36 - 45", 36, 45}, {"46 - 65", 46, 65}, {"Acima de 65 Dias", 66, 9999}};
-    for (const auto& faixa : padrao)
+    for (const FaixaPadrao& faixa : kPadrao)
         q.addSql(QStringLiteral("  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL)"
                                 " VALUES ('%1', %2, %3);")
                      .arg(QString::fromUtf8(faixa.descricao))
@@ -162,8 +201,9 @@ void DiasFabricacao::GravarDiasFabricacao()
     dados.post(); // the check runs; a refusal ends the storing before the table is touched
 
     {
-        db::Database& database = db::Database::byAlias(kAlias);
-        Transacao transacao(database);
+        // Begun at once with the right to write: a second desk storing meanwhile waits, and the
+        // last to commit wins with all six rows; a failure leaves the table as it was.
+        db::Transaction transacao(db::Database::byAlias(kAlias).connection(), db::Transaction::Kind::Write);
 
         db::Query excluir(kAlias);
         excluir.setSql({QStringLiteral("BEGIN"), QStringLiteral("  DELETE FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE;"),
@@ -187,6 +227,7 @@ void DiasFabricacao::GravarDiasFabricacao()
         db::Query confirmar(kAlias);
         confirmar.setSql({QStringLiteral("BEGIN"), QStringLiteral("  COMMIT;"), QStringLiteral("END;")});
         confirmar.execSql();
+        transacao.commit();
     }
 
     dados.close();

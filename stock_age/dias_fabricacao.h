@@ -37,7 +37,9 @@ public:
     db::Query& Q_DiasFabricacao() const { return *Q_DiasFabricacao_; }
 
     // The window's show step for the brackets: reopens the data set, writes the default
-    // brackets when the table is empty, builds ListaValores.
+    // brackets when the table is empty, builds ListaValores. Reading and seeding are one write
+    // transaction begun at once, so two desks never both seed. On a database that cannot be
+    // written to, an empty table gives the default brackets kept in memory; nothing is written.
     void abrir();
     // The window's close step: closes the data set (edits not stored are dropped) and releases
     // ListaValores.
@@ -51,8 +53,9 @@ public:
     // The overlap check of the row being posted: true means refused (the warning has been shown).
     bool VerificarFaixaCadastrada(db::Query& dataSet);
     // Posts a pending edit (a refusal ends here: platform::SilentAbort), then replaces the
-    // table's rows by the data set's rows and commits, all in one transaction: on any failure the
-    // table stays as it was and the error is thrown. Then reopens the data set.
+    // table's rows by the data set's rows and commits, all in one write transaction begun at
+    // once: on any failure the table stays as it was and the error is thrown; of two desks
+    // storing at once the last to commit wins with all its rows. Then reopens the data set.
     void GravarDiasFabricacao();
 
     // Data-set events of Q_DiasFabricacao.

@@ -23,7 +23,8 @@ using UsarRelatorio = std::function<void(db::Query& Q_Relatorio, db::Query& Q_Di
 // Runs the stock-age query on the ERP database file as the report window does: opens the file
 // under the alias Data_Base, resolves the line code (LinhaNaoEncontrada when it names no line),
 // runs verificar, opens the brackets from the bracket table, seeded with the default brackets when
-// it is empty as the window's show step does (filtros.faixas is not read), binds and opens the
+// it is empty as the window's show step does (on a database that cannot be written to, the default
+// brackets in memory; filtros.faixas is not read), binds and opens the
 // query, then calls usar while both data sets are open. So no other component may hold the alias
 // Data_Base meanwhile. Every command on a database file runs through here.
 void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,

@@ -47,6 +47,21 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Begins a transaction that holds the right to write from its first statement on, so that a
+    // second writer waits until it ends instead of reading what this one is about to change.
+    virtual void beginWrite() { begin(); }
+    // Savepoints inside the open transaction (or starting one). Rolling back to a savepoint also
+    // releases it.
+    virtual void savepoint(const QString& name) { execute(QStringLiteral("SAVEPOINT ") + name, {}); }
+    virtual void releaseSavepoint(const QString& name) { execute(QStringLiteral("RELEASE SAVEPOINT ") + name, {}); }
+    virtual void rollbackToSavepoint(const QString& name)
+    {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, {});
+        releaseSavepoint(name);
+    }
+    // True when nothing can be written through this connection (a file opened read-only, or
+    // one the process may not write).
+    virtual bool readOnly() const { return false; }
 
     virtual void* nativeHandle() const = 0;
 

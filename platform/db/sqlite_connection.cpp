@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <optional>
 
-#include <QFileInfo>
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/file_name.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/transaction.h"
 
 namespace db {
 
@@ -75,13 +77,45 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, const
     check(db, rc, sql);
 }
 
+// True when text holds nothing but blanks and comments.
+bool onlyBlanks(const char* text, const char* end)
+{
+    const char* p = text;
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/'))
+                ++p;
+            p = p + 1 < end ? p + 2 : end;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 Statement prepare(sqlite3* db, const QString& sql, const Params& params)
 {
+    // The engine reads a statement up to its first NUL character: the rest would be dropped.
+    if (sql.contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("ORA-00911: invalid character (a NUL character in the statement)"), 911, sql);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
     Statement stmt(raw);
     check(db, rc, sql);
+    // The engine prepares the first statement only; whatever follows it would be dropped without
+    // a word. The ERP's database refuses such a text, and so does this one.
+    if (tail && !onlyBlanks(tail, utf8.constData() + utf8.size()))
+        throw DbError(QStringLiteral("ORA-00933: SQL command not properly ended (the text holds more than one "
+                                     "statement)"),
+                      933, sql);
     if (!stmt)
         return stmt; // only blanks or comments
     const int count = sqlite3_bind_parameter_count(stmt.get());
@@ -220,9 +254,10 @@ public:
         }
     }
 
+    void begin() override { exec(db_, "BEGIN"); }
     // A write transaction takes the file's write lock at once, so that its reads see the last
     // desk's commit and two desks never wait on each other's locks.
-    void begin() override
+    void beginWrite() override
     {
         try {
             exec(db_, "BEGIN IMMEDIATE");
@@ -233,6 +268,14 @@ public:
                               .arg(e.message()), e.code(), e.statement());
         }
     }
+    void savepoint(const QString& name) override { exec(db_, ("SAVEPOINT " + name.toUtf8()).constData()); }
+    void releaseSavepoint(const QString& name) override { exec(db_, ("RELEASE " + name.toUtf8()).constData()); }
+    void rollbackToSavepoint(const QString& name) override
+    {
+        exec(db_, ("ROLLBACK TO " + name.toUtf8()).constData());
+        exec(db_, ("RELEASE " + name.toUtf8()).constData());
+    }
+    bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
     void commit() override
     {
         if (inTransaction())
@@ -287,24 +330,19 @@ private:
             return runToEnd(db_, s, params);
         }
         int changed = 0;
-        exec(db_, "SAVEPOINT est04_block");
-        try {
-            for (const QString& s : t.statements) {
-                if (isControl(s)) {
-                    // Ends the block's savepoint first so that the whole transaction ends.
-                    exec(db_, "RELEASE est04_block");
-                    control(s);
-                    exec(db_, "SAVEPOINT est04_block");
-                    continue;
-                }
-                changed += runToEnd(db_, s, params);
+        std::optional<Transaction> block(std::in_place, *this, Transaction::Kind::Savepoint);
+        for (const QString& s : t.statements) {
+            if (isControl(s)) {
+                // Ends the block's savepoint first so that the whole transaction ends.
+                block->commit();
+                block.reset();
+                control(s);
+                block.emplace(*this, Transaction::Kind::Savepoint);
+                continue;
             }
-        } catch (const DbError&) {
-            exec(db_, "ROLLBACK TO est04_block");
-            exec(db_, "RELEASE est04_block");
-            throw;
+            changed += runToEnd(db_, s, params);
         }
-        exec(db_, "RELEASE est04_block");
+        block->commit();
         return changed;
     }
 
@@ -340,25 +378,24 @@ private:
 
 std::unique_ptr<Connection> openSqlite(const QString& file)
 {
-    if (!QFileInfo::exists(file))
+    if (!fileExists(file))
         throw DbError(QStringLiteral("Database file not found: %1").arg(file));
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        sqlite3_close_v2(raw);
-        throw DbError(message, rc);
-    }
-    sqlite3_busy_timeout(raw, 5000);
+    const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
+    const auto setUp = [&](int result, const char* what) {
+        if (result != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)), result, QString::fromUtf8(what));
+    };
+    setUp(sqlite3_busy_timeout(raw, 5000), "busy timeout");
     // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    try {
-        return std::make_unique<SqliteConnection>(raw, true);
-    } catch (...) {
-        sqlite3_close_v2(raw);
-        throw;
-    }
+    setUp(sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), "SQLITE_DBCONFIG_DQS_DML");
+    setUp(sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), "SQLITE_DBCONFIG_DQS_DDL");
+    auto connection = std::make_unique<SqliteConnection>(raw, true);
+    handle.release(); // the connection closes it now
+    return connection;
 }
 
 std::unique_ptr<Connection> adoptSqlite(void* nativeHandle)

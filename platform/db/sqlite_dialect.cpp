@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/db/dberror.h"
 #include "platform/db/oracle_lexer.h"
 
 namespace db::sqlite {
@@ -681,7 +682,8 @@ public:
         const Token& first = t_.front();
         if (first.kind == Kind::Identifier) {
             const QString upper = first.text.toUpper();
-            if (upper == QLatin1String("COMMIT") || upper == QLatin1String("ROLLBACK"))
+            if ((upper == QLatin1String("COMMIT") || upper == QLatin1String("ROLLBACK"))
+                && (t_.size() == 2 || (t_.size() == 3 && t_[1].isWord("WORK"))))
                 return upper;
             if (upper == QLatin1String("NULL") && t_.size() == 2 && inBlock)
                 return {};
@@ -870,11 +872,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A text that goes on after its statement (or after the END of its block) holds a second
+// statement, which the engine would silently drop; the ERP's database refuses it.
+[[noreturn]] void refuseSecondStatement(const QString& oracleSql)
+{
+    throw DbError(QStringLiteral("ORA-00933: SQL command not properly ended (the text holds more than one statement)"),
+                  933, oracleSql);
+}
+
+} // namespace
+
 Translation translate(const QString& oracleSql)
 {
     Translation result;
     Tokens tokens = oracle::tokenize(oracleSql);
     if (!tokens.front().isWord("BEGIN")) {
+        size_t last = tokens.size() - 1; // End
+        while (last > 0 && tokens[last - 1].is(";"))
+            --last;
+        for (size_t k = 0; k < last; ++k)
+            if (tokens[k].is(";"))
+                refuseSecondStatement(oracleSql);
         const QString s = StatementTranslator(std::move(tokens), result.bindNames).translate(false);
         if (!s.isEmpty())
             result.statements.push_back(s);
@@ -891,6 +911,9 @@ Translation translate(const QString& oracleSql)
             break;
         }
     }
+    for (size_t k = end + 1; k + 1 < tokens.size(); ++k)
+        if (!tokens[k].is(";"))
+            refuseSecondStatement(oracleSql);
     Tokens piece;
     int depth = 0;
     auto flush = [&]() {

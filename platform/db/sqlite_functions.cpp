@@ -177,10 +177,20 @@ Statement prepare(sqlite3_context* ctx, const char* sql)
     return Statement(raw);
 }
 
-void bindText(sqlite3_stmt* s, int index, const QString& text)
+// A bind that failed (a text above the engine's length limit...) leaves the parameter NULL, and
+// the statement would answer for NULL; so the function fails instead. False with the error set.
+bool bound(sqlite3_context* ctx, int rc)
+{
+    if (rc == SQLITE_OK)
+        return true;
+    fail(ctx, QString::fromUtf8(sqlite3_errstr(rc)));
+    return false;
+}
+
+bool bindText(sqlite3_context* ctx, sqlite3_stmt* s, int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return bound(ctx, sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 // Steps once; SQLITE_ROW or SQLITE_DONE, or -1 with the error set.
@@ -558,7 +568,8 @@ void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
                                 "WHERE length(CODIGO) > 0 AND instr(?1, CODIGO) > 0 LIMIT 1");
     if (!s)
         return;
-    bindText(s.get(), 1, text);
+    if (!bindText(ctx, s.get(), 1, text))
+        return;
     const int rc = step(ctx, s.get());
     if (rc == SQLITE_ROW)
         sqlite3_result_value(ctx, sqlite3_column_value(s.get(), 0));
@@ -591,8 +602,8 @@ void permissaoEmpresaFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     const Statement s = prepare(ctx, "SELECT 1 FROM USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 LIMIT 1");
     if (!s)
         return;
-    bindText(s.get(), 1, session(ctx).user);
-    sqlite3_bind_double(s.get(), 2, code);
+    if (!bindText(ctx, s.get(), 1, session(ctx).user) || !bound(ctx, sqlite3_bind_double(s.get(), 2, code)))
+        return;
     const int rc = step(ctx, s.get());
     if (rc >= 0)
         sqlite3_result_int(ctx, rc == SQLITE_ROW ? 1 : 0);
@@ -626,7 +637,8 @@ void setRoleFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const Statement s = prepare(ctx, "SELECT SALT, PASSWORD_HASH FROM KORVO_ROLE WHERE ROLE_NAME = ?1");
     if (!s)
         return;
-    bindText(s.get(), 1, role);
+    if (!bindText(ctx, s.get(), 1, role))
+        return;
     const int rc = step(ctx, s.get());
     if (rc < 0)
         return;

@@ -24,7 +24,28 @@ struct TextLine {
 };
 
 // Most texts have one line: it is kept inside the item.
-using TextLines = QVarLengthArray<TextLine, 1>;
+// The move assignment of this toolkit's QVarLengthArray (Qt 6.4) takes over the other array's
+// buffer without freeing the one it had grown onto the heap; this one frees it first. A band
+// split across pages moves its text lines this way.
+class TextLines : public QVarLengthArray<TextLine, 1> {
+    using Base = QVarLengthArray<TextLine, 1>;
+
+public:
+    using Base::Base;
+    TextLines() = default;
+    TextLines(const TextLines&) = default;
+    TextLines(TextLines&&) noexcept = default;
+    TextLines& operator=(const TextLines&) = default;
+    TextLines& operator=(TextLines&& other) noexcept
+    {
+        if (this != &other) {
+            Base old(std::move(static_cast<Base&>(*this))); // takes our buffer and frees it on return
+            Base::operator=(std::move(static_cast<Base&>(other)));
+        }
+        return *this;
+    }
+    ~TextLines() = default;
+};
 
 struct PlacedItem {
     ItemKind kind = ItemKind::Text;

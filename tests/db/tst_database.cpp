@@ -2,6 +2,9 @@
 // set): parameters, on-demand fetching, cached edits with their events, persistent field
 // definitions, adopting and letting go of a handle.
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,8 +16,35 @@
 #include "erpdb/pg_database.h"
 #include "pg_server.h"
 #include "platform/db/drivers.h"
+#include "platform/db/transaction.h"
 
 using namespace db;
+
+namespace {
+
+// Limits the size of the files this process writes while it lives (a disk that fills up).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit before_{};
+    void (*previous_)(int) = nullptr;
+};
+
+} // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -38,6 +68,13 @@ class TestDatabase : public QObject {
         QTest::addColumn<QString>("engine");
         for (const QString& e : testpg::engines())
             QTest::newRow(qPrintable(e)) << e;
+    }
+    QString scalar(const char* sql)
+    {
+        Query q(QStringLiteral("Data_Base"));
+        q.setSql({QString::fromUtf8(sql)});
+        q.open();
+        return q.field(0).asString();
     }
     Query& makeQuery(std::unique_ptr<Query>& holder, const QStringList& sql)
     {
@@ -294,6 +331,119 @@ private slots:
         Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM T")});
         q.open();
         QCOMPARE(q.field(0).asInteger(), 1000);
+    }
+
+    // The engine would run the first statement and drop the rest without a word.
+    void secondStatementIsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("two deletes") << QStringLiteral("DELETE FROM T WHERE ID = 1; DELETE FROM T");
+        QTest::newRow("two deletes, trailing semicolon") << QStringLiteral("DELETE FROM T WHERE ID = 1; DELETE FROM T;");
+        QTest::newRow("select, then delete") << QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM T");
+        QTest::newRow("commit, then delete") << QStringLiteral("COMMIT; DELETE FROM T");
+        QTest::newRow("block, then delete") << QStringLiteral("BEGIN NULL; END; DELETE FROM T");
+        QTest::newRow("delete after a comment") << QStringLiteral("SELECT 1 FROM DUAL; /* x */ DELETE FROM T");
+        QTest::newRow("text after a NUL") << (QStringLiteral("DELETE FROM T WHERE ID = 1") + QChar(u'\0')
+                                              + QStringLiteral(" AND NAME = 'none'"));
+    }
+    void secondStatementIsRefused()
+    {
+        QFETCH(QString, sql);
+        try {
+            db_->execute(sql);
+            QFAIL("the second statement was not refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("more than one statement"))
+                         || e.message().contains(QLatin1String("NUL character")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, db_->connection().query(sql, {}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("1000"));
+        QVERIFY(!db_->inTransaction());
+    }
+
+    void blanksCommentsAndTrailingSemicolonPass_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("semicolon") << QStringLiteral("DELETE FROM T WHERE ID = 1;");
+        QTest::newRow("semicolon and blanks") << QStringLiteral("DELETE FROM T WHERE ID = 1 ;  \n\t");
+        QTest::newRow("line comment") << QStringLiteral("DELETE FROM T WHERE ID = 1; -- the first one");
+        QTest::newRow("block comment") << QStringLiteral("DELETE FROM T WHERE ID = 1 /* one */;");
+        QTest::newRow("semicolon in a text") << QStringLiteral("DELETE FROM T WHERE ID = 1 AND NAME <> 'a; b'");
+        QTest::newRow("block") << QStringLiteral("BEGIN DELETE FROM T WHERE ID = 1; END;");
+    }
+    void blanksCommentsAndTrailingSemicolonPass()
+    {
+        QFETCH(QString, sql);
+        QCOMPARE(db_->execute(sql), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("999"));
+    }
+
+    // A full disk makes the engine roll the whole transaction back; the block's clean-up must not
+    // then fail on the savepoint that went with it and put its own error in place of the disk's.
+    void fullDiskReportsTheDisksError()
+    {
+        exec("PRAGMA cache_size = 8"); // pages reach the file while the block still runs
+        const qint64 size = QFileInfo(file_).size();
+        QString error;
+        {
+            const FileSizeLimit limit(rlim_t(size + 64 * 1024));
+            try {
+                db_->execute(QStringLiteral("BEGIN INSERT INTO T (ID, NAME) VALUES (1, 'x'); "
+                                            "INSERT INTO T (ID, NAME) SELECT ID, printf('%02000d', ID) FROM T; END;"));
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+        }
+        QVERIFY2(!error.isEmpty(), "the block did not fail");
+        QVERIFY2(!error.contains(QLatin1String("savepoint")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("disk")), qPrintable(error));
+        QVERIFY(!db_->inTransaction());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("1000"));
+    }
+
+    // Undone unless committed; inside an open transaction a savepoint that undoes only its part.
+    void transactionGuard()
+    {
+        Connection& c = db_->connection();
+        {
+            Transaction t(c, Transaction::Kind::Write);
+            QVERIFY(c.inTransaction());
+            c.execute(QStringLiteral("DELETE FROM T"), {});
+        }
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("1000"));
+        {
+            Transaction t(c, Transaction::Kind::Write);
+            c.execute(QStringLiteral("DELETE FROM T WHERE ID = 1"), {});
+            t.commit();
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("999"));
+
+        c.begin(); // the host's own transaction
+        c.execute(QStringLiteral("DELETE FROM T WHERE ID = 2"), {});
+        try {
+            Transaction t(c, Transaction::Kind::Write);
+            c.execute(QStringLiteral("DELETE FROM T WHERE ID = 3"), {});
+            throw std::runtime_error("not a database error");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(c.inTransaction());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("998"));
+        c.commit();
+        QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("998"));
+    }
+
+    // A failed bind inside an ERP routine fails the routine; it never answers for a NULL.
+    void failedBindFailsTheRoutine()
+    {
+        const QString user(200, QLatin1Char('U'));
+        exec("CREATE TABLE USUARIO_EMPRESA (USUARIO VARCHAR2(300), CODIGO_EMPRESA NUMBER)");
+        db_->execute(QStringLiteral("INSERT INTO USUARIO_EMPRESA VALUES (:u, 1)"), {{QStringLiteral("u"), Value(user)}});
+        db_->execute(QStringLiteral("SELECT EST04_SET_SESSION_USER(:u) FROM DUAL"), {{QStringLiteral("u"), Value(user)}});
+        QCOMPARE(scalar("SELECT PERMISSAO_EMPRESA(1) FROM DUAL"), QStringLiteral("1"));
+        sqlite3_limit(static_cast<sqlite3*>(host_->nativeHandle()), SQLITE_LIMIT_LENGTH, 100);
+        QVERIFY_THROWS_EXCEPTION(DbError, scalar("SELECT PERMISSAO_EMPRESA(1) FROM DUAL"));
     }
 };
 

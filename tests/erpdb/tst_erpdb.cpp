@@ -3,8 +3,12 @@
 #include <memory>
 
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -246,14 +250,16 @@ private slots:
             erpdb::NewDatabase db(file);
             db.begin();
             db.exec("CREATE TABLE T (A NUMBER); INSERT INTO T VALUES (1)");
-            QVERIFY(QFile::exists(file));
+            // Made beside the target under a name of its own until complete.
+            QVERIFY(!QFile::exists(file));
+            QVERIFY(!QDir(dir_.path()).entryList({QStringLiteral("half.db.part-*")}, QDir::Files).isEmpty());
             db.exec("INSERT INTO MISSING VALUES (1)");
             QFAIL("the failing statement did not throw");
         } catch (const db::DbError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("MISSING")), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(file));
-        QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+        QVERIFY(QDir(dir_.path()).entryList({QStringLiteral("half.db*")}, QDir::Files).isEmpty());
     }
 
     void roleKeepsOnlyASaltedHash()
@@ -306,6 +312,105 @@ private slots:
         }
         QSettings another(path(QStringLiteral("config/another.ini")), QSettings::IniFormat);
         QVERIFY(erpdb::rolePasswordFromConfig(another) != made);
+    }
+
+    // The secret never lies in a file others may read: the file is private before the password
+    // reaches it, so no change of permissions follows its arrival.
+    void passwordFileIsPrivateFromItsFirstByte()
+    {
+        const QString folder = path(QStringLiteral("private-config"));
+        QVERIFY(QDir().mkpath(folder));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder).constData(),
+                                  IN_ATTRIB | IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE) >= 0);
+        {
+            QSettings settings(folder + QStringLiteral("/est04.ini"), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("connection/server"), QStringLiteral("plant.db"));
+            settings.sync(); // a file that exists already, readable by all
+            QVERIFY(QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                   | QFile::ReadOther));
+            char drain[4096];
+            while (::read(watch, drain, sizeof drain) > 0) {
+            }
+            erpdb::rolePasswordFromConfig(settings);
+        }
+        QStringList events;
+        char buffer[16384];
+        qsizetype n;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (qsizetype at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = e->len ? QString::fromLocal8Bit(e->name) : QString();
+                if (name == QLatin1String("est04.ini"))
+                    events << ((e->mask & IN_ATTRIB) ? QStringLiteral("attrib")
+                               : (e->mask & IN_MOVED_TO) ? QStringLiteral("moved")
+                               : (e->mask & IN_CREATE) ? QStringLiteral("create")
+                                                        : QStringLiteral("written"));
+                at += qsizetype(sizeof(inotify_event) + e->len);
+            }
+        }
+        ::close(watch);
+        const qsizetype arrived = std::max(events.lastIndexOf(QStringLiteral("moved")), events.lastIndexOf(QStringLiteral("written")));
+        QVERIFY2(arrived >= 0, qPrintable(events.join(u',')));
+        QVERIFY2(!events.mid(events.indexOf(QStringLiteral("moved")) >= 0 ? events.indexOf(QStringLiteral("moved")) : arrived)
+                      .contains(QStringLiteral("attrib")),
+                 qPrintable(events.join(u',')));
+        QCOMPARE(QFile::permissions(folder + QStringLiteral("/est04.ini"))
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QSettings back(folder + QStringLiteral("/est04.ini"), QSettings::IniFormat);
+        QCOMPARE(back.value(QStringLiteral("connection/server")).toString(), QStringLiteral("plant.db"));
+    }
+
+    // A run that makes no database stores no password.
+    void refusedRunStoresNoPassword()
+    {
+        const QString config = path(QStringLiteral("refused-config"));
+        for (const QString& command : {QStringLiteral("init-db"), QStringLiteral("demo-db")}) {
+            const auto [code, err] = runTool({command, path(QStringLiteral("no-such-folder/x.db"))}, config);
+            QVERIFY(code != 0);
+            QVERIFY2(!err.isEmpty(), qPrintable(err));
+            QVERIFY2(!QFile::exists(config + QStringLiteral("/korvo/est04.ini")), qPrintable(command));
+        }
+    }
+
+    // Killed at any moment, demo-db leaves either no file under the name or a complete database;
+    // what it left behind does not stop the next run.
+    void killedDemoNeverLeavesAHalfFile()
+    {
+        const QString config = path(QStringLiteral("kill-config"));
+        const QString file = path(QStringLiteral("killed.db"));
+        const QStringList args{QStringLiteral("demo-db"), file, QStringLiteral("--labels"), QStringLiteral("20000"),
+                               QStringLiteral("--shipped"), QStringLiteral("20000")};
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runTool(args, config).first, 0);
+        const qint64 whole = std::max<qint64>(clock.elapsed(), 50);
+        const auto complete = [&] {
+            Inspect db(file);
+            return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok")
+                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM ETIQUETA WHERE EXPEDIDO = 1")).toInt() == 20000
+                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO_ROLE")).toInt() == 1;
+        };
+        QVERIFY(complete());
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            QFile::remove(file);
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+            tool.setProcessEnvironment(env);
+            tool.start(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"), args);
+            QVERIFY(tool.waitForStarted());
+            QTest::qWait(int(QRandomGenerator::global()->bounded(whole)));
+            tool.kill();
+            tool.waitForFinished();
+            if (QFile::exists(file))
+                QVERIFY2(complete(), qPrintable(QStringLiteral("attempt %1").arg(attempt)));
+        }
+        QFile::remove(file);
+        QCOMPARE(runTool(args, config).first, 0);
+        QVERIFY(complete());
     }
 
     void demoDependsOnlyOnItsSeed()

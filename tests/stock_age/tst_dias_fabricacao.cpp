@@ -323,6 +323,34 @@ private slots:
         QCOMPARE(tabela().size(), 6);
         QVERIFY(tabela().contains(QStringLiteral("7|g|60|69")));
     }
+
+    // A handle opened read-only (a snapshot the host hands over): the default brackets are kept
+    // in memory, nothing is written; with rows in the table, those rows.
+    void readOnlyHandleUsesTheDefaultsInMemory()
+    {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(db_->file().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        db_->database().close();
+        db_->database().adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), raw);
+        dias_->abrir();
+        QCOMPARE(q().recordCount(), 6);
+        QStringList linhas;
+        for (q().first(); !q().eof(); q().next())
+            linhas << QStringLiteral("%1|%2|%3|%4")
+                          .arg(q().fieldByName(QStringLiteral("LINHA")).asInteger())
+                          .arg(descricao())
+                          .arg(q().fieldByName(QStringLiteral("VALOR_INICIAL")).asFloat())
+                          .arg(q().fieldByName(QStringLiteral("VALOR_FINAL")).asFloat());
+        QCOMPARE(linhas, (QStringList{QStringLiteral("1|1 - 15|1|15"), QStringLiteral("2|16 - 25|16|25"),
+                                      QStringLiteral("3|26 - 35|26|35"), QStringLiteral("4|36 - 45|36|45"),
+                                      QStringLiteral("5|46 - 65|46|65"),
+                                      QStringLiteral("6|Acima de 65 Dias|66|9999")}));
+        QCOMPARE(dias_->listaValores()->count(), 6);
+        QVERIFY(tabela().isEmpty());
+        dias_->fechar();
+        db_->database().close();
+        sqlite3_close(raw);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDiasFabricacao)

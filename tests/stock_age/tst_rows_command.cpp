@@ -1,6 +1,8 @@
 // `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
 // option; bad input fails with a message and leaves the database file as it was.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "erpdb/create_database.h"
 #include "erpdb/demo_database.h"
 #include "pg_server.h"
 #include "platform/db/value.h"
@@ -94,15 +97,35 @@ class TestRowsCommand : public QObject {
         return file;
     }
 
-    Execucao est04(const QStringList& args)
+    static QString programa() { return qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"); }
+
+    static Execucao terminar(QProcess& p)
     {
-        QProcess p;
-        p.setProgram(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"));
-        p.setArguments(args);
-        p.start();
         p.waitForFinished(120000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    Execucao est04(const QStringList& args)
+    {
+        QProcess p;
+        p.setProgram(programa());
+        p.setArguments(args);
+        p.start();
+        return terminar(p);
+    }
+
+    // Runs a shell command line with $EST04 naming the tool (for arguments that are not UTF-8).
+    Execucao shell(const QString& linha)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EST04"), programa());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), linha});
+        return terminar(p);
     }
 
 private slots:
@@ -297,6 +320,98 @@ private slots:
         QCOMPARE(hashOf(text), textoAntes);
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+    }
+
+    // Two desks opening the report on a database whose bracket table is empty: the second waits
+    // for the first one's seeding and finds its rows, never seeds them a second time.
+    void racingSeedersLeaveSixRows()
+    {
+        const QString vazio = dir_.filePath(QStringLiteral("corrida-modelo.db"));
+        erpdb::createDatabase(vazio, QStringLiteral("senha-de-teste"));
+        const int pares = qEnvironmentVariableIntValue("EST04_RACE_PAIRS") > 0
+                              ? qEnvironmentVariableIntValue("EST04_RACE_PAIRS") : 50;
+        for (int par = 0; par < pares; ++par) {
+            const QString file = dir_.filePath(QStringLiteral("corrida.db"));
+            QFile::remove(file);
+            QVERIFY(QFile::copy(vazio, file));
+            const QStringList args{QStringLiteral("rows"), QStringLiteral("--db"), file};
+            QProcess a;
+            QProcess b;
+            a.start(programa(), args);
+            b.start(programa(), args);
+            const Execucao ra = terminar(a);
+            const Execucao rb = terminar(b);
+            QVERIFY2(ra.codigo == 0, qPrintable(ra.erro));
+            QVERIFY2(rb.codigo == 0, qPrintable(rb.erro));
+            QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
+        }
+    }
+
+    // A backup or snapshot the user may only read is reported on with the default brackets, and
+    // nothing is written to it.
+    void readOnlyDatabaseUsesTheDefaultBrackets()
+    {
+        const QString gravavel = copia(QStringLiteral("gravavel.db"));
+        const Execucao esperado = est04({QStringLiteral("rows"), QStringLiteral("--db"), gravavel});
+        QVERIFY2(esperado.codigo == 0, qPrintable(esperado.erro));
+
+        const QString file = copia(QStringLiteral("somente-leitura.db"));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                       | QFileDevice::ExeOther));
+        const QByteArray antes = hashOf(file);
+        QProcess p;
+        // The administrator may write any file: the tool then runs as an ordinary user.
+        p.setChildProcessModifier([] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(99);
+        });
+        p.start(programa(), {QStringLiteral("rows"), QStringLiteral("--db"), file});
+        const Execucao r = terminar(p);
+        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+        QCOMPARE(r.erro, QString());
+        // The same rows as with the default brackets stored (the moment of the run aside).
+        const auto semMomento = [](const QByteArray& csv) {
+            auto linhas = lerCsv(QString::fromUtf8(csv));
+            const qsizetype momento = linhas.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
+            for (QStringList& l : linhas)
+                l.removeAt(momento);
+            return linhas;
+        };
+        QVERIFY(semMomento(r.saida).size() > 10);
+        QVERIFY(semMomento(r.saida) == semMomento(esperado.saida));
+        QCOMPARE(hashOf(file), antes);
+        QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+    }
+
+    void helpAndAQuietRun()
+    {
+        for (const QString& opcao : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("help")}) {
+            const Execucao r = est04({opcao});
+            QCOMPARE(r.codigo, 0);
+            QVERIFY(r.saida.contains("demo-db"));
+            QCOMPARE(r.erro, QString());
+        }
+        // The toolkit has nothing to say on a normal run.
+        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), copia(QStringLiteral("quieto.db"))});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.erro, QString());
+    }
+
+    // A name that is not UTF-8 names the same file all the way down.
+    void fileNamesKeepTheirBytes()
+    {
+        const Execucao feito = shell(QStringLiteral("\"$EST04\" demo-db \"$(printf 'caf\\351.db')\" --labels 20"));
+        QVERIFY2(feito.codigo == 0, qPrintable(feito.erro));
+        // Exactly that name, and no other.
+        const Execucao existe = shell(QStringLiteral("set -- caf*; test $# -eq 1 && test -f \"$(printf 'caf\\351.db')\""));
+        QCOMPARE(existe.codigo, 0);
+        const Execucao linhas = shell(QStringLiteral("\"$EST04\" rows --db \"$(printf 'caf\\351.db')\""));
+        QVERIFY2(linhas.codigo == 0, qPrintable(linhas.erro));
+        QVERIFY(lerCsv(QString::fromUtf8(linhas.saida)).size() > 1);
+        QCOMPARE(shell(QStringLiteral("set -- caf*; test $# -eq 1")).codigo, 0);
     }
 };
 

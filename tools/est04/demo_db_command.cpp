@@ -30,7 +30,8 @@ int demoDbCommand(const QStringList& args)
     if (server)
         erpdb::createDemoPostgres(file, erpdb::rolePasswordFromConfig(), options);
     else
-        erpdb::createDemoDatabase(file, erpdb::rolePasswordFromConfig(), options);
+        erpdb::makeWithRolePassword(
+            file, [&](const QString& password) { erpdb::createDemoDatabase(file, password, options); });
     printOut(QStringLiteral("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
                  .arg(server ? db::pg::redactConnectionString(file) : file).arg(options.inStock).arg(options.shipped).arg(options.seed)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));

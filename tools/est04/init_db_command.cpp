@@ -19,7 +19,7 @@ int initDbCommand(const QStringList& args)
     }
     // Checked before the configuration is read, so a refused run changes nothing anywhere.
     erpdb::checkNewFile(file);
-    erpdb::createDatabase(file, erpdb::rolePasswordFromConfig());
+    erpdb::makeWithRolePassword(file, [&](const QString& password) { erpdb::createDatabase(file, password); });
     printOut(QStringLiteral("Created the empty ERP database %1\n").arg(file));
     return exitOk;
 }

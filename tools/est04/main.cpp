@@ -6,6 +6,7 @@
 #include "command_args.h"
 #include "commands.h"
 #include "console.h"
+#include "platform/db/file_name.h"
 
 namespace {
 
@@ -42,14 +43,30 @@ int dispatch(const QStringList& args)
     return est04::exitFailure;
 }
 
+// The tool reports through its own messages; the toolkit's warnings and notes (a runtime folder
+// it defaults, a platform setting) say nothing to its user and would mix into its output.
+// Critical and fatal messages still reach standard error.
+void toolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        est04::printError(message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(toolkitMessage);
     // The tool never opens a window; painting (logos, report pages) still needs a GUI
     // application, which the offscreen platform provides on machines without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The arguments as the bytes given, so that a file name that is not UTF-8 still names its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(db::fileNameFromBytes(QByteArray(argv[i])));
+    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+        return est04::helpCommand({});
     QGuiApplication app(argc, argv);
-    return dispatch(QCoreApplication::arguments().mid(1));
+    return dispatch(args);
 }

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
+#include "platform/db/file_name.h"
 #include "platform/errors.h"
 
 namespace {
@@ -25,17 +26,16 @@ HostWindow::HostWindow(const HostOptions& options) : options_(options)
     db::Params company{{QStringLiteral("empresa"), db::Value(double(options_.company))}};
     connection_->execute(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), company);
     writeSessionParameters();
-
-    library_ = dlopen(options_.modulePath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library_)
-        throw platform::Error(QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
-    dbSync_ = reinterpret_cast<Est04DBSync>(dlsym(library_, "DBSync"));
-    report_ = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library_, "Ex_F_RIdadeEstoque"));
-    libExit_ = reinterpret_cast<Est04LibExit>(dlsym(library_, "LibExit"));
-    if (!dbSync_ || !report_ || !libExit_)
-        throw platform::Error(QStringLiteral("O módulo não exporta DBSync, Ex_F_RIdadeEstoque e LibExit."));
-    handle_ = {sessionName_.constData(), driverName_.constData(), connection_->nativeHandle()};
-    dbSync_(nullptr, &handle_, nullptr);
+    try {
+        loadModule();
+    } catch (...) {
+        // The rows were meant for this start only; left behind, the next start would read them.
+        try {
+            removeSessionParameters();
+        } catch (...) { // the error that stopped the start is the one to report
+        }
+        throw;
+    }
 
     auto* action = menuBar()->addMenu(QStringLiteral("&Relatórios"))->addAction(kReportTitle);
     connect(action, &QAction::triggered, this, &HostWindow::openReport);
@@ -52,6 +52,25 @@ HostWindow::~HostWindow()
         libExit_();
     if (library_)
         dlclose(library_);
+}
+
+void HostWindow::loadModule()
+{
+    library_ = dlopen(db::fileNameBytes(options_.modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library_)
+        throw platform::Error(QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
+    dbSync_ = reinterpret_cast<Est04DBSync>(dlsym(library_, "DBSync"));
+    report_ = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library_, "Ex_F_RIdadeEstoque"));
+    libExit_ = reinterpret_cast<Est04LibExit>(dlsym(library_, "LibExit"));
+    if (!dbSync_ || !report_ || !libExit_)
+        throw platform::Error(QStringLiteral("O módulo não exporta DBSync, Ex_F_RIdadeEstoque e LibExit."));
+    handle_ = {sessionName_.constData(), driverName_.constData(), connection_->nativeHandle()};
+    dbSync_(nullptr, &handle_, nullptr);
+}
+
+void HostWindow::removeSessionParameters()
+{
+    connection_->execute(QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'"), {});
 }
 
 void HostWindow::writeSessionParameters()

@@ -27,6 +27,9 @@ public:
 
 private:
     void writeSessionParameters();
+    void removeSessionParameters();
+    // Loads the module, finds its exports and calls DBSync.
+    void loadModule();
     void fail(const QString& what, const std::exception& e);
 
     HostOptions options_;

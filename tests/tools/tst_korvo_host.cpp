@@ -1,0 +1,110 @@
+// korvo-host as a program: its help and its start-up errors without a display, and the session
+// rows it leaves behind when the module cannot be loaded.
+#include <sqlite3.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "erpdb/create_database.h"
+
+namespace {
+
+struct Run {
+    bool finished = false;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+int sessionRows(const QString& file)
+{
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM KORVO_SESSION", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+class TestKorvoHost : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString database_;
+
+    // Runs the host; display "" runs it on a machine without any display.
+    Run host(const QStringList& args, const QString& platform)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/korvo-host"), args);
+        Run r;
+        r.finished = p.waitForFinished(60000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        database_ = dir_.filePath(QStringLiteral("erp.db"));
+        erpdb::createDatabase(database_, QStringLiteral("senha-de-teste"));
+    }
+
+    void helpAndBadArgumentsWithoutADisplay()
+    {
+        const Run help = host({QStringLiteral("--help")}, QString());
+        QVERIFY(help.finished);
+        QCOMPARE(help.code, 0);
+        QVERIFY2(help.out.contains(QLatin1String("--db")), qPrintable(help.out + help.err));
+        const Run bad = host({QStringLiteral("--language"), QStringLiteral("x")}, QString());
+        QVERIFY(bad.finished);
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.contains(QLatin1String("--language")), qPrintable(bad.err));
+    }
+
+    // The module cannot be loaded: the error reaches standard error and the host ends (no dialog
+    // waits for a user who is not there), and the session rows it wrote for the module are gone.
+    void failedStartRemovesTheSessionRows_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("no display") << QString();
+        QTest::newRow("offscreen") << QStringLiteral("offscreen");
+    }
+    void failedStartRemovesTheSessionRows()
+    {
+        QFETCH(QString, platform);
+        const Run r = host({QStringLiteral("--db"), database_, QStringLiteral("--module"),
+                            dir_.filePath(QStringLiteral("missing/libest04.so")), QStringLiteral("--language"),
+                            QStringLiteral("3")},
+                           platform);
+        QVERIFY2(r.finished, "the host did not end");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Não foi possível carregar o módulo")), qPrintable(r.err));
+        QCOMPARE(sessionRows(database_), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKorvoHost)
+#include "tst_korvo_host.moc"
