@@ -417,16 +417,19 @@ void createDemoDatabase(const QString& file, const QString& rolePassword, const 
     db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536");
     db.begin();
     createObjects(db, rolePassword);
-    SqliteWriter writer(db);
-    writeMasterData(writer, products);
     // Building the label indexes once after the load sorts their entries in one go, several
     // times faster than inserting them label by label.
     const QStringList labelIndexes = db.column(
         "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL");
-    for (const QString& name : db.column("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                         "AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL"))
-        db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
-    writeLabels(writer, counts, options, now, products);
+    {
+        // The writer's statements are finalized before the file is closed and renamed.
+        SqliteWriter writer(db);
+        writeMasterData(writer, products);
+        for (const QString& name : db.column("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                             "AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL"))
+            db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        writeLabels(writer, counts, options, now, products);
+    }
     for (const QString& sql : labelIndexes)
         db.exec(sql);
     db.commit();

@@ -232,6 +232,9 @@ void DiasFabricacao::GravarDiasFabricacao()
 
     dados.close();
     dados.open();
+    // All six rows at once: a statement left half read keeps the file's read lock on the
+    // embedded engine, and other desks could not store meanwhile.
+    dados.fetchAll();
 }
 
 void DiasFabricacao::Q_DiasFabricacaoBeforeInsert(db::Query&)
