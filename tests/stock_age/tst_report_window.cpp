@@ -180,6 +180,16 @@ class TestReportWindow : public QObject {
         QTest::keyClicks(grid->cellEditor(), final_);
     }
 
+    // The text beside an entry.
+    QLabel* rotuloDe(const QString& entry) const
+    {
+        const QMap<QString, QLabel*> labels{{u("edtEmpresa"), w_->lblEmpresa},
+                                            {u("edtAlmoxarifado"), w_->lblAlmoxarifadoDescricao},
+                                            {u("edtLinhaProduto"), w_->lblLinha},
+                                            {u("EdtProduto"), w_->lblProdutoSel}};
+        return labels.value(entry);
+    }
+
     // Imprime with the print dialog cancelled: the run binds and opens the query, nothing prints.
     void executarSemImprimir()
     {
@@ -363,11 +373,7 @@ private slots:
             QCOMPARE(QString::number(numeric->Value()), value);
         else
             QCOMPARE(field->text(), value);
-        const QMap<QString, QLabel*> labels{{u("edtEmpresa"), w_->lblEmpresa},
-                                            {u("edtAlmoxarifado"), w_->lblAlmoxarifadoDescricao},
-                                            {u("edtLinhaProduto"), w_->lblLinha},
-                                            {u("EdtProduto"), w_->lblProdutoSel}};
-        QCOMPARE(labels.value(entry)->text(), label);
+        QCOMPARE(rotuloDe(entry)->text(), label);
         QVERIFY(messages().isEmpty());
     }
 
@@ -424,11 +430,7 @@ private slots:
             QCOMPARE(QString::number(numeric->Value()), remains);
         else
             QCOMPARE(field->text(), remains);
-        const QMap<QString, QLabel*> labels{{u("edtEmpresa"), w_->lblEmpresa},
-                                            {u("edtAlmoxarifado"), w_->lblAlmoxarifadoDescricao},
-                                            {u("edtLinhaProduto"), w_->lblLinha},
-                                            {u("EdtProduto"), w_->lblProdutoSel}};
-        QCOMPARE(labels.value(entry)->text(), label);
+        QCOMPARE(rotuloDe(entry)->text(), label);
         QCOMPARE(focusedName(), focus);
     }
 
