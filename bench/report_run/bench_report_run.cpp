@@ -9,6 +9,7 @@
 //   bench_report_run --benchmark_repetitions=5   # the summary then gives the medians
 //
 // The databases are those of bench_stock_age (the same folder and names), made on first use.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "platform/ui/wait_cursor.h"
 #include "stock_age/layout_relatorio.h"
 #include "stock_age/relatorio.h"
 
@@ -77,6 +79,28 @@ void consulta(benchmark::State& state, const Base& base)
         linhas = q.fetchedCount();
     }
     state.counters["rows"] = linhas;
+}
+
+// The query alone as the report window runs it: under BusyWait, which lets the windows repaint
+// every 50 ms while the statement runs. Counts how often they could and the longest stretch
+// without (the window's longest freeze), beside the query's time without it.
+void consultaPintando(benchmark::State& state, const Base& base)
+{
+    Conexao conexao(base.arquivo);
+    const stock_age::FiltrosRelatorio filtros = filtrosPadrao();
+    int pinturas = 0;
+    qint64 maiorIntervalo = 0;
+    for (auto _ : state) {
+        db::Query q;
+        stock_age::prepararRelatorio(q);
+        const ui::BusyWait ocupado(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
+        stock_age::executarRelatorio(q, filtros);
+        q.fetchAll();
+        pinturas = ocupado.repaints();
+        maiorIntervalo = std::max(maiorIntervalo, ocupado.longestGapMs());
+    }
+    state.counters["repaints"] = pinturas;
+    state.counters["longest_gap_ms"] = double(maiorIntervalo);
 }
 
 // The run up to the first page on screen: the query bound and opened, the layout's first page laid
@@ -184,6 +208,9 @@ int main(int argc, char* argv[])
 
     for (const Base& b : bases) {
         benchmark::RegisterBenchmark(("query/" + b.nome()).c_str(), [b](benchmark::State& s) { consulta(s, b); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("query_repainting/" + b.nome()).c_str(),
+                                     [b](benchmark::State& s) { consultaPintando(s, b); })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("first_page/" + b.nome()).c_str(),
                                      [b](benchmark::State& s) { primeiraPagina(s, b, false); })
