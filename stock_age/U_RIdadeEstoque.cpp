@@ -147,7 +147,6 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
     MainTable = Q_Relatorio;
 
     // Both toolbar buttons run the report; the handler tells them apart by the sender.
-    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
 
     edtEmpresa->OnExit = [this](TNumEdit*) { edtEmpresaExit(); };
@@ -593,16 +592,6 @@ stock_age::CabecalhoRelatorio TF_RIdadeEstoque::cabecalho() const
 }
 
 void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
-{
-    executar(Sender);
-}
-
-void TF_RIdadeEstoque::B_ImprimeClick(QObject* Sender)
-{
-    executar(Sender);
-}
-
-void TF_RIdadeEstoque::executar(QObject* Sender)
 {
     // An exit check that refused its entry as the run took the focus away ends the run too.
     if (saidaRecusada_) {

@@ -91,15 +91,13 @@ public:
 
 protected:
     void FormShow() override;
+    // The run, for either toolbar button (Sender tells which).
     void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AtualizarTipoRelatorio();
-    // The run of either toolbar button.
-    void executar(QObject* Sender);
     // An exit check that refused its entry (after its warning) also ends the action that took
     // the focus away, such as a run.
     [[noreturn]] void recusar();

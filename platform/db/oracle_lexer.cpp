@@ -116,4 +116,51 @@ QString join(const std::vector<Token>& tokens)
     return out;
 }
 
+size_t blockEnd(const std::vector<Token>& tokens)
+{
+    for (size_t k = tokens.size() - 1; k > 0; --k)
+        if (tokens[k].isWord("END"))
+            return k;
+    return tokens.size() - 1;
+}
+
+std::vector<std::vector<Token>> blockStatements(const std::vector<Token>& tokens, size_t end)
+{
+    std::vector<std::vector<Token>> statements;
+    std::vector<Token> piece;
+    int depth = 0;
+    auto flush = [&] {
+        piece.push_back(Token{});
+        statements.push_back(std::move(piece));
+        piece.clear();
+    };
+    for (size_t k = 1; k < end; ++k) {
+        const Token& t = tokens[k];
+        if (t.is("("))
+            ++depth;
+        else if (t.is(")"))
+            --depth;
+        if (t.is(";") && depth <= 0) {
+            flush();
+            depth = 0;
+        } else {
+            piece.push_back(t);
+        }
+    }
+    if (!piece.empty())
+        flush();
+    return statements;
+}
+
+QString redact(const QString& sql)
+{
+    std::vector<Token> tokens = tokenize(sql);
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].isWord("IDENTIFIED") && tokens[k + 1].isWord("BY") && tokens[k + 2].kind != Token::Kind::End
+            && tokens[k + 2].kind != Token::Kind::Bind)
+            tokens[k + 2].text = QStringLiteral("********");
+    }
+    return join(tokens);
+}
+
 } // namespace db::oracle

@@ -37,4 +37,14 @@ std::vector<Token> tokenize(const QString& sql);
 // The tokens joined back into text.
 QString join(const std::vector<Token>& tokens);
 
+// In the tokens of "BEGIN statement; ... END;": the position of the last END (the End token's
+// when there is none).
+size_t blockEnd(const std::vector<Token>& tokens);
+// The statements between BEGIN (position 0) and position end, split at the semicolons outside
+// parentheses; each ends with an End token.
+std::vector<std::vector<Token>> blockStatements(const std::vector<Token>& tokens, size_t end);
+
+// The statement with the password of "IDENTIFIED BY password" masked, for error texts and logs.
+QString redact(const QString& sql);
+
 } // namespace db::oracle

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include "platform/db/oracle_lexer.h"
 #include "platform/db/dberror.h"
 #include "platform/db/drivers.h"
 #include "platform/db/oracle_format.h"
@@ -375,7 +376,7 @@ public:
 
     std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
     {
-        const QString shown = pg::redact(sql);
+        const QString shown = oracle::redact(sql);
         const pg::Translation t = pg::translate(sql);
         if (t.block || t.statements.size() != 1 || isControl(t.statements.front().sql)) {
             runAll(t, params, shown);
@@ -393,7 +394,7 @@ public:
 
     int execute(const QString& sql, const Params& params) override
     {
-        return runAll(pg::translate(sql), params, pg::redact(sql));
+        return runAll(pg::translate(sql), params, oracle::redact(sql));
     }
 
     void begin() override

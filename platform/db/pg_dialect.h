@@ -36,9 +36,6 @@ struct Translation {
 // it never reaches the server's statement text.
 Translation translate(const QString& oracleSql);
 
-// The statement with the password of "IDENTIFIED BY password" masked, for error texts and logs.
-QString redact(const QString& oracleSql);
-
 // A connection string with its password masked ("postgresql://user:********@host/db",
 // "password=********").
 QString redactConnectionString(const QString& connection);

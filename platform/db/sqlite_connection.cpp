@@ -7,6 +7,7 @@
 #include <optional>
 
 
+#include "platform/db/oracle_lexer.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/file_name.h"
@@ -240,7 +241,7 @@ public:
         try {
             return run(sql, params);
         } catch (const DbError& e) {
-            throw DbError(e.message(), e.code(), sqlite::redact(sql));
+            throw DbError(e.message(), e.code(), oracle::redact(sql));
         }
     }
 
@@ -250,7 +251,7 @@ public:
             const sqlite::Translation t = translated(sql);
             return runAll(t, params);
         } catch (const DbError& e) {
-            throw DbError(e.message(), e.code(), sqlite::redact(sql));
+            throw DbError(e.message(), e.code(), oracle::redact(sql));
         }
     }
 
@@ -301,7 +302,7 @@ private:
             control(s);
             return std::make_unique<SqliteCursor>(db_, Statement(), sql);
         }
-        return std::make_unique<SqliteCursor>(db_, prepare(db_, s, params), sqlite::redact(sql));
+        return std::make_unique<SqliteCursor>(db_, prepare(db_, s, params), oracle::redact(sql));
     }
 
     static bool isControl(const QString& s)

@@ -904,52 +904,16 @@ Translation translate(const QString& oracleSql)
     // BEGIN statement; ... END; : the statements between, split at the semicolons outside
     // parentheses.
     result.block = true;
-    size_t end = tokens.size() - 1;
-    for (size_t k = tokens.size() - 1; k > 0; --k) {
-        if (tokens[k].isWord("END")) {
-            end = k;
-            break;
-        }
-    }
+    const size_t end = oracle::blockEnd(tokens);
     for (size_t k = end + 1; k + 1 < tokens.size(); ++k)
         if (!tokens[k].is(";"))
             refuseSecondStatement(oracleSql);
-    Tokens piece;
-    int depth = 0;
-    auto flush = [&]() {
-        piece.push_back(Token{});
+    for (Tokens& piece : oracle::blockStatements(tokens, end)) {
         const QString s = StatementTranslator(std::move(piece), result.bindNames).translate(true);
         if (!s.isEmpty())
             result.statements.push_back(s);
-        piece.clear();
-    };
-    for (size_t k = 1; k < end; ++k) {
-        const Token& t = tokens[k];
-        if (t.is("("))
-            ++depth;
-        else if (t.is(")"))
-            --depth;
-        if (t.is(";") && depth <= 0) {
-            flush();
-            depth = 0;
-        } else {
-            piece.push_back(t);
-        }
     }
-    if (!piece.empty())
-        flush();
     return result;
-}
-
-QString redact(const QString& oracleSql)
-{
-    Tokens tokens = oracle::tokenize(oracleSql);
-    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
-        if (tokens[k].isWord("IDENTIFIED") && tokens[k + 1].isWord("BY") && tokens[k + 2].kind != Kind::End
-            && tokens[k + 2].kind != Kind::Bind)
-            tokens[k + 2].text = QStringLiteral("********");
-    }
-    return oracle::join(tokens);
 }
 
 } // namespace db::sqlite

@@ -25,9 +25,6 @@ struct Translation {
 // quoted identifiers, comments and bind variables pass through untouched.
 Translation translate(const QString& oracleSql);
 
-// The statement with the password of "IDENTIFIED BY password" masked, for error texts and logs.
-QString redact(const QString& oracleSql);
-
 // Installs the engine functions on a connection (DECODE, NVL, TRUNC, TO_CHAR, TO_NUMBER,
 // SYSDATE, USER, the ERP routines ...) and the connection settings the dialect needs
 // (case-sensitive LIKE). Does nothing when the connection has them already, so that a module

@@ -247,16 +247,22 @@ std::optional<bool> decodeMatches(sqlite3_context* ctx, sqlite3_value* a, sqlite
     return x == y;
 }
 
+// DECODE compares as its first search value reads: as numbers, as texts, or as they are.
+CompareAs compareAsFirstSearch(sqlite3_value* firstSearch)
+{
+    const int type = sqlite3_value_type(firstSearch);
+    return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CompareAs::Number
+           : type == SQLITE_TEXT                            ? CompareAs::Text
+                                                            : CompareAs::Value;
+}
+
 void decodeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 3) {
         fail(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
         return;
     }
-    const int firstSearchType = sqlite3_value_type(argv[1]);
-    const CompareAs how = (firstSearchType == SQLITE_INTEGER || firstSearchType == SQLITE_FLOAT) ? CompareAs::Number
-                          : firstSearchType == SQLITE_TEXT                                     ? CompareAs::Text
-                                                                                               : CompareAs::Value;
+    const CompareAs how = compareAsFirstSearch(argv[1]);
     sqlite3_value* chosen = nullptr;
     int k = 1;
     for (; k + 1 < argc; k += 2) {
@@ -322,10 +328,7 @@ void decodeMatchFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         fail(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
         return;
     }
-    const int firstSearchType = sqlite3_value_type(argv[1]);
-    const CompareAs how = (firstSearchType == SQLITE_INTEGER || firstSearchType == SQLITE_FLOAT) ? CompareAs::Number
-                          : firstSearchType == SQLITE_TEXT                                     ? CompareAs::Text
-                                                                                               : CompareAs::Value;
+    const CompareAs how = compareAsFirstSearch(argv[1]);
     for (int k = 1; k < argc; ++k) {
         const int m = decodeCompare(argv[0], argv[k], how);
         if (m != 0) {

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
+#include "platform/db/oracle_lexer.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlite_dialect.h"
@@ -771,8 +772,7 @@ void TestDialect::oracleErrors()
         QVERIFY2(!e.message().contains(QLatin1String("errada123")), "the password shows in the message");
     }
     // The redacted form of a statement never holds a password written in it.
-    QVERIFY(!db::sqlite::redact(sql).contains(QLatin1String("errada123")));
-    QVERIFY(!db::pg::redact(sql).contains(QLatin1String("errada123")));
+    QVERIFY(!db::oracle::redact(sql).contains(QLatin1String("errada123")));
 }
 
 void TestDialect::stockAgeQuery_data()
