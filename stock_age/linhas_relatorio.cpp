@@ -6,7 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "stock_age/csv_linhas.h"
+#include "stock_age/csv_rows.h"
 #include "stock_age/dias_fabricacao.h"
 #include "stock_age/relatorio.h"
 
@@ -52,7 +52,7 @@ void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& fil
     executarRelatorioArquivo(arquivo, filtros, {}, [&csv](db::Query& Q_Relatorio, db::Query&) {
         QBuffer buffer(&csv);
         buffer.open(QIODevice::WriteOnly);
-        escreverCsv(Q_Relatorio, buffer);
+        writeCsv(Q_Relatorio, buffer);
     });
     if (saida.write(csv) != csv.size())
         throw platform::Error(QStringLiteral("Cannot write the rows: %1").arg(saida.errorString()));

@@ -30,7 +30,7 @@ using UsarRelatorio = std::function<void(db::Query& Q_Relatorio, db::Query& Q_Di
 void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
                               const VerificarRelatorio& verificar, const UsarRelatorio& usar);
 
-// The rows as CSV (csv_linhas.h) through executarRelatorioArquivo. Nothing reaches saida unless
+// The rows as CSV (csv_rows.h) through executarRelatorioArquivo. Nothing reaches saida unless
 // every row was read.
 void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida);
 

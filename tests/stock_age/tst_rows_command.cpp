@@ -14,7 +14,7 @@
 #include "erpdb/demo_database.h"
 #include "pg_server.h"
 #include "platform/db/value.h"
-#include "stock_age/csv_linhas.h"
+#include "stock_age/csv_rows.h"
 #include "stock_age/relatorio.h"
 
 namespace {
@@ -162,7 +162,7 @@ private slots:
     {
         QFETCH(db::Value, valor);
         QFETCH(int, tipo);
-        QTEST(stock_age::campoCsv(valor, db::FieldType(tipo)), "campo");
+        QTEST(stock_age::csvField(valor, db::FieldType(tipo)), "campo");
     }
 
     void defaultsPrintEveryProduct()

@@ -11,10 +11,10 @@ namespace stock_age {
 // One value as a CSV field: numbers with "." as decimal point (whole numbers without decimals),
 // Null as nothing, date-times as YYYY-MM-DD HH:MM:SS, text quoted as RFC 4180 asks (in double
 // quotes, quotes doubled) when it holds a comma, a quote or a line break.
-QString campoCsv(const db::Value& valor, db::FieldType tipo);
+QString csvField(const db::Value& value, db::FieldType type);
 
 // Writes the header and every row of the open query, from its first row on, UTF-8, lines ending
 // in "\n". Moves the query to its end.
-void escreverCsv(db::Query& query, QIODevice& saida);
+void writeCsv(db::Query& query, QIODevice& out);
 
 } // namespace stock_age
