@@ -29,7 +29,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
-#include "printform/preview_report.h"
+#include "support/preview_report.h"
 #include "support/test_database.h"
 
 using est04::Module;

@@ -18,7 +18,7 @@
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/module_application.h"
-#include "sample_table.h"
+#include "support/sample_table.h"
 
 namespace {
 

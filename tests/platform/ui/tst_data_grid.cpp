@@ -14,7 +14,7 @@
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
-#include "sample_table.h"
+#include "support/sample_table.h"
 
 using db::Query;
 

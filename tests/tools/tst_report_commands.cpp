@@ -9,9 +9,9 @@
 #include <QtTest>
 
 #include "erpdb/demo_database.h"
-#include "printform/xlsx_reader.h"
 #include "stock_age/relatorio.h"
 #include "support/pdf_text.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 
