@@ -32,7 +32,7 @@
 #include "support/preview_report.h"
 #include "support/test_database.h"
 
-using est04::Module;
+using host::Module;
 
 namespace {
 
