@@ -31,9 +31,9 @@ std::unique_ptr<Module>& theModule()
 const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
 } // namespace
 
-bool relogioAceitavel(double servidor, double local)
+bool clockWithinLimit(double server, double local)
 {
-    return !(servidor - 0.125 > local || servidor + 0.125 < local);
+    return !(server - 0.125 > local || server + 0.125 < local);
 }
 
 Module::Module() : application_(std::make_unique<ui::ModuleApplication>()) {}
@@ -110,9 +110,9 @@ void Module::openReport(bool modal)
         return;
     }
     const std::unique_ptr<QDialog> owned(window);
-    const double servidor = DataServidor().days;
+    const double server = DataServidor().days;
     const double local = db::DateTime::fromQDateTime(platform::Clock::now()).days;
-    if (!relogioAceitavel(servidor, local)) {
+    if (!clockWithinLimit(server, local)) {
         ui::MessageBox::warning(kClockWarning);
         return;
     }

@@ -59,7 +59,7 @@ private:
 };
 
 // The server clock may differ from the local one by three hours at most (0.125 day, included).
-bool relogioAceitavel(double servidor, double local);
+bool clockWithinLimit(double server, double local);
 
 } // namespace host
 

@@ -146,7 +146,7 @@ private slots:
         QFETCH(double, difference);
         QFETCH(bool, accepted);
         const double local = 46000.5;
-        QCOMPARE(host::relogioAceitavel(local + difference, local), accepted);
+        QCOMPARE(host::clockWithinLimit(local + difference, local), accepted);
     }
 
     void modalReportChecksTheServerClock_data()
