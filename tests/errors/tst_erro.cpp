@@ -52,6 +52,17 @@ void readAndClickOk(QObject* context, Seen& seen, bool* shown = nullptr)
         shown);
 }
 
+// Reads the platform's message box when it shows and closes it with Enter.
+void readAndPressEnter(QObject* context, QString& text, bool* shown)
+{
+    modal::whenShown<QMessageBox>(
+        context, [&text](QMessageBox& box) {
+            text = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        },
+        shown);
+}
+
 void raise(const QString& message)
 {
     ui::dispatch([message] { throw db::DbError(message, 1); });
@@ -343,12 +354,7 @@ private slots:
         pendingInconsistencies(2);
         QString shown;
         bool boxShown = false;
-        modal::whenShown<QMessageBox>(
-            &scope, [&](QMessageBox& box) {
-                shown = box.text();
-                QTest::keyClick(&box, Qt::Key_Return);
-            },
-            &boxShown);
+        readAndPressEnter(&scope, shown, &boxShown);
         modal::ShowCounter<TF_ProcessarContabilizacaoInconsistencia> listShows;
         raise(QStringLiteral("ORA-20100: CTB_ONLINE recusado"));
         // The platform's display shows the error and the failure; the rows are gone all the same.
@@ -370,12 +376,7 @@ private slots:
         DataModule_Library()->Database1.setParams({});
         QString shown;
         bool boxShown = false;
-        modal::whenShown<QMessageBox>(
-            &scope, [&](QMessageBox& box) {
-                shown = box.text();
-                QTest::keyClick(&box, Qt::Key_Return);
-            },
-            &boxShown);
+        readAndPressEnter(&scope, shown, &boxShown);
         modal::ShowCounter<TF_Erro> errorShows;
         raise(QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
         QVERIFY(boxShown);
