@@ -12,22 +12,22 @@
 
 EST04_EXPORT void DBSync(void*, const Est04ConnectionHandle* handle, void*)
 {
-    est04::Module::startUp();
-    est04::Module::current().dbSync(handle);
+    host::Module::startUp();
+    host::Module::current().dbSync(handle);
 }
 
 EST04_EXPORT void Ex_F_RIdadeEstoque(void*, unsigned char modal)
 {
-    est04::Module::startUp();
-    est04::Module::current().openReport(modal != 0);
+    host::Module::startUp();
+    host::Module::current().openReport(modal != 0);
 }
 
 EST04_EXPORT void LibExit(void)
 {
-    est04::Module::current().libExit();
+    host::Module::current().libExit();
 }
 
 __attribute__((destructor)) static void est04Unload()
 {
-    est04::Module::shutDown();
+    host::Module::shutDown();
 }

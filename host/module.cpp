@@ -19,7 +19,7 @@
 #include "platform/ui/module_application.h"
 #include "stock_age/U_RIdadeEstoque.h"
 
-namespace est04 {
+namespace host {
 
 namespace {
 std::unique_ptr<Module>& theModule()
@@ -31,9 +31,9 @@ std::unique_ptr<Module>& theModule()
 const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
 } // namespace
 
-bool relogioAceitavel(double servidor, double local)
+bool clockWithinLimit(double server, double local)
 {
-    return !(servidor - 0.125 > local || servidor + 0.125 < local);
+    return !(server - 0.125 > local || server + 0.125 < local);
 }
 
 Module::Module() : application_(std::make_unique<ui::ModuleApplication>()) {}
@@ -110,9 +110,9 @@ void Module::openReport(bool modal)
         return;
     }
     const std::unique_ptr<QDialog> owned(window);
-    const double servidor = DataServidor().days;
+    const double server = DataServidor().days;
     const double local = db::DateTime::fromQDateTime(platform::Clock::now()).days;
-    if (!relogioAceitavel(servidor, local)) {
+    if (!clockWithinLimit(server, local)) {
         ui::MessageBox::warning(kClockWarning);
         return;
     }
@@ -129,12 +129,12 @@ void Module::libExit()
     dataModule_.reset();
 }
 
-} // namespace est04
+} // namespace host
 
 TDataModule_Library* DataModule_Library()
 {
     try {
-        return est04::Module::current().dataModule();
+        return host::Module::current().dataModule();
     } catch (const platform::Error&) {
         return nullptr;
     }
@@ -142,10 +142,10 @@ TDataModule_Library* DataModule_Library()
 
 namespace {
 template <typename Instance>
-Instance* moduleInstance(Instance* (est04::Module::*get)() const)
+Instance* moduleInstance(Instance* (host::Module::*get)() const)
 {
     try {
-        return (est04::Module::current().*get)();
+        return (host::Module::current().*get)();
     } catch (const platform::Error&) {
         return nullptr;
     }
@@ -154,25 +154,25 @@ Instance* moduleInstance(Instance* (est04::Module::*get)() const)
 
 lookup::TF_PesquisaGlobal* F_PesquisaGlobal()
 {
-    return moduleInstance(&est04::Module::pesquisaGlobal);
+    return moduleInstance(&host::Module::pesquisaGlobal);
 }
 
 lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2()
 {
-    return moduleInstance(&est04::Module::pesquisaGlobal2);
+    return moduleInstance(&host::Module::pesquisaGlobal2);
 }
 
 lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5()
 {
-    return moduleInstance(&est04::Module::pesquisaGlobal5);
+    return moduleInstance(&host::Module::pesquisaGlobal5);
 }
 
 lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
 {
-    return moduleInstance(&est04::Module::pesquisaGlobal5Report);
+    return moduleInstance(&host::Module::pesquisaGlobal5Report);
 }
 
 TF_Erro* F_Erro()
 {
-    return moduleInstance(&est04::Module::erro);
+    return moduleInstance(&host::Module::erro);
 }

@@ -21,7 +21,7 @@ class TF_PesquisaGlobal5;
 class TF_PesquisaGlobal5Report;
 } // namespace lookup
 
-namespace est04 {
+namespace host {
 
 class Module {
 public:
@@ -59,9 +59,9 @@ private:
 };
 
 // The server clock may differ from the local one by three hours at most (0.125 day, included).
-bool relogioAceitavel(double servidor, double local);
+bool clockWithinLimit(double server, double local);
 
-} // namespace est04
+} // namespace host
 
 // The module-wide data module (null before start-up and after LibExit).
 TDataModule_Library* DataModule_Library();

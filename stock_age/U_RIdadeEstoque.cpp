@@ -622,7 +622,7 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
 TF_RIdadeEstoque* F_RIdadeEstoque()
 {
     try {
-        return qobject_cast<TF_RIdadeEstoque*>(est04::Module::current().lastReportWindow());
+        return qobject_cast<TF_RIdadeEstoque*>(host::Module::current().lastReportWindow());
     } catch (const platform::Error&) {
         return nullptr;
     }

@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_options.h"
 #include "demo_bases.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -182,29 +183,12 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // pages and logos are painted
 
-    std::vector<qint64> tamanhos = {10'000, 100'000, 1'000'000};
-    QString pasta = bench::pastaPadrao();
-    std::vector<char*> resto = {argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1String("--sizes="))) {
-            tamanhos.clear();
-            for (const QString& s : a.mid(8).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                tamanhos.push_back(s.toLongLong());
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-            pasta = a.mid(11);
-        } else {
-            resto.push_back(argv[i]);
-        }
-    }
-    int argcResto = int(resto.size());
-    benchmark::Initialize(&argcResto, resto.data());
-
+    const bench::BenchOptions opcoes = bench::readOptions(argc, argv);
     std::vector<Base> bases;
-    for (const qint64 n : tamanhos)
+    for (const qint64 n : opcoes.sizes)
         bases.push_back({n, 10 * n, {}});
     for (Base& b : bases)
-        bench::prepararBase(b, pasta);
+        bench::prepararBase(b, opcoes.dataDir);
 
     for (const Base& b : bases) {
         benchmark::RegisterBenchmark(("query/" + b.nome()).c_str(), [b](benchmark::State& s) { consulta(s, b); })

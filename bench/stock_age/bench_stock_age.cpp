@@ -32,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_options.h"
 #include "demo_bases.h"
 #include "erpdb/schema.h"
 #include "platform/db/database.h"
@@ -368,31 +369,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // the demo's logos are painted
 
-    std::vector<qint64> tamanhos = {10'000, 100'000, 1'000'000};
-    QString pasta = bench::pastaPadrao();
-    bool mostrarPlano = false;
-    std::vector<char*> resto = {argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1String("--sizes="))) {
-            tamanhos.clear();
-            for (const QString& s : a.mid(8).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                tamanhos.push_back(s.toLongLong());
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-            pasta = a.mid(11);
-        } else if (a == QLatin1String("--plan")) {
-            mostrarPlano = true;
-        } else {
-            resto.push_back(argv[i]);
-        }
-    }
-    int argcResto = int(resto.size());
-    benchmark::Initialize(&argcResto, resto.data());
+    const QString kPlano = QStringLiteral("--plan");
+    const bench::BenchOptions opcoes = bench::readOptions(argc, argv, {kPlano});
 
     // Each size with ten times its stock in the history; the smallest sizes also with no history
     // and with a hundred times their stock, to show the time does not follow the history.
     std::vector<Base> bases;
-    for (const qint64 n : tamanhos) {
+    for (const qint64 n : opcoes.sizes) {
         if (n <= 100'000)
             bases.push_back({n, 0, {}});
         bases.push_back({n, 10 * n, {}});
@@ -400,10 +383,10 @@ int main(int argc, char* argv[])
             bases.push_back({n, 100 * n, {}});
     }
     for (Base& b : bases) {
-        bench::prepararBase(b, pasta);
+        bench::prepararBase(b, opcoes.dataDir);
         atualizarIndices(b.arquivo); // a base made by an earlier build gets today's indexes
     }
-    if (mostrarPlano && !bases.empty()) {
+    if (opcoes.has(kPlano) && !bases.empty()) {
         plano(bases.back(), stock_age::sqlRelatorio(), "stock-age query");
         plano(bases.back(), kVarredura, "bare scan");
     }

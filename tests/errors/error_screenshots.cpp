@@ -58,9 +58,9 @@ int main(int argc, char** argv)
         "plano de contas da empresa 1; cadastre o histórico ou troque a operação fiscal e contabilize novamente.'),"
         " (1, 46087, '104377', 'BAIXA TITULO', 'T-88120', 'Período contábil 03/2026 encerrado.')"));
 
-    est04::Module::startUp();
+    host::Module::startUp();
     const Est04ConnectionHandle handle{"Default", "SQLITE", database.handle()};
-    est04::Module::current().dbSync(&handle);
+    host::Module::current().dbSync(&handle);
     database.exec(QStringLiteral("SELECT PKG_KORVO_SET_EMPRESA(1)"));
 
     QObject scope;
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     });
     raise(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado pela contabilização on-line"));
 
-    est04::Module::current().libExit();
-    est04::Module::shutDown();
+    host::Module::current().libExit();
+    host::Module::shutDown();
     return errorSaved && listSaved ? 0 : 1;
 }

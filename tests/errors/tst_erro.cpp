@@ -29,10 +29,10 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
-#include "printform/preview_report.h"
+#include "support/preview_report.h"
 #include "support/test_database.h"
 
-using est04::Module;
+using host::Module;
 
 namespace {
 
@@ -48,6 +48,17 @@ void readAndClickOk(QObject* context, Seen& seen, bool* shown = nullptr)
         context, [&seen](TF_Erro& w) {
             seen = {w.textoMemo(), w.sMensagemTecnica};
             QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        },
+        shown);
+}
+
+// Reads the platform's message box when it shows and closes it with Enter.
+void readAndPressEnter(QObject* context, QString& text, bool* shown)
+{
+    modal::whenShown<QMessageBox>(
+        context, [&text](QMessageBox& box) {
+            text = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
         },
         shown);
 }
@@ -343,12 +354,7 @@ private slots:
         pendingInconsistencies(2);
         QString shown;
         bool boxShown = false;
-        modal::whenShown<QMessageBox>(
-            &scope, [&](QMessageBox& box) {
-                shown = box.text();
-                QTest::keyClick(&box, Qt::Key_Return);
-            },
-            &boxShown);
+        readAndPressEnter(&scope, shown, &boxShown);
         modal::ShowCounter<TF_ProcessarContabilizacaoInconsistencia> listShows;
         raise(QStringLiteral("ORA-20100: CTB_ONLINE recusado"));
         // The platform's display shows the error and the failure; the rows are gone all the same.
@@ -370,12 +376,7 @@ private slots:
         DataModule_Library()->Database1.setParams({});
         QString shown;
         bool boxShown = false;
-        modal::whenShown<QMessageBox>(
-            &scope, [&](QMessageBox& box) {
-                shown = box.text();
-                QTest::keyClick(&box, Qt::Key_Return);
-            },
-            &boxShown);
+        readAndPressEnter(&scope, shown, &boxShown);
         modal::ShowCounter<TF_Erro> errorShows;
         raise(QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
         QVERIFY(boxShown);

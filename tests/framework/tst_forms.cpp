@@ -18,7 +18,8 @@
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/module_application.h"
-#include "sample_table.h"
+#include "support/error_message.h"
+#include "support/sample_table.h"
 
 namespace {
 
@@ -149,8 +150,7 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) {
-            const auto* error = dynamic_cast<const platform::Error*>(&e);
-            handled_ << (error ? error->message() : QString::fromLocal8Bit(e.what()));
+            handled_ << errorMessage(e);
             const QCursor* c = QGuiApplication::overrideCursor();
             cursorAtHandler_ = c ? c->shape() : Qt::ArrowCursor;
         });

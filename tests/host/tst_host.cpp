@@ -19,7 +19,7 @@
 #include "platform/ui/translation.h"
 #include "support/test_database.h"
 
-using est04::Module;
+using host::Module;
 
 class TestHost : public QObject {
     Q_OBJECT
@@ -146,7 +146,7 @@ private slots:
         QFETCH(double, difference);
         QFETCH(bool, accepted);
         const double local = 46000.5;
-        QCOMPARE(est04::relogioAceitavel(local + difference, local), accepted);
+        QCOMPARE(host::clockWithinLimit(local + difference, local), accepted);
     }
 
     void modalReportChecksTheServerClock_data()

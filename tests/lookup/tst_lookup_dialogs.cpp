@@ -29,6 +29,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
+#include "support/error_message.h"
 #include "support/test_database.h"
 
 using namespace lookup;
@@ -171,8 +172,7 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) {
-            const auto* error = dynamic_cast<const platform::Error*>(&e);
-            errors_ << (error ? error->message() : QString::fromLocal8Bit(e.what()));
+            errors_ << errorMessage(e);
         });
         global_ = std::make_unique<TF_PesquisaGlobal>();
         global2_ = std::make_unique<TF_PesquisaGlobal2>();

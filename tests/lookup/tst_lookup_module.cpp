@@ -10,7 +10,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 
-using est04::Module;
+using host::Module;
 
 class TestLookupModule : public QObject {
     Q_OBJECT

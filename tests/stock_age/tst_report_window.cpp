@@ -35,7 +35,7 @@
 #include "stock_age/U_RIdadeEstoque.h"
 #include "stock_age/layout_relatorio.h"
 
-using est04::Module;
+using host::Module;
 
 namespace {
 

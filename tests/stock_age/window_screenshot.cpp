@@ -18,11 +18,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::unique_ptr<db::Connection> connection = db::openSqlite(QString::fromLocal8Bit(argv[1]));
-    est04::Module::startUp();
+    host::Module::startUp();
     const Est04ConnectionHandle handle{"Default", "SQLITE", connection->nativeHandle()};
-    est04::Module::current().dbSync(&handle);
-    est04::Module::current().openReport(false);
-    auto* window = qobject_cast<TF_RIdadeEstoque*>(est04::Module::current().lastReportWindow());
+    host::Module::current().dbSync(&handle);
+    host::Module::current().openReport(false);
+    auto* window = qobject_cast<TF_RIdadeEstoque*>(host::Module::current().lastReportWindow());
     if (!window)
         return 1;
     int result = 0;
@@ -43,10 +43,10 @@ int main(int argc, char** argv)
         poll.start(50);
         window->B_Visualiza->click();
         window->close();
-        est04::Module::current().libExit();
+        host::Module::current().libExit();
         app.quit();
     });
     app.exec();
-    est04::Module::shutDown();
+    host::Module::shutDown();
     return result;
 }

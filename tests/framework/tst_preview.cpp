@@ -15,7 +15,7 @@
 #include "platform/report/view/page_viewer.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
-#include "preview_report.h"
+#include "support/preview_report.h"
 
 using report::PageViewer;
 

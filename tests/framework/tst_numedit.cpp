@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
+#include "support/error_message.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ private slots:
         ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
         application_ = std::make_unique<ui::ModuleApplication>();
         application_->setExceptionHandler([this](const std::exception& e) {
-            const auto* error = dynamic_cast<const platform::Error*>(&e);
-            errors_ << (error ? error->message() : QString::fromUtf8(e.what()));
+            errors_ << errorMessage(e);
         });
     }
 

@@ -1,44 +1,21 @@
 // `est04 pdf` and `est04 xlsx` on the demo database: the printed report with its filters echoed,
 // the rows as a workbook, and bad input failing with a message while the database and whatever
 // was at --out stay as they were.
-#include <sqlite3.h>
-
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "erpdb/demo_database.h"
-#include "printform/xlsx_reader.h"
 #include "stock_age/relatorio.h"
+#include "support/file_probes.h"
 #include "support/pdf_text.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 
 QString U(const char* texto)
 {
     return QString::fromUtf8(texto);
-}
-
-QByteArray hashOf(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-QString umValor(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 struct Execucao {
@@ -103,9 +80,9 @@ private slots:
             " FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
             " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
             " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 ORDER BY E.SEQUENCIAL_ETIQUETA LIMIT 1");
-        produto_.codigo = umValor(demo_, QStringLiteral("SELECT P.CODIGO_PRODUTO") + emEstoque);
-        produto_.descricao = umValor(demo_, QStringLiteral("SELECT P.DESCRICAO") + emEstoque);
-        produto_.linha = umValor(demo_, QStringLiteral("SELECT L.CODIGO_LINHA") + emEstoque);
+        produto_.codigo = firstValue(demo_, QStringLiteral("SELECT P.CODIGO_PRODUTO") + emEstoque);
+        produto_.descricao = firstValue(demo_, QStringLiteral("SELECT P.DESCRICAO") + emEstoque);
+        produto_.linha = firstValue(demo_, QStringLiteral("SELECT L.CODIGO_LINHA") + emEstoque);
         QVERIFY(!produto_.codigo.isEmpty() && !produto_.descricao.isEmpty() && !produto_.linha.isEmpty());
     }
 
@@ -130,7 +107,7 @@ private slots:
         }
         QVERIFY(withoutSpaces(paginas.last()).contains(QStringLiteral("Total")));
         // The brackets were seeded as the window does on its first showing.
-        QCOMPARE(umValor(db, QStringLiteral("SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE")), QStringLiteral("6"));
+        QCOMPARE(firstValue(db, QStringLiteral("SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE")), QStringLiteral("6"));
         // Nothing but the report beside it.
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("padrao.pdf*")}, QDir::Files).size(), 1);
     }
@@ -258,7 +235,7 @@ private slots:
         }
         QDir(dir_.path()).mkpath(QStringLiteral("pasta"));
         // A line other than the product's.
-        const QString outraLinha = umValor(
+        const QString outraLinha = firstValue(
             db, QStringLiteral("SELECT MIN(CODIGO_LINHA) FROM LINHA WHERE CODIGO_LINHA <> '%1'").arg(produto_.linha));
         for (QString& a : args) {
             a = resolver(a);
@@ -269,14 +246,14 @@ private slots:
             a.replace(QStringLiteral("@dir"), dir_.filePath(QStringLiteral("pasta")));
         }
         mensagem = resolver(mensagem);
-        const QByteArray antes = hashOf(db);
+        const QByteArray antes = sha256Of(db);
         const QStringList arquivosAntes = QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
         const Execucao r = est04(QStringList{comando, QStringLiteral("--db"), db} + args);
         QCOMPARE(r.codigo, codigo);
         QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
         QVERIFY(r.saida.isEmpty());
-        QCOMPARE(hashOf(db), antes);
+        QCOMPARE(sha256Of(db), antes);
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), arquivosAntes);
         QVERIFY(QDir(dir_.filePath(QStringLiteral("pasta"))).isEmpty());
         QFile f(existente);

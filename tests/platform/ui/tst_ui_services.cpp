@@ -14,6 +14,7 @@
 #include "platform/ui/translation.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
+#include "support/error_message.h"
 
 using ui::MessageBox;
 using ui::MessageButton;
@@ -72,8 +73,7 @@ class TestUiServices : public QObject {
     void installHandler()
     {
         app_->setExceptionHandler([this](const std::exception& e) {
-            const auto* error = dynamic_cast<const platform::Error*>(&e);
-            handled_.push_back(error ? error->message() : QString::fromLocal8Bit(e.what()));
+            handled_.push_back(errorMessage(e));
         });
     }
 

@@ -7,7 +7,7 @@
 
 #include "framework/U_Preview.h"
 #include "platform/ui/module_application.h"
-#include "preview_report.h"
+#include "support/preview_report.h"
 
 int main(int argc, char** argv)
 {

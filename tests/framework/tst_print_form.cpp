@@ -31,8 +31,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/translation.h"
-#include "preview_report.h"
-#include "xlsx_reader.h"
+#include "support/preview_report.h"
+#include "support/xlsx_reader.h"
 
 using ui::MessageButton;
 using ui::MessageKind;

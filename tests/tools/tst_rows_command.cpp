@@ -1,10 +1,8 @@
 // `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
 // option; bad input fails with a message and leaves the database file as it was.
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +14,7 @@
 #include "platform/db/value.h"
 #include "stock_age/csv_rows.h"
 #include "stock_age/relatorio.h"
+#include "support/file_probes.h"
 
 namespace {
 
@@ -52,27 +51,6 @@ std::vector<QStringList> lerCsv(const QString& texto)
         }
     }
     return linhas;
-}
-
-QByteArray hashOf(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-QString umValor(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 struct Execucao {
@@ -185,7 +163,7 @@ private slots:
             QCOMPARE(l[colunas.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 5 dias de Vencer"));
         }
         // The brackets were seeded as the window does.
-        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
+        QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
     }
 
     void everyOption()
@@ -196,8 +174,8 @@ private slots:
                               " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
                               " JOIN ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
                               " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 AND P.TIPO_CLASSIFICACAO = 'CCO'";
-        const QString linha = umValor(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + estoque).constData());
-        const QString empresa = umValor(
+        const QString linha = firstValue(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + estoque).constData());
+        const QString empresa = firstValue(
             file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + estoque + " AND L.CODIGO_LINHA = '"
                    + linha.toUtf8() + "'").constData());
         QVERIFY(!linha.isEmpty() && !empresa.isEmpty());
@@ -310,16 +288,16 @@ private slots:
             else if (a == QLatin1String("@text"))
                 a = text;
         }
-        const QByteArray antes = hashOf(file);
-        const QByteArray textoAntes = hashOf(text);
+        const QByteArray antes = sha256Of(file);
+        const QByteArray textoAntes = sha256Of(text);
         const Execucao r = est04(QStringList{QStringLiteral("rows")} + args);
         QVERIFY(r.codigo != 0);
         QVERIFY(r.saida.isEmpty());
         QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
-        QCOMPARE(hashOf(file), antes);
-        QCOMPARE(hashOf(text), textoAntes);
+        QCOMPARE(sha256Of(file), antes);
+        QCOMPARE(sha256Of(text), textoAntes);
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+        QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
 
     // Two desks opening the report on a database whose bracket table is empty: the second waits
@@ -343,7 +321,7 @@ private slots:
             const Execucao rb = terminar(b);
             QVERIFY2(ra.codigo == 0, qPrintable(ra.erro));
             QVERIFY2(rb.codigo == 0, qPrintable(rb.erro));
-            QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
+            QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
         }
     }
 
@@ -360,7 +338,7 @@ private slots:
         QVERIFY(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                        | QFileDevice::ExeOther));
-        const QByteArray antes = hashOf(file);
+        const QByteArray antes = sha256Of(file);
         QProcess p;
         // The administrator may write any file: the tool then runs as an ordinary user.
         p.setChildProcessModifier([] {
@@ -381,9 +359,9 @@ private slots:
         };
         QVERIFY(semMomento(r.saida).size() > 10);
         QVERIFY(semMomento(r.saida) == semMomento(esperado.saida));
-        QCOMPARE(hashOf(file), antes);
+        QCOMPARE(sha256Of(file), antes);
         QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
-        QCOMPARE(umValor(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+        QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
 
     void helpAndAQuietRun()

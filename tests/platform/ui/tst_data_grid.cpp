@@ -14,7 +14,8 @@
 #include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
-#include "sample_table.h"
+#include "support/error_message.h"
+#include "support/sample_table.h"
 
 using db::Query;
 
@@ -68,8 +69,7 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) {
-            const auto* error = dynamic_cast<const platform::Error*>(&e);
-            handled_ << (error ? error->message() : QString::fromLocal8Bit(e.what()));
+            handled_ << errorMessage(e);
         });
         savedFormat_ = ui::FormatSettings::instance();
         ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');

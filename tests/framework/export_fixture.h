@@ -5,25 +5,16 @@
 // VALIDADE date-time.
 #include <memory>
 
-#include <QTemporaryDir>
-
-#include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/scratch_database.h"
 
-class ExportFixture {
+class ExportFixture : public ScratchDatabase {
 public:
     ExportFixture();
-    ~ExportFixture();
 
-    // Runs raw engine SQL on the host's connection.
-    void exec(const QString& sql);
     // The query over PRODUTO ordered by NOME, opened.
     db::Query& query();
-    QString dir() const { return dir_.path(); }
 
 private:
-    QTemporaryDir dir_;
-    std::unique_ptr<db::Connection> host_;
-    std::unique_ptr<db::Database> database_;
-    std::unique_ptr<db::Query> query_;
+    std::unique_ptr<db::Query> query_; // goes before the database it reads
 };
