@@ -11,8 +11,8 @@
 #include <QString>
 
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/report/band.h"
-#include "platform/report/format_settings.h"
 #include "platform/report/group.h"
 #include "platform/report/page.h"
 #include "platform/report/page_setup.h"
@@ -41,8 +41,8 @@ public:
     // ---- Definition ------------------------------------------------------------------------
     PageSetup& pageSetup() { return pageSetup_; }
     const PageSetup& pageSetup() const { return pageSetup_; }
-    FormatSettings& formatSettings() { return settings_; }
-    const FormatSettings& formatSettings() const { return settings_; }
+    platform::FormatSettings& formatSettings() { return settings_; }
+    const platform::FormatSettings& formatSettings() const { return settings_; }
     // Where the print date comes from; the current local time unless set.
     void setClock(Clock clock) { clock_ = std::move(clock); }
     const QString& documentName() const { return documentName_; }
@@ -119,7 +119,7 @@ private:
     std::pair<int, int> pageRange(int fromPage, int toPage);
 
     PageSetup pageSetup_;
-    FormatSettings settings_;
+    platform::FormatSettings settings_;
     Clock clock_;
     QString documentName_;
     bool allowPrintToFile_ = false;

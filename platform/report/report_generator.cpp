@@ -101,7 +101,7 @@ Generator::Generator(Report& report)
 
 Generator::~Generator() = default;
 
-const FormatSettings& Generator::settings() const
+const platform::FormatSettings& Generator::settings() const
 {
     return report_.formatSettings();
 }

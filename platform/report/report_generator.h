@@ -32,7 +32,7 @@ public:
     double calcValue(const CalcField& calc) const override;
     int pageNumber() const override { return contextPage_; }
     QDateTime printTime() const override;
-    const FormatSettings& settings() const override;
+    const platform::FormatSettings& settings() const override;
 
 private:
     using Row = std::vector<db::Value>;

@@ -10,8 +10,8 @@
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
 #include "sample_table.h"
@@ -27,7 +27,7 @@ class TestDataGrid : public QObject {
     ui::DataGrid* grid_ = nullptr;
     QLineEdit* other_ = nullptr; // a field beside the grid
     QStringList handled_;
-    ui::FormatSettings savedFormat_;
+    platform::FormatSettings savedFormat_;
 
     static constexpr int kRows = 300;
 
@@ -71,13 +71,13 @@ private slots:
             const auto* error = dynamic_cast<const platform::Error*>(&e);
             handled_ << (error ? error->message() : QString::fromLocal8Bit(e.what()));
         });
-        savedFormat_ = ui::FormatSettings::instance();
-        ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
-        ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
+        savedFormat_ = platform::FormatSettings::instance();
+        platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
+        platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
     }
     void cleanupTestCase()
     {
-        ui::FormatSettings::instance() = savedFormat_;
+        platform::FormatSettings::instance() = savedFormat_;
         app_.reset();
     }
     void init()
