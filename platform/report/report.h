@@ -43,7 +43,8 @@ public:
     const PageSetup& pageSetup() const { return pageSetup_; }
     platform::FormatSettings& formatSettings() { return settings_; }
     const platform::FormatSettings& formatSettings() const { return settings_; }
-    // Where the print date comes from; the current local time unless set.
+    // Where the print date comes from; platform::Clock unless set. Tests and benchmarks pin the
+    // date of one report here without replacing the process's clock.
     void setClock(Clock clock) { clock_ = std::move(clock); }
     const QString& documentName() const { return documentName_; }
     void setDocumentName(const QString& name) { documentName_ = name; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/check_box.h"
@@ -75,7 +76,7 @@ QStringList wrapText(const QString& text, double width, const FontMeasure& m)
 Generator::Generator(Report& report)
     : report_(report),
       source_(report.dataSource()),
-      printTime_(report.clock_ ? report.clock_() : QDateTime::currentDateTime()),
+      printTime_(report.clock_ ? report.clock_() : platform::Clock::now()),
       printable_(report.pageSetup().printableRect()),
       paper_(report.pageSetup().paperSize())
 {
