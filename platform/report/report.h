@@ -27,7 +27,7 @@ class Query;
 
 namespace report {
 
-class Generator;
+class ReportGenerator;
 
 class Report {
 public:
@@ -115,7 +115,7 @@ public:
     void writePdf(const QString& path, int fromPage = 0, int toPage = 0);
 
 private:
-    friend class Generator;
+    friend class ReportGenerator;
     bool generateUpTo(int index);
     std::pair<int, int> pageRange(int fromPage, int toPage);
 
@@ -133,7 +133,7 @@ private:
     std::unique_ptr<RowSource> source_;
 
     bool generated_ = false;
-    std::unique_ptr<Generator> generator_;
+    std::unique_ptr<ReportGenerator> generator_;
     std::deque<Page> pages_;
     QDateTime printTime_;
 };

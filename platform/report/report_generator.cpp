@@ -73,7 +73,7 @@ QStringList wrapText(const QString& text, double width, const FontMeasure& m)
 
 } // namespace
 
-Generator::Generator(Report& report)
+ReportGenerator::ReportGenerator(Report& report)
     : report_(report),
       source_(report.dataSource()),
       printTime_(report.clock_ ? report.clock_() : platform::Clock::now()),
@@ -100,19 +100,19 @@ Generator::Generator(Report& report)
     }
 }
 
-Generator::~Generator() = default;
+ReportGenerator::~ReportGenerator() = default;
 
-const platform::FormatSettings& Generator::settings() const
+const platform::FormatSettings& ReportGenerator::settings() const
 {
     return report_.formatSettings();
 }
 
-QDateTime Generator::printTime() const
+QDateTime ReportGenerator::printTime() const
 {
     return printTime_;
 }
 
-int Generator::fieldIndex(const QString& name) const
+int ReportGenerator::fieldIndex(const QString& name) const
 {
     if (!source_ || name.isEmpty())
         return -1;
@@ -126,7 +126,7 @@ int Generator::fieldIndex(const QString& name) const
 
 // A field name that is not in the data is a mistake in the report's definition: say so before
 // anything prints rather than printing blanks.
-void Generator::validateFields() const
+void ReportGenerator::validateFields() const
 {
     if (!source_)
         return;
@@ -148,7 +148,7 @@ void Generator::validateFields() const
     }
 }
 
-db::Value Generator::fieldValue(const QString& name) const
+db::Value ReportGenerator::fieldValue(const QString& name) const
 {
     if (!contextRow_)
         return {};
@@ -156,13 +156,13 @@ db::Value Generator::fieldValue(const QString& name) const
     return index < 0 || size_t(index) >= contextRow_->size() ? db::Value() : (*contextRow_)[size_t(index)];
 }
 
-double Generator::calcValue(const CalcField& calc) const
+double ReportGenerator::calcValue(const CalcField& calc) const
 {
     const auto it = calcIndex_.constFind(&calc);
     return it == calcIndex_.cend() ? 0.0 : calcs_[size_t(*it)].value;
 }
 
-Generator::RowPtr Generator::snapshot() const
+ReportGenerator::RowPtr ReportGenerator::snapshot() const
 {
     auto row = std::make_shared<Row>();
     const int n = source_->fieldCount();
@@ -172,7 +172,7 @@ Generator::RowPtr Generator::snapshot() const
     return row;
 }
 
-void Generator::accumulate(const Row& row)
+void ReportGenerator::accumulate(const Row& row)
 {
     for (Calc& c : calcs_) {
         if (c.element->function() == CalcField::Function::Count) {
@@ -186,7 +186,7 @@ void Generator::accumulate(const Row& row)
 
 // Queues the bands of the next row (footers of the groups it ends, headers of the groups it
 // starts, its detail) or, past the last row, the last footers and the summary.
-bool Generator::fill()
+bool ReportGenerator::fill()
 {
     switch (stage_) {
     case Stage::Done:
@@ -239,13 +239,13 @@ bool Generator::fill()
     return true;
 }
 
-void Generator::queue(Band& band, RowPtr row)
+void ReportGenerator::queue(Band& band, RowPtr row)
 {
     if (auto instance = build(band, std::move(row)))
         queue_.push_back(std::move(*instance));
 }
 
-Generator::TextResult Generator::layoutText(const TextElement& element, const QString& text, double left) const
+ReportGenerator::TextResult ReportGenerator::layoutText(const TextElement& element, const QString& text, double left) const
 {
     const FontMeasure& m = element.measure();
     const TextStyle& style = element.style();
@@ -287,7 +287,7 @@ Generator::TextResult Generator::layoutText(const TextElement& element, const QS
     return r;
 }
 
-std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
+std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowPtr row)
 {
     contextRow_ = row;
     if (band.beforePrint)
@@ -419,7 +419,7 @@ std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
     return inst;
 }
 
-void Generator::place(Instance& instance, double y, Page& page) const
+void ReportGenerator::place(Instance& instance, double y, Page& page) const
 {
     PlacedBand band;
     band.kind = instance.band->kind();
@@ -441,7 +441,7 @@ void Generator::place(Instance& instance, double y, Page& page) const
 
 // Where a band that does not fit in `available` can be cut: above the first line of stretched
 // text or element that would cross the limit. Items that follow the band are cut anywhere.
-double Generator::cutPoint(const Instance& instance, double available)
+double ReportGenerator::cutPoint(const Instance& instance, double available)
 {
     double cut = std::min(instance.height, available);
     for (const PlacedItem& item : instance.items) {
@@ -460,7 +460,7 @@ double Generator::cutPoint(const Instance& instance, double available)
     return std::max(0.0, cut);
 }
 
-std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& instance, double cut)
+std::pair<ReportGenerator::Instance, ReportGenerator::Instance> ReportGenerator::split(Instance& instance, double cut)
 {
     Instance first;
     Instance rest;
@@ -519,7 +519,7 @@ std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& i
 }
 
 // The least room the beginning of a band needs on a page (a header kept with it needs that much).
-double Generator::minimumFirstPart(const Instance& instance)
+double ReportGenerator::minimumFirstPart(const Instance& instance)
 {
     if (!instance.splittable)
         return instance.height;
@@ -540,18 +540,18 @@ double Generator::minimumFirstPart(const Instance& instance)
     return instance.height;
 }
 
-bool Generator::keptWithNext(const Instance& instance)
+bool ReportGenerator::keptWithNext(const Instance& instance)
 {
     return instance.band->kind() == BandKind::GroupHeader && instance.band->keepWithNext();
 }
 
-double Generator::footerReserve() const
+double ReportGenerator::footerReserve() const
 {
     const Band& footer = report_.pageFooter_;
     return footer.isVisible() && !footer.isEmpty() ? footer.height() : 0.0;
 }
 
-bool Generator::nextPage(Page& page)
+bool ReportGenerator::nextPage(Page& page)
 {
     if (finished_)
         return false;

@@ -18,11 +18,11 @@ class Report;
 class RowSource;
 class TextElement;
 
-class Generator final : public PrintContext {
+class ReportGenerator final : public PrintContext {
 public:
     // Runs the report's beforePrint and moves the data to its first row.
-    explicit Generator(Report& report);
-    ~Generator() override;
+    explicit ReportGenerator(Report& report);
+    ~ReportGenerator() override;
 
     // Lays out the next page into `page`; false when the report has no more pages.
     bool nextPage(Page& page);

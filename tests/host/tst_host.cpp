@@ -16,7 +16,7 @@
 #include "platform/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "support/test_database.h"
 
 using est04::Module;

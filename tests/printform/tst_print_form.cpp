@@ -30,7 +30,7 @@
 #include "platform/report/view/page_viewer.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "preview_report.h"
 #include "xlsx_reader.h"
 
