@@ -16,7 +16,6 @@ namespace report {
 
 class Report;
 class RowSource;
-class TextElement;
 
 class ReportGenerator final : public PrintContext {
 public:
@@ -49,18 +48,11 @@ private:
         bool continued = false;
     };
 
-    struct TextResult {
-        QRectF rect;
-        QStringList lines;
-        std::vector<double> widths;
-    };
-
     enum class Stage { Start, Rows, Done };
 
     bool fill();
     void queue(Band& band, RowPtr row);
     std::optional<Instance> build(Band& band, RowPtr row);
-    TextResult layoutText(const TextElement& element, const QString& text, double left) const;
     void place(Instance& instance, double y, Page& page) const;
     static double cutPoint(const Instance& instance, double available);
     static std::pair<Instance, Instance> split(Instance& instance, double cut);
