@@ -9,11 +9,11 @@
 #include "errors/relatorio_inconsistencia.h"
 #include "host/U_KORVO.h"
 #include "platform/db/query.h"
+#include "platform/format_settings.h"
 #include "platform/report/label.h"
 #include "platform/report/report.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
@@ -99,14 +99,14 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 
 QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int linhas)
 {
-    return QStringLiteral("Total:") + ui::FormatSettings::instance().formatNumber(linhas, 0);
+    return QStringLiteral("Total:") + platform::FormatSettings::instance().formatNumber(linhas, 0);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     // The base's creation step (pending repaints and input) ran in its constructor.
     sEmpresaContabil = NomeEmpresa(double(EmpresaAtual().toInteger()));
-    const ui::FormatSettings& formato = ui::FormatSettings::instance();
+    const platform::FormatSettings& formato = platform::FormatSettings::instance();
     const QString inicio = formato.formatDate(DataServidor().toQDateTime());
     const QString fim = formato.formatDate(DataServidor().toQDateTime());
     sPeriodoContabil = inicio + QStringLiteral(" a ") + fim;

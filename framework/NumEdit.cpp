@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/ui/module_application.h"
 
 namespace {
@@ -79,7 +79,7 @@ double TNumEdit::Value() const
 
 void TNumEdit::setValue(double value)
 {
-    setText(ui::FormatSettings::instance().formatFixed(value, decimals_));
+    setText(platform::FormatSettings::instance().formatFixed(value, decimals_));
     if (hasFocus())
         selectAll();
     update();
@@ -89,7 +89,7 @@ void TNumEdit::setDecimals(int decimals)
 {
     const long double value = currentValue();
     decimals_ = std::clamp(decimals, 0, 255);
-    setText(ui::FormatSettings::instance().formatFixed(value, decimals_));
+    setText(platform::FormatSettings::instance().formatFixed(value, decimals_));
     if (hasFocus())
         selectAll();
     update();
@@ -115,7 +115,7 @@ void TNumEdit::setShowSeparator(bool show)
 
 long double TNumEdit::TextToValue(const QString& text)
 {
-    const QChar separator = ui::FormatSettings::instance().decimalSeparator;
+    const QChar separator = platform::FormatSettings::instance().decimalSeparator;
     std::string digits = "0";
     bool separatorSeen = false;
     for (const QChar c : text) {
@@ -141,12 +141,12 @@ long double TNumEdit::TextToValue(const QString& text)
 
 QString TNumEdit::EditText() const
 {
-    return ui::FormatSettings::instance().formatFixed(currentValue(), decimals_);
+    return platform::FormatSettings::instance().formatFixed(currentValue(), decimals_);
 }
 
 QString TNumEdit::DisplayText() const
 {
-    const ui::FormatSettings& settings = ui::FormatSettings::instance();
+    const platform::FormatSettings& settings = platform::FormatSettings::instance();
     return showSeparator_ ? settings.formatNumber(currentValue(), decimals_) : settings.formatFixed(currentValue(), decimals_);
 }
 
@@ -399,7 +399,7 @@ long double TNumEdit::currentValue() const
 
 QChar TNumEdit::decimalSeparator() const
 {
-    return ui::FormatSettings::instance().decimalSeparator;
+    return platform::FormatSettings::instance().decimalSeparator;
 }
 
 int TNumEdit::caret() const

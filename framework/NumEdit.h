@@ -5,7 +5,7 @@
 // itself: grouped by thousands and aligned right, left or centred. Leaving it can check the
 // value against a range. It holds no number of its own: the value is read from the text.
 //
-// The separators are those of ui::FormatSettings::instance(). Everything else is QLineEdit's.
+// The separators are those of platform::FormatSettings::instance(). Everything else is QLineEdit's.
 #include <functional>
 
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui/display_text.h"
-#include "platform/ui/format_settings.h"
 
 namespace framework {
 
@@ -54,7 +54,7 @@ int fullYear(int year, int digits)
 
 std::optional<QTime> regionalTime(const QString& text)
 {
-    const ui::FormatSettings& fmt = ui::FormatSettings::instance();
+    const platform::FormatSettings& fmt = platform::FormatSettings::instance();
     const QStringList parts = text.split(fmt.timeSeparator);
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<QTime> regionalTime(const QString& text)
 std::optional<double> regionalNumber(const QString& text)
 {
     // [sign] digits [separator digits] [exponent], with spaces around; no thousands separators.
-    const QChar separator = ui::FormatSettings::instance().decimalSeparator;
+    const QChar separator = platform::FormatSettings::instance().decimalSeparator;
     const QString t = text.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -113,7 +113,7 @@ std::optional<double> regionalNumber(const QString& text)
 
 std::optional<double> regionalDate(const QString& text)
 {
-    const ui::FormatSettings& fmt = ui::FormatSettings::instance();
+    const platform::FormatSettings& fmt = platform::FormatSettings::instance();
     const QString trimmed = text.trimmed();
     const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
     const QString datePart = space < 0 ? trimmed : trimmed.left(space);

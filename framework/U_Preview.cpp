@@ -16,9 +16,9 @@
 #include "framework/NumEdit.h"
 #include "platform/db/value.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/report/view/page_viewer.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 
 namespace {
@@ -330,7 +330,7 @@ void TF_Preview::NumEdit1Exit()
 {
     // The value as the regional settings write it, read back as a whole number.
     QString text = db::Value::numberText(NumEdit1->Value());
-    text.replace(QLatin1Char('.'), ui::FormatSettings::instance().decimalSeparator);
+    text.replace(QLatin1Char('.'), platform::FormatSettings::instance().decimalSeparator);
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)

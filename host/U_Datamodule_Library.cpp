@@ -9,7 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "stock_age/U_RIdadeEstoque.h"
@@ -52,7 +52,7 @@ void Module::startUp()
     m.pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
     m.erro_ = std::make_unique<TF_Erro>();
     m.dataModule_ = std::make_unique<TDataModule_Library>();
-    ui::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    platform::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 void Module::shutDown()

@@ -31,7 +31,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
 #include "stock_age/dias_fabricacao.h"

@@ -1,15 +1,13 @@
 #include "platform/report/calc_field.h"
 
 #include "platform/report/print_context.h"
-#include "platform/report/value_format.h"
 
 namespace report {
 
 CalcField::CalcField(QString name, const QRectF& rectMm, QString field, QString displayFormat,
                      const Group* resetGroup, Function function)
-    : TextElement(Kind::Calc, std::move(name), rectMm),
+    : FormattedText(Kind::Calc, std::move(name), rectMm, std::move(displayFormat)),
       field_(std::move(field)),
-      displayFormat_(std::move(displayFormat)),
       resetGroup_(resetGroup),
       function_(function)
 {
@@ -17,17 +15,7 @@ CalcField::CalcField(QString name, const QRectF& rectMm, QString field, QString 
 
 QString CalcField::text(const PrintContext& context) const
 {
-    const double value = context.calcValue(*this);
-    if (blankWhenZero_ && isBlankZero(value))
-        return {};
-    return numberFormat().format(value, context.settings());
-}
-
-const NumberFormat& CalcField::numberFormat() const
-{
-    if (number_.pattern() != displayFormat_)
-        number_ = NumberFormat(displayFormat_);
-    return number_;
+    return numberText(context.calcValue(*this), context);
 }
 
 } // namespace report

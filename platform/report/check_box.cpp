@@ -1,5 +1,10 @@
 #include "platform/report/check_box.h"
 
+#include <algorithm>
+
+#include "platform/report/page.h"
+#include "platform/report/print_context.h"
+
 namespace report {
 
 CheckBox::CheckBox(QString name, const QRectF& rectMm, QString field)
@@ -22,6 +27,17 @@ bool CheckBox::valueIsChecked(const db::Value& value)
     default:
         return false;
     }
+}
+
+bool CheckBox::place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const
+{
+    item.kind = ItemKind::CheckBox;
+    const double side = std::min(rect.width(), rect.height());
+    item.rect = QRectF(rect.left(), rect.top(), side, side);
+    item.color = color();
+    item.penWidth = 0.75 * kMmPerPoint;
+    item.checked = field().isEmpty() ? isChecked() : valueIsChecked(context.fieldValue(field()));
+    return true;
 }
 
 } // namespace report

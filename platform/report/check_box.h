@@ -22,6 +22,9 @@ public:
     // A number other than zero, or a text such as "T", "S", "Y", "1", "True", "Sim".
     static bool valueIsChecked(const db::Value& value);
 
+    // A square in the top left corner, set from the field when there is one.
+    bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const override;
+
 private:
     bool checked_ = false;
     QString field_;

@@ -7,6 +7,11 @@
 namespace report {
 
 class Band;
+class PrintContext;
+struct PlacedItem;
+
+// Points (line and frame weights) in millimetres.
+inline constexpr double kMmPerPoint = 25.4 / 72.0;
 
 class Element {
 public:
@@ -31,6 +36,12 @@ public:
     // Grows downwards by as much as its band stretches (rules down the side of a row, shading).
     bool stretchesWithBand() const { return stretchWithBand_; }
     void setStretchWithBand(bool on) { stretchWithBand_ = on; }
+
+    // What the element prints in one printing of its band: fills `item`'s kind, geometry and
+    // look, `rect` being the element's rectangle in millimetres on the page, measured from the
+    // band's top and already grown with the band where the element stretches with it. False
+    // when the element prints nothing this time.
+    virtual bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const = 0;
 
 private:
     friend class Band;

@@ -1,5 +1,7 @@
 #include "platform/report/image.h"
 
+#include "platform/report/page.h"
+
 namespace report {
 
 Image::Image(QString name, const QRectF& rectMm) : Element(Kind::Image, std::move(name), rectMm)
@@ -23,6 +25,16 @@ QRectF Image::placedRect(const QRectF& rect) const
     else if (alignment_ & Qt::AlignVCenter)
         y = rect.center().y() - size.height() / 2;
     return QRectF(QPointF(x, y), size);
+}
+
+bool Image::place(const QRectF& rect, const PrintContext&, PlacedItem& item) const
+{
+    if (image().isNull())
+        return false;
+    item.kind = ItemKind::Image;
+    item.rect = placedRect(rect);
+    item.image = image();
+    return true;
 }
 
 } // namespace report

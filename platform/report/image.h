@@ -27,6 +27,9 @@ public:
     // Where the picture lands inside the element's rectangle.
     QRectF placedRect(const QRectF& rect) const;
 
+    // An empty picture prints nothing.
+    bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const override;
+
 private:
     QImage image_;
     bool keepAspectRatio_ = true;

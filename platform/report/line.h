@@ -22,6 +22,8 @@ public:
     const QColor& color() const { return color_; }
     void setColor(const QColor& color) { color_ = color; }
 
+    bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const override;
+
 private:
     Orientation orientation_;
     Position position_;

@@ -1,13 +1,9 @@
 #include "platform/report/number_format.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
-#include <string_view>
-
 #include <QStringList>
 
-#include "platform/db/value.h"
+#include "platform/decimal_digits.h"
+#include "platform/report/value_format.h"
 
 namespace report {
 
@@ -115,78 +111,7 @@ NumberPattern parsePattern(const QString& section)
     return p;
 }
 
-// The decimal digits of |value| rounded half away from zero to `decimals` places, taken from
-// its first 15 significant digits so that 0.125 rounds to 0.13 as the ERP does.
-struct Digits {
-    std::string integer;  // without leading zeros, empty for zero
-    std::string fraction; // exactly `decimals` digits
-    bool zero = true;
-};
-
-Digits roundDigits(double value, int decimals)
-{
-    Digits d;
-    const double a = std::fabs(value);
-    if (a == 0 || !std::isfinite(a)) {
-        d.fraction.assign(size_t(decimals), '0');
-        return d;
-    }
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14);
-    const std::string_view e(buffer, size_t(written.ptr - buffer)); // d.dddddddddddddde+XX
-    const size_t ePos = e.find('e');
-    std::string digits;
-    digits.reserve(24);
-    digits += e[0];
-    digits.append(e.substr(2, ePos - 2));
-    int exponent = 0;
-    const char* expBegin = e.data() + ePos + 1;
-    if (*expBegin == '+')
-        ++expBegin;
-    std::from_chars(expBegin, e.data() + e.size(), exponent);
-    int pointPos = exponent + 1; // digits before the decimal point
-    const int keep = pointPos + decimals;
-    if (keep < 0) {
-        d.fraction.assign(size_t(decimals), '0');
-        return d;
-    }
-    if (size_t(keep) < digits.size()) {
-        const bool up = digits[size_t(keep)] >= '5';
-        digits.resize(size_t(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[size_t(i)] == '9') {
-                digits[size_t(i)] = '0';
-                --i;
-            }
-            if (i >= 0) {
-                ++digits[size_t(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                ++pointPos;
-            }
-        }
-    }
-    // Place the digits around the decimal point.
-    if (pointPos > 0) {
-        if (digits.size() < size_t(pointPos))
-            digits.append(size_t(pointPos) - digits.size(), '0');
-        d.integer = digits.substr(0, size_t(pointPos));
-        d.fraction = digits.substr(size_t(pointPos));
-    } else {
-        d.fraction.assign(size_t(-pointPos), '0');
-        d.fraction += digits;
-    }
-    if (d.fraction.size() < size_t(decimals))
-        d.fraction.append(size_t(decimals) - d.fraction.size(), '0');
-    d.fraction.resize(size_t(decimals));
-    const size_t firstDigit = d.integer.find_first_not_of('0');
-    d.integer.erase(0, firstDigit == std::string::npos ? d.integer.size() : firstDigit);
-    d.zero = d.integer.empty() && d.fraction.find_first_not_of('0') == std::string::npos;
-    return d;
-}
-
-QString applyPattern(const NumberPattern& p, const Digits& d, const FormatSettings& settings)
+QString applyPattern(const NumberPattern& p, const platform::DecimalDigits& d, const platform::FormatSettings& settings)
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
@@ -230,20 +155,18 @@ NumberFormat::~NumberFormat() = default;
 NumberFormat::NumberFormat(const NumberFormat&) = default;
 NumberFormat& NumberFormat::operator=(const NumberFormat&) = default;
 
-QString NumberFormat::format(double value, const FormatSettings& settings) const
+QString NumberFormat::format(double value, const platform::FormatSettings& settings) const
 {
-    if (sections_.empty()) {
-        QString text = db::Value::numberText(value);
-        text.replace(QLatin1Char('.'), settings.decimalSeparator);
-        return text;
-    }
+    if (sections_.empty())
+        return generalNumberText(value, settings);
     const bool negative = value < 0;
     const bool ownNegative = negative && sections_.size() >= 2 && !sections_[1].empty;
     const Section& section = sections_[ownNegative ? 1 : 0];
-    const Digits digits = roundDigits(value, section.maxDecimals);
-    if (digits.zero) {
+    // The first 15 significant digits, as the ERP rounds: 0.125 -> 0.13.
+    const auto digits = platform::DecimalDigits::round(value, 15, section.maxDecimals);
+    if (digits.isZero()) {
         const Section& zero = sections_.size() >= 3 && !sections_[2].empty ? sections_[2] : sections_[0];
-        return applyPattern(zero, roundDigits(0, zero.maxDecimals), settings);
+        return applyPattern(zero, platform::DecimalDigits::round(0, 15, zero.maxDecimals), settings);
     }
     const QString text = applyPattern(section, digits, settings);
     return negative && !ownNegative ? QLatin1Char('-') + text : text;

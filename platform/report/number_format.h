@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "platform/report/format_settings.h"
+#include "platform/format_settings.h"
 
 namespace report {
 
@@ -23,7 +23,7 @@ public:
     NumberFormat& operator=(const NumberFormat&);
 
     const QString& pattern() const { return pattern_; }
-    QString format(double value, const FormatSettings& settings) const;
+    QString format(double value, const platform::FormatSettings& settings) const;
 
     struct Section;
 

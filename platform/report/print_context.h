@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/db/value.h"
-#include "platform/report/format_settings.h"
+#include "platform/format_settings.h"
 
 namespace report {
 
@@ -18,7 +18,7 @@ public:
     virtual double calcValue(const CalcField& calc) const = 0;
     virtual int pageNumber() const = 0;
     virtual QDateTime printTime() const = 0;
-    virtual const FormatSettings& settings() const = 0;
+    virtual const platform::FormatSettings& settings() const = 0;
 };
 
 } // namespace report

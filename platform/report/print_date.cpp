@@ -1,7 +1,6 @@
 #include "platform/report/print_date.h"
 
 #include "platform/report/print_context.h"
-#include "platform/report/value_format.h"
 
 namespace report {
 
@@ -12,8 +11,8 @@ PrintDate::PrintDate(QString name, const QRectF& rectMm, QString format)
 
 QString PrintDate::text(const PrintContext& context) const
 {
-    const FormatSettings& settings = context.settings();
-    return formatDateTime(format_.isEmpty() ? settings.shortDateFormat : format_, context.printTime(), settings);
+    const platform::FormatSettings& settings = context.settings();
+    return settings.formatDateTime(format_.isEmpty() ? settings.shortDateFormat : format_, context.printTime());
 }
 
 } // namespace report

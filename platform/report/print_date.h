@@ -8,7 +8,7 @@ class PrintDate : public TextElement {
 public:
     PrintDate(QString name, const QRectF& rectMm, QString format = {});
 
-    // Date letters of FormatSettings; empty: the short date format.
+    // Date letters of platform::FormatSettings; empty: the short date format.
     const QString& format() const { return format_; }
     void setFormat(const QString& format) { format_ = format; }
 

@@ -88,7 +88,7 @@ void Report::clear()
 void Report::generate()
 {
     clear();
-    generator_ = std::make_unique<Generator>(*this);
+    generator_ = std::make_unique<ReportGenerator>(*this);
     generated_ = true;
 }
 

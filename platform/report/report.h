@@ -11,8 +11,8 @@
 #include <QString>
 
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/report/band.h"
-#include "platform/report/format_settings.h"
 #include "platform/report/group.h"
 #include "platform/report/page.h"
 #include "platform/report/page_setup.h"
@@ -27,7 +27,7 @@ class Query;
 
 namespace report {
 
-class Generator;
+class ReportGenerator;
 
 class Report {
 public:
@@ -41,9 +41,10 @@ public:
     // ---- Definition ------------------------------------------------------------------------
     PageSetup& pageSetup() { return pageSetup_; }
     const PageSetup& pageSetup() const { return pageSetup_; }
-    FormatSettings& formatSettings() { return settings_; }
-    const FormatSettings& formatSettings() const { return settings_; }
-    // Where the print date comes from; the current local time unless set.
+    platform::FormatSettings& formatSettings() { return settings_; }
+    const platform::FormatSettings& formatSettings() const { return settings_; }
+    // Where the print date comes from; platform::Clock unless set. Tests and benchmarks pin the
+    // date of one report here without replacing the process's clock.
     void setClock(Clock clock) { clock_ = std::move(clock); }
     const QString& documentName() const { return documentName_; }
     void setDocumentName(const QString& name) { documentName_ = name; }
@@ -114,12 +115,12 @@ public:
     void writePdf(const QString& path, int fromPage = 0, int toPage = 0);
 
 private:
-    friend class Generator;
+    friend class ReportGenerator;
     bool generateUpTo(int index);
     std::pair<int, int> pageRange(int fromPage, int toPage);
 
     PageSetup pageSetup_;
-    FormatSettings settings_;
+    platform::FormatSettings settings_;
     Clock clock_;
     QString documentName_;
     bool allowPrintToFile_ = false;
@@ -132,7 +133,7 @@ private:
     std::unique_ptr<RowSource> source_;
 
     bool generated_ = false;
-    std::unique_ptr<Generator> generator_;
+    std::unique_ptr<ReportGenerator> generator_;
     std::deque<Page> pages_;
     QDateTime printTime_;
 };

@@ -3,79 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
-#include "platform/report/font_measure.h"
-#include "platform/report/image.h"
-#include "platform/report/line.h"
 #include "platform/report/report.h"
-#include "platform/report/shape.h"
+#include "platform/report/text_element.h"
 
 namespace report {
 
 namespace {
 
 constexpr double kEpsilon = 1e-6; // mm
-constexpr double kMmPerPoint = 25.4 / 72.0;
 
 double clampedHeight(double h)
 {
     return std::max(0.0, h);
 }
 
-// The longest beginning of `text` that fits in `width`: guessed from the average character
-// width, then corrected a character at a time.
-qsizetype fittingLength(const QString& text, double width, const FontMeasure& m)
-{
-    const double full = m.width(text);
-    if (full <= width + kEpsilon)
-        return text.size();
-    qsizetype n = std::clamp<qsizetype>(qsizetype(double(text.size()) * width / full), 0, text.size());
-    while (n > 0 && m.width(text.left(n)) > width + kEpsilon)
-        --n;
-    while (n < text.size() && m.width(text.left(n + 1)) <= width + kEpsilon)
-        ++n;
-    return n;
-}
-
-// Greedy word wrap; a word wider than the line is broken between characters.
-QStringList wrapText(const QString& text, double width, const FontMeasure& m)
-{
-    QStringList lines;
-    QString normalized = text;
-    normalized.remove(QLatin1Char('\r'));
-    const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QString line;
-        for (QString word : words) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (m.width(candidate) <= width + kEpsilon) {
-                line = candidate;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            while (word.size() > 1 && m.width(word) > width + kEpsilon) {
-                const qsizetype n = std::max<qsizetype>(1, fittingLength(word, width, m));
-                lines << word.left(n);
-                word = word.mid(n);
-            }
-            line = word;
-        }
-        lines << line;
-    }
-    return lines;
-}
-
 } // namespace
 
-Generator::Generator(Report& report)
+ReportGenerator::ReportGenerator(Report& report)
     : report_(report),
       source_(report.dataSource()),
-      printTime_(report.clock_ ? report.clock_() : QDateTime::currentDateTime()),
+      printTime_(report.clock_ ? report.clock_() : platform::Clock::now()),
       printable_(report.pageSetup().printableRect()),
       paper_(report.pageSetup().paperSize())
 {
@@ -99,19 +51,19 @@ Generator::Generator(Report& report)
     }
 }
 
-Generator::~Generator() = default;
+ReportGenerator::~ReportGenerator() = default;
 
-const FormatSettings& Generator::settings() const
+const platform::FormatSettings& ReportGenerator::settings() const
 {
     return report_.formatSettings();
 }
 
-QDateTime Generator::printTime() const
+QDateTime ReportGenerator::printTime() const
 {
     return printTime_;
 }
 
-int Generator::fieldIndex(const QString& name) const
+int ReportGenerator::fieldIndex(const QString& name) const
 {
     if (!source_ || name.isEmpty())
         return -1;
@@ -125,7 +77,7 @@ int Generator::fieldIndex(const QString& name) const
 
 // A field name that is not in the data is a mistake in the report's definition: say so before
 // anything prints rather than printing blanks.
-void Generator::validateFields() const
+void ReportGenerator::validateFields() const
 {
     if (!source_)
         return;
@@ -147,7 +99,7 @@ void Generator::validateFields() const
     }
 }
 
-db::Value Generator::fieldValue(const QString& name) const
+db::Value ReportGenerator::fieldValue(const QString& name) const
 {
     if (!contextRow_)
         return {};
@@ -155,13 +107,13 @@ db::Value Generator::fieldValue(const QString& name) const
     return index < 0 || size_t(index) >= contextRow_->size() ? db::Value() : (*contextRow_)[size_t(index)];
 }
 
-double Generator::calcValue(const CalcField& calc) const
+double ReportGenerator::calcValue(const CalcField& calc) const
 {
     const auto it = calcIndex_.constFind(&calc);
     return it == calcIndex_.cend() ? 0.0 : calcs_[size_t(*it)].value;
 }
 
-Generator::RowPtr Generator::snapshot() const
+ReportGenerator::RowPtr ReportGenerator::snapshot() const
 {
     auto row = std::make_shared<Row>();
     const int n = source_->fieldCount();
@@ -171,7 +123,7 @@ Generator::RowPtr Generator::snapshot() const
     return row;
 }
 
-void Generator::accumulate(const Row& row)
+void ReportGenerator::accumulate(const Row& row)
 {
     for (Calc& c : calcs_) {
         if (c.element->function() == CalcField::Function::Count) {
@@ -185,7 +137,7 @@ void Generator::accumulate(const Row& row)
 
 // Queues the bands of the next row (footers of the groups it ends, headers of the groups it
 // starts, its detail) or, past the last row, the last footers and the summary.
-bool Generator::fill()
+bool ReportGenerator::fill()
 {
     switch (stage_) {
     case Stage::Done:
@@ -238,55 +190,13 @@ bool Generator::fill()
     return true;
 }
 
-void Generator::queue(Band& band, RowPtr row)
+void ReportGenerator::queue(Band& band, RowPtr row)
 {
     if (auto instance = build(band, std::move(row)))
         queue_.push_back(std::move(*instance));
 }
 
-Generator::TextResult Generator::layoutText(const TextElement& element, const QString& text, double left) const
-{
-    const FontMeasure& m = element.measure();
-    const TextStyle& style = element.style();
-    TextResult r;
-    r.rect = element.rect().translated(left, 0);
-    if (element.wordWrap()) {
-        r.lines = wrapText(text, r.rect.width(), m);
-        if (!element.stretches()) {
-            const auto fit = std::max<qsizetype>(1, qsizetype(std::floor(r.rect.height() / m.lineSpacing() + kEpsilon)));
-            if (r.lines.size() > fit)
-                r.lines.resize(fit);
-        } else {
-            r.rect.setHeight(std::max(r.rect.height(), double(r.lines.size()) * m.lineSpacing()));
-        }
-        for (const QString& l : r.lines)
-            r.widths.push_back(m.width(l));
-        return r;
-    }
-    QString line = text;
-    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
-        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    }
-    double width = m.width(line);
-    if (element.autoSize()) {
-        if (style.alignment & Qt::AlignRight)
-            r.rect.setLeft(r.rect.right() - width);
-        else if (style.alignment & Qt::AlignHCenter)
-            r.rect = QRectF(r.rect.center().x() - width / 2, r.rect.top(), width, r.rect.height());
-        else
-            r.rect.setWidth(width);
-    } else if (width > r.rect.width() + kEpsilon) {
-        line.truncate(fittingLength(line, r.rect.width(), m));
-        width = m.width(line);
-    }
-    r.lines << line;
-    r.widths.push_back(width);
-    return r;
-}
-
-std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
+std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowPtr row)
 {
     contextRow_ = row;
     if (band.beforePrint)
@@ -299,22 +209,37 @@ std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
     const auto& elements = band.elements();
 
     // Texts first: stretching ones decide the band's height.
-    std::vector<std::optional<TextResult>> texts(elements.size());
+    std::vector<std::optional<PlacedItem>> placed(elements.size());
     double height = design;
     bool splittable = false;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
         if (!e.isVisible() || !e.isText())
             continue;
-        const auto& te = static_cast<const TextElement&>(e);
-        texts[i] = layoutText(te, te.text(*this), left);
-        if (te.stretches()) {
+        PlacedItem& item = placed[i].emplace();
+        e.place(e.rect().translated(left, 0), *this, item);
+        if (static_cast<const TextElement&>(e).stretches()) {
             const double bottomGap = std::max(0.0, design - e.rect().bottom());
-            height = std::max(height, texts[i]->rect.bottom() + bottomGap);
-            splittable = splittable || texts[i]->lines.size() > 1;
+            height = std::max(height, item.rect.bottom() + bottomGap);
+            splittable = splittable || item.lines.size() > 1;
         }
     }
     const double growth = height - design;
+
+    // Then the rest, grown with the band where they stretch with it.
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = *elements[i];
+        if (!e.isVisible() || e.isText())
+            continue;
+        QRectF r = e.rect().translated(left, 0);
+        PlacedItem item;
+        if (e.stretchesWithBand()) {
+            r.setHeight(r.height() + growth);
+            item.followsBand = true;
+        }
+        if (e.place(r, *this, item))
+            placed[i] = std::move(item);
+    }
 
     Instance inst;
     inst.band = &band;
@@ -324,101 +249,15 @@ std::optional<Generator::Instance> Generator::build(Band& band, RowPtr row)
     inst.splittable = splittable;
     inst.items.reserve(elements.size());
     for (size_t i = 0; i < elements.size(); ++i) {
-        const Element& e = *elements[i];
-        if (!e.isVisible())
+        if (!placed[i])
             continue;
-        PlacedItem item;
-        item.name = e.name();
-        if (texts[i]) {
-            const auto& te = static_cast<const TextElement&>(e);
-            const FontMeasure& m = te.measure();
-            const TextResult& t = *texts[i];
-            const Qt::Alignment align = te.style().alignment;
-            item.kind = ItemKind::Text;
-            item.rect = t.rect;
-            item.font = m.font();
-            item.ascent = m.ascent();
-            item.lineSpacing = m.lineSpacing();
-            item.color = te.style().color;
-            double top = t.rect.top();
-            if (t.lines.size() == 1 && !te.wordWrap()) {
-                if (align & Qt::AlignVCenter)
-                    top += (t.rect.height() - m.lineSpacing()) / 2;
-                else if (align & Qt::AlignBottom)
-                    top = t.rect.bottom() - m.lineSpacing();
-            }
-            item.lines.reserve(t.lines.size());
-            for (qsizetype k = 0; k < t.lines.size(); ++k) {
-                const double w = t.widths[size_t(k)];
-                double x = t.rect.left();
-                if (align & Qt::AlignRight)
-                    x = t.rect.right() - w;
-                else if (align & Qt::AlignHCenter)
-                    x = t.rect.center().x() - w / 2;
-                item.lines.push_back({t.lines.at(k), QPointF(x, top + double(k) * m.lineSpacing() + m.ascent()), w});
-            }
-            inst.items.push_back(std::move(item));
-            continue;
-        }
-        if (e.isText())
-            continue;
-        QRectF r = e.rect().translated(left, 0);
-        if (e.stretchesWithBand()) {
-            r.setHeight(r.height() + growth);
-            item.followsBand = true;
-        }
-        switch (e.kind()) {
-        case Element::Kind::Line: {
-            const auto& line = static_cast<const Line&>(e);
-            item.kind = ItemKind::Line;
-            item.color = line.color();
-            item.penWidth = line.weight() * kMmPerPoint;
-            if (line.orientation() == Line::Orientation::Horizontal) {
-                const double y = line.position() == Line::Position::Bottom ? r.bottom() : r.top();
-                item.rect = QRectF(r.left(), y, r.width(), 0);
-            } else {
-                const double x = line.position() == Line::Position::Right ? r.right() : r.left();
-                item.rect = QRectF(x, r.top(), 0, r.height());
-            }
-            break;
-        }
-        case Element::Kind::Shape: {
-            const auto& shape = static_cast<const Shape&>(e);
-            item.kind = ItemKind::Shape;
-            item.rect = r;
-            item.fill = shape.fill();
-            item.color = shape.frameColor();
-            item.penWidth = shape.frameWeight() * kMmPerPoint;
-            break;
-        }
-        case Element::Kind::Image: {
-            const auto& image = static_cast<const Image&>(e);
-            if (image.image().isNull())
-                continue; // an empty picture prints nothing
-            item.kind = ItemKind::Image;
-            item.rect = image.placedRect(r);
-            item.image = image.image();
-            break;
-        }
-        case Element::Kind::CheckBox: {
-            const auto& box = static_cast<const CheckBox&>(e);
-            item.kind = ItemKind::CheckBox;
-            const double side = std::min(r.width(), r.height());
-            item.rect = QRectF(r.left(), r.top(), side, side);
-            item.color = box.color();
-            item.penWidth = 0.75 * kMmPerPoint;
-            item.checked = box.field().isEmpty() ? box.isChecked() : CheckBox::valueIsChecked(fieldValue(box.field()));
-            break;
-        }
-        default:
-            continue;
-        }
-        inst.items.push_back(std::move(item));
+        placed[i]->name = elements[i]->name();
+        inst.items.push_back(std::move(*placed[i]));
     }
     return inst;
 }
 
-void Generator::place(Instance& instance, double y, Page& page) const
+void ReportGenerator::place(Instance& instance, double y, Page& page) const
 {
     PlacedBand band;
     band.kind = instance.band->kind();
@@ -440,7 +279,7 @@ void Generator::place(Instance& instance, double y, Page& page) const
 
 // Where a band that does not fit in `available` can be cut: above the first line of stretched
 // text or element that would cross the limit. Items that follow the band are cut anywhere.
-double Generator::cutPoint(const Instance& instance, double available)
+double ReportGenerator::cutPoint(const Instance& instance, double available)
 {
     double cut = std::min(instance.height, available);
     for (const PlacedItem& item : instance.items) {
@@ -459,7 +298,7 @@ double Generator::cutPoint(const Instance& instance, double available)
     return std::max(0.0, cut);
 }
 
-std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& instance, double cut)
+std::pair<ReportGenerator::Instance, ReportGenerator::Instance> ReportGenerator::split(Instance& instance, double cut)
 {
     Instance first;
     Instance rest;
@@ -518,7 +357,7 @@ std::pair<Generator::Instance, Generator::Instance> Generator::split(Instance& i
 }
 
 // The least room the beginning of a band needs on a page (a header kept with it needs that much).
-double Generator::minimumFirstPart(const Instance& instance)
+double ReportGenerator::minimumFirstPart(const Instance& instance)
 {
     if (!instance.splittable)
         return instance.height;
@@ -539,18 +378,18 @@ double Generator::minimumFirstPart(const Instance& instance)
     return instance.height;
 }
 
-bool Generator::keptWithNext(const Instance& instance)
+bool ReportGenerator::keptWithNext(const Instance& instance)
 {
     return instance.band->kind() == BandKind::GroupHeader && instance.band->keepWithNext();
 }
 
-double Generator::footerReserve() const
+double ReportGenerator::footerReserve() const
 {
     const Band& footer = report_.pageFooter_;
     return footer.isVisible() && !footer.isEmpty() ? footer.height() : 0.0;
 }
 
-bool Generator::nextPage(Page& page)
+bool ReportGenerator::nextPage(Page& page)
 {
     if (finished_)
         return false;
@@ -605,16 +444,8 @@ bool Generator::nextPage(Page& page)
                 need += next.height;
             }
         }
-        if (need <= available + kEpsilon || (!bodyPlaced && inst.height <= available + kEpsilon)) {
-            footerRow = inst.row;
-            const double h = inst.height;
-            place(inst, y, page);
-            y += h;
-            queue_.pop_front();
-            bodyPlaced = true;
-            continue;
-        }
-        if (inst.splittable) {
+        const bool fits = need <= available + kEpsilon || (!bodyPlaced && inst.height <= available + kEpsilon);
+        if (!fits && inst.splittable) {
             const double cut = cutPoint(inst, available);
             if (cut > kEpsilon) {
                 auto parts = split(inst, cut);
@@ -625,8 +456,9 @@ bool Generator::nextPage(Page& page)
                 break;
             }
         }
-        if (!bodyPlaced) {
-            // Taller than any page can hold and not divisible: it prints as it is.
+        // The first body band of a page that does not fit is taller than any page can hold and
+        // not divisible: it prints as it is.
+        if (fits || !bodyPlaced) {
             footerRow = inst.row;
             const double h = inst.height;
             place(inst, y, page);

@@ -16,13 +16,12 @@ namespace report {
 
 class Report;
 class RowSource;
-class TextElement;
 
-class Generator final : public PrintContext {
+class ReportGenerator final : public PrintContext {
 public:
     // Runs the report's beforePrint and moves the data to its first row.
-    explicit Generator(Report& report);
-    ~Generator() override;
+    explicit ReportGenerator(Report& report);
+    ~ReportGenerator() override;
 
     // Lays out the next page into `page`; false when the report has no more pages.
     bool nextPage(Page& page);
@@ -32,7 +31,7 @@ public:
     double calcValue(const CalcField& calc) const override;
     int pageNumber() const override { return contextPage_; }
     QDateTime printTime() const override;
-    const FormatSettings& settings() const override;
+    const platform::FormatSettings& settings() const override;
 
 private:
     using Row = std::vector<db::Value>;
@@ -49,18 +48,11 @@ private:
         bool continued = false;
     };
 
-    struct TextResult {
-        QRectF rect;
-        QStringList lines;
-        std::vector<double> widths;
-    };
-
     enum class Stage { Start, Rows, Done };
 
     bool fill();
     void queue(Band& band, RowPtr row);
     std::optional<Instance> build(Band& band, RowPtr row);
-    TextResult layoutText(const TextElement& element, const QString& text, double left) const;
     void place(Instance& instance, double y, Page& page) const;
     static double cutPoint(const Instance& instance, double available);
     static std::pair<Instance, Instance> split(Instance& instance, double cut);

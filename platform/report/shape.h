@@ -18,6 +18,8 @@ public:
     const QColor& frameColor() const { return frameColor_; }
     void setFrameColor(const QColor& color) { frameColor_ = color; }
 
+    bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const override;
+
 private:
     QColor fill_;
     double frameWeightPt_ = 0;

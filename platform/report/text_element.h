@@ -41,6 +41,10 @@ public:
     // The text the element prints in the given context.
     virtual QString text(const PrintContext& context) const = 0;
 
+    // The text laid out in `rect`: wrapped, or cut or sized to one line, then aligned. A
+    // stretching element's rectangle grows to hold all its lines.
+    bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const override;
+
     // Metrics of the element's font at layout resolution, kept while the style stays the same.
     const FontMeasure& measure() const;
 

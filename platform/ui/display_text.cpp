@@ -1,6 +1,6 @@
 #include "platform/ui/display_text.h"
 
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 
 namespace ui {
 
@@ -8,7 +8,7 @@ QString displayText(const db::Value& value, db::FieldType type)
 {
     if (value.isNull())
         return {};
-    const FormatSettings& fmt = FormatSettings::instance();
+    const platform::FormatSettings& fmt = platform::FormatSettings::instance();
     switch (type) {
     case db::FieldType::Float:
     case db::FieldType::Bcd: {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 
 namespace ui {
 

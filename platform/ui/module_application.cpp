@@ -5,7 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 
 namespace ui {
 

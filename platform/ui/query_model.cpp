@@ -3,8 +3,8 @@
 #include <QScopedValueRollback>
 
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui/display_text.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 
 namespace ui {
@@ -282,7 +282,7 @@ db::Value QueryModel::parseText(const QString& text, db::FieldType type)
     const QString t = text.trimmed();
     if (t.isEmpty() && type != db::FieldType::String)
         return {};
-    const FormatSettings& fmt = FormatSettings::instance();
+    const platform::FormatSettings& fmt = platform::FormatSettings::instance();
     switch (type) {
     case db::FieldType::Float:
     case db::FieldType::Bcd: {

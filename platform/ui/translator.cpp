@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 
 namespace ui {
 

@@ -26,8 +26,8 @@
 #include "modal.h"
 #include "platform/db/dberror.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "support/preview_report.h"
 #include "support/test_database.h"
@@ -88,7 +88,7 @@ QString crlfLines(const QStringList& lines)
 class TestErro : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> db_;
-    ui::FormatSettings savedSettings_;
+    platform::FormatSettings savedSettings_;
 
     void sync()
     {
@@ -110,13 +110,13 @@ private slots:
     void initTestCase()
     {
         Module::startUp();
-        savedSettings_ = ui::FormatSettings::instance();
-        ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
-        ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
+        savedSettings_ = platform::FormatSettings::instance();
+        platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
+        platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
     }
     void cleanupTestCase()
     {
-        ui::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance() = savedSettings_;
         Module::current().libExit();
         QVERIFY(F_Erro() == nullptr);
         Module::shutDown();

@@ -13,8 +13,8 @@
 
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/database.h"
+#include "platform/format_settings.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/format_settings.h"
 #include "support/test_database.h"
 
 namespace {
@@ -39,7 +39,7 @@ class TestInconsistencia : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> db_;
     std::unique_ptr<db::Database> base_;
-    ui::FormatSettings savedSettings_;
+    platform::FormatSettings savedSettings_;
 
     void rows(int count)
     {
@@ -53,15 +53,15 @@ class TestInconsistencia : public QObject {
     }
     QString today() const
     {
-        return ui::FormatSettings::instance().formatDate(QDate::currentDate());
+        return platform::FormatSettings::instance().formatDate(QDate::currentDate());
     }
 
 private slots:
-    void initTestCase() { savedSettings_ = ui::FormatSettings::instance(); }
+    void initTestCase() { savedSettings_ = platform::FormatSettings::instance(); }
     void init()
     {
-        ui::FormatSettings::instance() = savedSettings_;
-        ui::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+        platform::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db_ = std::make_unique<TestDatabase>();
         base_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         base_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), db_->handle());
@@ -71,7 +71,7 @@ private slots:
     {
         base_.reset();
         db_.reset();
-        ui::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance() = savedSettings_;
     }
 
     void gridListsTheRowsWithTheirCount_data()
@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QChar, separator);
         QFETCH(QString, footer);
-        ui::FormatSettings::instance().thousandSeparator = separator;
+        platform::FormatSettings::instance().thousandSeparator = separator;
         rows(1233);
         TF_ProcessarContabilizacaoInconsistencia w;
         w.show();

@@ -12,7 +12,7 @@
 
 #include "framework/NumEdit.h"
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "support/error_message.h"
 
@@ -103,7 +103,7 @@ void type(QWidget* widget, const QString& keys)
 
 class TestNumEdit : public QObject {
     Q_OBJECT
-    ui::FormatSettings savedSettings_;
+    platform::FormatSettings savedSettings_;
     std::unique_ptr<ui::ModuleApplication> application_;
     QStringList errors_;  // what reached the module's exception handler
 
@@ -122,9 +122,9 @@ class TestNumEdit : public QObject {
 private slots:
     void initTestCase()
     {
-        savedSettings_ = ui::FormatSettings::instance();
-        ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
-        ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
+        savedSettings_ = platform::FormatSettings::instance();
+        platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
+        platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
         application_ = std::make_unique<ui::ModuleApplication>();
         application_->setExceptionHandler([this](const std::exception& e) {
             errors_ << errorMessage(e);
@@ -134,7 +134,7 @@ private slots:
     void cleanupTestCase()
     {
         application_.reset();
-        ui::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance() = savedSettings_;
     }
 
     void init()
@@ -500,7 +500,7 @@ private slots:
 
     void formatSettingsHelpers()
     {
-        ui::FormatSettings s;
+        platform::FormatSettings s;
         s.decimalSeparator = QLatin1Char(',');
         s.thousandSeparator = QLatin1Char('.');
         QCOMPARE(s.formatNumber(-1234567.5, 1), QStringLiteral("-1.234.567,5"));
@@ -511,12 +511,12 @@ private slots:
         QCOMPARE(s.formatDateTime(QDateTime(QDate(2026, 3, 7), QTime(0, 0))), QStringLiteral("07/03/2026"));
         QCOMPARE(s.formatDateTime(QStringLiteral("d/m/yy hh:mm 'h'"), t), QStringLiteral("7/3/26 09:05 h"));
 
-        const ui::FormatSettings german = ui::FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
+        const platform::FormatSettings german = platform::FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(german.decimalSeparator, QLatin1Char(','));
         QCOMPARE(german.thousandSeparator, QLatin1Char('.'));
         QCOMPARE(german.dateSeparator, QLatin1Char('.'));
         QCOMPARE(german.formatDate(QDate(2026, 3, 7)).remove(QLatin1Char('0')), QStringLiteral("7.3.26"));
-        const ui::FormatSettings us = ui::FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const platform::FormatSettings us = platform::FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, QLatin1Char('.'));
         QCOMPARE(us.thousandSeparator, QLatin1Char(','));
         QCOMPARE(us.formatDate(QDate(2026, 3, 7)), QStringLiteral("3/7/26"));

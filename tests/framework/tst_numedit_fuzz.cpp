@@ -9,7 +9,7 @@
 
 #include "framework/NumEdit.h"
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "support/key_fuzzer.h"
 
@@ -19,8 +19,8 @@ class TestNumEditFuzz : public QObject {
 private slots:
     void randomKeys()
     {
-        ui::FormatSettings& settings = ui::FormatSettings::instance();
-        const ui::FormatSettings saved = settings;
+        platform::FormatSettings& settings = platform::FormatSettings::instance();
+        const platform::FormatSettings saved = settings;
         settings.decimalSeparator = QLatin1Char(',');
         settings.thousandSeparator = QLatin1Char('.');
         ui::ModuleApplication application;

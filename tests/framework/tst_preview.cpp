@@ -12,8 +12,8 @@
 
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
+#include "platform/format_settings.h"
 #include "platform/report/view/page_viewer.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "support/preview_report.h"
 
@@ -22,7 +22,7 @@ using report::PageViewer;
 class TestPreview : public QObject {
     Q_OBJECT
     std::unique_ptr<ui::ModuleApplication> app_;
-    ui::FormatSettings savedSettings_;
+    platform::FormatSettings savedSettings_;
     QStringList errors_;
     std::unique_ptr<report::Report> report_;
     int generations_ = 0;
@@ -56,13 +56,13 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) { errors_ << QString::fromUtf8(e.what()); });
-        savedSettings_ = ui::FormatSettings::instance();
-        ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
-        ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
+        savedSettings_ = platform::FormatSettings::instance();
+        platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
+        platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
     }
     void cleanupTestCase()
     {
-        ui::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance() = savedSettings_;
         app_.reset();
     }
     void init()

@@ -26,11 +26,11 @@
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/report/view/page_viewer.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "support/preview_report.h"
 #include "support/xlsx_reader.h"
 
@@ -69,7 +69,7 @@ double daysOf(const QDate& date)
 class TestPrintForm : public QObject {
     Q_OBJECT
     std::unique_ptr<ui::ModuleApplication> app_;
-    ui::FormatSettings savedSettings_;
+    platform::FormatSettings savedSettings_;
     QStringList errors_;
     std::deque<MessageButton> answers_;
     std::vector<QUrl> desktopOpened_;
@@ -123,8 +123,8 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) { errors_ << QString::fromUtf8(e.what()); });
-        savedSettings_ = ui::FormatSettings::instance();
-        auto& fmt = ui::FormatSettings::instance();
+        savedSettings_ = platform::FormatSettings::instance();
+        auto& fmt = platform::FormatSettings::instance();
         fmt.decimalSeparator = QLatin1Char(',');
         fmt.thousandSeparator = QLatin1Char('.');
         fmt.dateSeparator = QLatin1Char('/');
@@ -150,7 +150,7 @@ private slots:
         framework::FileOpener::setDesktopOpener({});
         framework::FileOpener::setProgramStarter({});
         ui::MessageBox::clearAnswerer();
-        ui::FormatSettings::instance() = savedSettings_;
+        platform::FormatSettings::instance() = savedSettings_;
         app_.reset();
     }
     void init()

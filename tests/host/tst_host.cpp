@@ -13,10 +13,10 @@
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "support/test_database.h"
 
 using host::Module;
@@ -36,7 +36,7 @@ private slots:
     void initTestCase()
     {
         Module::startUp();
-        QCOMPARE(ui::FormatSettings::instance().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(platform::FormatSettings::instance().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
     }
     void cleanupTestCase()
     {

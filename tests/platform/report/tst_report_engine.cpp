@@ -119,12 +119,12 @@ private slots:
         QFETCH(QString, format);
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(formatFloat(value, format, FormatSettings()), expected);
+        QCOMPARE(formatFloat(value, format, platform::FormatSettings()), expected);
     }
 
     void otherSeparators()
     {
-        FormatSettings s;
+        platform::FormatSettings s;
         s.decimalSeparator = QLatin1Char('.');
         s.thousandSeparator = QLatin1Char(',');
         QCOMPARE(formatFloat(1234567.891, QStringLiteral("#,0.00"), s), QStringLiteral("1,234,567.89"));
@@ -142,18 +142,30 @@ private slots:
         QTest::newRow("date and time") << QStringLiteral("c") << afternoon << QStringLiteral("05/03/2025 14:07:09");
         QTest::newRow("no time at midnight") << QStringLiteral("c") << midnight << QStringLiteral("05/03/2025");
         QTest::newRow("short forms") << QStringLiteral("d/m/yy") << afternoon << QStringLiteral("5/3/25");
+        const QDateTime precise(QDate(2025, 3, 5), QTime(9, 4, 3, 7));
+        QTest::newRow("long hours minutes seconds") << QStringLiteral("hh:nn:ss") << precise << QStringLiteral("09:04:03");
+        QTest::newRow("short hours minutes seconds") << QStringLiteral("h:n:s") << precise << QStringLiteral("9:4:3");
+        QTest::newRow("short minutes after hours") << QStringLiteral("h:m") << precise << QStringLiteral("9:4");
+        QTest::newRow("month after a day again") << QStringLiteral("hh dd/mm") << precise << QStringLiteral("09 05/03");
+        QTest::newRow("milliseconds") << QStringLiteral("ss.z") << precise << QStringLiteral("03.7");
+        QTest::newRow("milliseconds padded") << QStringLiteral("ss.zzz") << precise << QStringLiteral("03.007");
+        QTest::newRow("capital letters") << QStringLiteral("DD/MM/YYYY HH:NN") << precise << QStringLiteral("05/03/2025 09:04");
+        QTest::newRow("quoted text") << QStringLiteral("'dia' d \"de\" m") << precise << QStringLiteral("dia 5 de 3");
+        QTest::newRow("unclosed quote") << QStringLiteral("d 'hm") << precise << QStringLiteral("5 hm");
+        QTest::newRow("date and time inside text") << QStringLiteral("'em' c") << precise << QStringLiteral("em 05/03/2025 09:04:03");
+        QTest::newRow("other characters") << QStringLiteral("yyyy-mm-dd") << precise << QStringLiteral("2025-03-05");
     }
     void dateFormats()
     {
         QFETCH(QString, format);
         QFETCH(QDateTime, value);
         QFETCH(QString, expected);
-        QCOMPARE(formatDateTime(format, value, FormatSettings()), expected);
+        QCOMPARE(platform::FormatSettings().formatDateTime(format, value), expected);
     }
 
     void fieldTexts()
     {
-        const FormatSettings s;
+        const platform::FormatSettings s;
         QCOMPARE(displayText(db::Value(), QStringLiteral("#,0"), s), QString());
         QCOMPARE(displayText(db::Value(std::int64_t(1234)), QString(), s), QStringLiteral("1234"));
         QCOMPARE(displayText(db::Value(0.5), QString(), s), QStringLiteral("0,5"));

@@ -10,8 +10,8 @@
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/format_settings.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
 #include "support/error_message.h"
@@ -28,7 +28,7 @@ class TestDataGrid : public QObject {
     ui::DataGrid* grid_ = nullptr;
     QLineEdit* other_ = nullptr; // a field beside the grid
     QStringList handled_;
-    ui::FormatSettings savedFormat_;
+    platform::FormatSettings savedFormat_;
 
     static constexpr int kRows = 300;
 
@@ -71,13 +71,13 @@ private slots:
         app_->setExceptionHandler([this](const std::exception& e) {
             handled_ << errorMessage(e);
         });
-        savedFormat_ = ui::FormatSettings::instance();
-        ui::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
-        ui::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
+        savedFormat_ = platform::FormatSettings::instance();
+        platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
+        platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
     }
     void cleanupTestCase()
     {
-        ui::FormatSettings::instance() = savedFormat_;
+        platform::FormatSettings::instance() = savedFormat_;
         app_.reset();
     }
     void init()

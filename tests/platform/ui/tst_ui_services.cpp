@@ -11,7 +11,7 @@
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
 #include "support/error_message.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/translation.h"
+#include "platform/ui/translation_dispatcher.h"
 
 namespace ui {
 

@@ -1,11 +1,10 @@
-#include "platform/ui/format_settings.h"
+#include "platform/format_settings.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
 
-namespace ui {
+#include "platform/decimal_digits.h"
+
+namespace platform {
 
 namespace {
 
@@ -56,69 +55,28 @@ QString twoDigits(int v)
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-// The fixed-point digits of a value: 20 significant digits first, then rounded to `decimals`
-// places with halves away from zero. `group` is the thousands separator, or null for none.
+// Fixed-point text: 20 significant digits first, then rounded to `decimals` places with halves
+// away from zero. `group` is the thousands separator, or null for none.
 QString fixedText(long double value, int decimals, QChar decimalSeparator, QChar group)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    decimals = std::max(decimals, 0);
-    const bool negative = value < 0;
-
-    // d.ddddddddddddddddddde±x
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 19);
-    std::string significant;
-    const char* p = buffer;
-    for (; p != written.ptr && *p != 'e'; ++p) {
-        if (*p != '.')
-            significant += *p;
-    }
-    int exponent = 0;
-    if (p != written.ptr) {
-        ++p;
-        if (p != written.ptr && *p == '+')
-            ++p;
-        std::from_chars(p, written.ptr, exponent);
-    }
-    const auto digitAt = [&](long long index) {
-        return index >= 0 && index < static_cast<long long>(significant.size()) ? significant[static_cast<size_t>(index)] : '0';
-    };
-
-    // The digits of the integer part and `decimals` places, plus the first digit dropped.
-    const long long integerLength = std::max<long long>(static_cast<long long>(exponent) + 1, 1);
-    const long long firstIndex = static_cast<long long>(exponent) + 1 - integerLength; // <= 0
-    std::string digits;
-    for (long long i = 0; i < integerLength + decimals; ++i)
-        digits += digitAt(firstIndex + i);
-    if (digitAt(firstIndex + integerLength + decimals) >= '5') {
-        size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9')
-            digits[--i] = '0';
-        if (i == 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[i - 1];
-    }
-
-    const size_t fractionStart = digits.size() - static_cast<size_t>(decimals);
-    std::string integer = digits.substr(0, fractionStart);
-    const size_t firstNonZero = integer.find_first_not_of('0');
-    integer = firstNonZero == std::string::npos ? std::string("0") : integer.substr(firstNonZero);
+    const DecimalDigits digits = DecimalDigits::round(value, 20, decimals);
+    const std::string integer = digits.integer.empty() ? std::string("0") : digits.integer;
 
     QString out;
-    if (negative)
+    if (value < 0)
         out += QLatin1Char('-');
     for (size_t i = 0; i < integer.size(); ++i) {
         if (!group.isNull() && i > 0 && (integer.size() - i) % 3 == 0)
             out += group;
         out += QLatin1Char(integer[i]);
     }
-    if (decimals > 0) {
+    if (!digits.fraction.empty()) {
         out += decimalSeparator;
-        out += QLatin1String(digits.data() + fractionStart, decimals);
+        out += QLatin1String(digits.fraction.data(), qsizetype(digits.fraction.size()));
     }
     return out;
 }
@@ -187,6 +145,11 @@ QString FormatSettings::formatDateTime(const QString& format, const QDateTime& v
             afterHour = letter == QLatin1Char('h');
             break;
         }
+        case 'c':
+            // Each "c" on its own: the short date and, unless at midnight, the long time.
+            out += formatDateTime(value);
+            i += 1;
+            continue;
         case 'z':
             out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
             break;
@@ -227,4 +190,4 @@ QString FormatSettings::formatNumber(long double value, int decimals) const
     return fixedText(value, decimals, decimalSeparator, thousandSeparator);
 }
 
-} // namespace ui
+} // namespace platform

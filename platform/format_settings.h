@@ -1,18 +1,20 @@
 #pragma once
-// The process-wide regional settings every window formats numbers and dates with: the decimal
-// and thousands separators and the date and time formats. They start from the user's regional
-// settings; the module sets its short date format at start-up, and tests set what they need.
+// The regional settings numbers and dates are written with, on screen and in reports: the
+// decimal and thousands separators and the date and time formats. The process-wide instance
+// starts from the user's regional settings; the module sets its short date format at start-up,
+// and tests set what they need. A report carries its own copy.
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
-namespace ui {
+namespace platform {
 
 // Date and time formats use the ERP's letters: d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss
-// ("m" right after an hour means minutes), z and zzz for milliseconds, text in single or double
-// quotes as it is; "/" and ":" stand for the date and time separators below.
+// ("m" right after an hour means minutes), z and zzz for milliseconds, c for the short date
+// followed by the long time (the time left out at midnight), text in single or double quotes as
+// it is; "/" and ":" stand for the date and time separators below.
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
@@ -44,4 +46,4 @@ struct FormatSettings {
     QString formatNumber(long double value, int decimals) const;
 };
 
-} // namespace ui
+} // namespace platform
