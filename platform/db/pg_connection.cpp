@@ -9,7 +9,7 @@
 #include <QTimeZone>
 
 #include "platform/db/oracle_lexer.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/pg_dialect.h"

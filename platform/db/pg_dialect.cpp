@@ -11,11 +11,13 @@ namespace db::pg {
 
 namespace {
 
+using oracle::endsTableReference;
+using oracle::sqlLiteral;
+using oracle::startsStatement;
 using oracle::Token;
+using oracle::unquote;
 using Kind = Token::Kind;
 using Tokens = std::vector<Token>;
-
-constexpr const char* kSchemas[] = {"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"};
 
 // The ERP's packages and the schema each lives in.
 struct Package {
@@ -34,63 +36,12 @@ constexpr const char* kRoutinesWithoutArguments[] = {
     "PKG_INCONSISTENCIA_CONTABIL$ZERA_INCONSISTENCIA",
 };
 
-bool isSchema(const QString& upper)
-{
-    for (const char* s : kSchemas)
-        if (upper == QLatin1String(s))
-            return true;
-    return false;
-}
-
 const Package* findPackage(const QString& upper)
 {
     for (const Package& p : kPackages)
         if (upper == QLatin1String(p.name))
             return &p;
     return nullptr;
-}
-
-bool startsStatement(const QString& upper)
-{
-    static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
-        QStringLiteral("BEGIN"), QStringLiteral("END"),
-    };
-    return words.contains(upper);
-}
-
-// Words that may follow a table name and are not its alias.
-bool endsTableReference(const Token& t)
-{
-    if (t.kind != Kind::Identifier)
-        return true;
-    static const QStringList words = {
-        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
-        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
-        QStringLiteral("WINDOW"),
-    };
-    return words.contains(t.text.toUpper());
-}
-
-QString sqlLiteral(const QString& text)
-{
-    QString s = text;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-QString unquote(const Token& t)
-{
-    QString s = t.text.mid(1, t.text.size() - 2);
-    const QString q = t.text.left(1);
-    s.replace(q + q, q);
-    return s;
 }
 
 // A quoted name that Oracle would also reach unquoted (upper case) is the server's lower-case name.
@@ -141,39 +92,7 @@ public:
     }
 
 private:
-    size_t match(size_t open, size_t e) const
-    {
-        int depth = 0;
-        for (size_t i = open; i < e; ++i) {
-            if (t_[i].is("("))
-                ++depth;
-            else if (t_[i].is(")") && --depth == 0)
-                return i;
-        }
-        return e;
-    }
-
-    // The arguments of a call whose "(" is at open: [begin, end) ranges split at the commas
-    // outside parentheses.
-    std::vector<std::pair<size_t, size_t>> arguments(size_t open, size_t close) const
-    {
-        std::vector<std::pair<size_t, size_t>> args;
-        int depth = 0;
-        size_t start = open + 1;
-        for (size_t i = open + 1; i < close; ++i) {
-            if (t_[i].is("("))
-                ++depth;
-            else if (t_[i].is(")"))
-                --depth;
-            else if (t_[i].is(",") && depth == 0) {
-                args.emplace_back(start, i);
-                start = i + 1;
-            }
-        }
-        if (start < close || !args.empty())
-            args.emplace_back(start, close);
-        return args;
-    }
+    size_t match(size_t open, size_t e) const { return oracle::closingParenthesis(t_, open, e); }
 
     QString bind(const QString& name, bool typed)
     {
@@ -190,7 +109,7 @@ private:
     // so a bare bind or number there goes without a type of its own.
     QString decode(size_t open, size_t close)
     {
-        const auto args = arguments(open, close);
+        const auto args = oracle::callArguments(t_, open, close);
         if (args.size() < 3)
             return QStringLiteral("DECODE(") + render(open + 1, close) + QLatin1Char(')');
         const QString e = render(args[0].first, args[0].second).trimmed();
@@ -270,12 +189,12 @@ private:
             // SCHEMA.PACKAGE.ROUTINE or PACKAGE.ROUTINE: the function PACKAGE$ROUTINE of the
             // package's schema.
             QString routine;
-            if (names.size() == 3 && isSchema(names[0]) && findPackage(names[1]))
+            if (names.size() == 3 && oracle::isErpSchema(names[0]) && findPackage(names[1]))
                 routine = names[0] + QLatin1Char('.') + names[1] + QLatin1Char('$') + names[2];
             else if (names.size() == 2 && findPackage(names[0]))
                 routine = QLatin1String(findPackage(names[0])->schema) + QLatin1Char('.') + names[0]
                         + QLatin1Char('$') + names[1];
-            else if (names.size() == 2 && isSchema(names[0]))
+            else if (names.size() == 2 && oracle::isErpSchema(names[0]))
                 routine = names.join(QLatin1Char('.'));
             const size_t last = parts.back();
             if (!routine.isEmpty() && (names.size() == 3 || findPackage(names[0]) || isKnownRoutine(routine))) {
