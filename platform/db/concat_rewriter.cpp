@@ -6,11 +6,10 @@ namespace db::sqlite {
 
 namespace {
 
-using oracle::isClauseWord;
 using oracle::makeToken;
 using oracle::Token;
+using oracle::Tokens;
 using Kind = Token::Kind;
-using Tokens = std::vector<Token>;
 
 // Rewrites "a || b || c" into ORA_CONCAT(a, b, c). In Oracle || binds like + and - (left to
 // right) and below * and /; its operands here are the terms between those operators.
@@ -34,21 +33,22 @@ private:
     };
     static constexpr size_t npos = size_t(-1);
 
-    size_t match(size_t open, size_t e) const { return oracle::closingParenthesis(t_, open, e); }
-
-    size_t caseEnd(size_t i, size_t e) const
-    {
-        int depth = 0;
-        for (size_t k = i; k < e; ++k) {
-            if (t_[k].isWord("CASE"))
-                ++depth;
-            else if (t_[k].isWord("END") && --depth == 0)
-                return k;
-        }
-        return e;
-    }
+    // The token that closes the "(" or CASE at open; e when none does before e.
+    size_t match(size_t open, size_t e) const { return oracle::closingToken(t_, open, e); }
 
     size_t after(size_t closing, size_t e) const { return closing < e ? closing + 1 : e; }
+
+    // Copies the "(" or CASE at open, rewrites what it encloses and copies the token that closes
+    // it; returns where copying goes on.
+    size_t enclosed(size_t open, size_t e, Tokens& out) const
+    {
+        const size_t m = match(open, e);
+        out.push_back(t_[open]);
+        sequence(open + 1, m, out);
+        if (m < e)
+            out.push_back(t_[m]);
+        return after(m, e);
+    }
 
     size_t primaryEnd(size_t i, size_t e) const
     {
@@ -77,8 +77,8 @@ private:
         if (t.kind == Kind::Identifier) {
             const QString upper = t.text.toUpper();
             if (upper == QLatin1String("CASE"))
-                return after(caseEnd(i, e), e);
-            if (isClauseWord(upper))
+                return after(match(i, e), e);
+            if (oracle::isClauseWord(upper))
                 return i;
         }
         size_t j = i + 1;
@@ -139,12 +139,7 @@ private:
                     plain(i, j, out);
                 i = j;
             } else if (t_[i].is("(")) {
-                const size_t m = match(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
+                i = enclosed(i, e, out);
             } else {
                 out.push_back(t_[i]);
                 ++i;
@@ -157,20 +152,8 @@ private:
     {
         size_t i = b;
         while (i < e) {
-            if (t_[i].is("(")) {
-                const size_t m = match(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
-            } else if (t_[i].isWord("CASE")) {
-                const size_t m = caseEnd(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
+            if (t_[i].is("(") || t_[i].isWord("CASE")) {
+                i = enclosed(i, e, out);
             } else {
                 out.push_back(t_[i]);
                 ++i;

@@ -174,13 +174,15 @@ Token makeToken(Token::Kind kind, const QString& text, const QString& lead)
     return t;
 }
 
-size_t closingParenthesis(const std::vector<Token>& tokens, size_t open, size_t end)
+size_t closingToken(const std::vector<Token>& tokens, size_t open, size_t end)
 {
+    const bool parenthesis = tokens[open].is("(");
     int depth = 0;
     for (size_t i = open; i < end; ++i) {
-        if (tokens[i].is("("))
+        const Token& t = tokens[i];
+        if (parenthesis ? t.is("(") : t.isWord("CASE"))
             ++depth;
-        else if (tokens[i].is(")") && --depth == 0)
+        else if ((parenthesis ? t.is(")") : t.isWord("END")) && --depth == 0)
             return i;
     }
     return end;

@@ -31,6 +31,8 @@ struct Token {
     }
 };
 
+using Tokens = std::vector<Token>;
+
 // The tokens of sql; the last one is always of kind End. Unterminated literals and comments run
 // to the end of the text (the engine reports them).
 std::vector<Token> tokenize(const QString& sql);
@@ -52,8 +54,9 @@ QString redact(const QString& sql);
 
 Token makeToken(Token::Kind kind, const QString& text, const QString& lead = {});
 
-// The position of the ")" that closes the "(" at open, looking before end; end when there is none.
-size_t closingParenthesis(const std::vector<Token>& tokens, size_t open, size_t end);
+// The position of the token that closes the one at open (the ")" of a "(", the END of a CASE),
+// looking before end; end when there is none.
+size_t closingToken(const std::vector<Token>& tokens, size_t open, size_t end);
 // The arguments of a call whose "(" is at open and ")" at close: [begin, end) ranges split at the
 // commas outside parentheses; none for "()".
 std::vector<std::pair<size_t, size_t>> callArguments(const std::vector<Token>& tokens, size_t open, size_t close);

@@ -11,13 +11,9 @@ namespace db::pg {
 
 namespace {
 
-using oracle::endsTableReference;
-using oracle::sqlLiteral;
-using oracle::startsStatement;
 using oracle::Token;
-using oracle::unquote;
+using oracle::Tokens;
 using Kind = Token::Kind;
-using Tokens = std::vector<Token>;
 
 // The ERP's packages and the schema each lives in.
 struct Package {
@@ -48,7 +44,7 @@ const Package* findPackage(const QString& upper)
 QString quotedName(const Token& t)
 {
     static const QRegularExpression plainUpper(QStringLiteral("^[A-Z_][A-Z0-9_$#]*$"));
-    const QString inner = unquote(t);
+    const QString inner = oracle::unquote(t);
     if (plainUpper.match(inner).hasMatch())
         return QLatin1Char('"') + inner.toLower() + QLatin1Char('"');
     return t.text;
@@ -78,7 +74,7 @@ public:
                 return out;
             if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
                 return setRole();
-            if (inBlock && !startsStatement(upper))
+            if (inBlock && !oracle::startsStatement(upper))
                 prefix = QStringLiteral("SELECT "); // a procedure call: the function that stands for it
             out.returnsRows = prefix.isEmpty() && (upper == QLatin1String("SELECT") || upper == QLatin1String("WITH"));
         } else if (first.is("(")) {
@@ -92,7 +88,7 @@ public:
     }
 
 private:
-    size_t match(size_t open, size_t e) const { return oracle::closingParenthesis(t_, open, e); }
+    size_t match(size_t open, size_t e) const { return oracle::closingToken(t_, open, e); }
 
     QString bind(const QString& name, bool typed)
     {
@@ -132,7 +128,7 @@ private:
             if (t.kind == Kind::Bind)
                 return bind(t.text.mid(1).toUpper(), false);
             if (t.kind == Kind::Number)
-                return sqlLiteral(t.text);
+                return oracle::sqlLiteral(t.text);
         }
         return render(arg.first, arg.second).trimmed();
     }
@@ -160,7 +156,7 @@ private:
                 out += t.lead + t.text;
                 // The server names every subquery in FROM; Oracle lets it go without.
                 if (t.is(")") && std::find(aliasAfter_.begin(), aliasAfter_.end(), i) != aliasAfter_.end()
-                    && endsTableReference(at(i + 1)) && !at(i + 1).isWord("AS"))
+                    && oracle::endsTableReference(at(i + 1)) && !at(i + 1).isWord("AS"))
                     out += QStringLiteral(" Q%1").arg(i);
                 break;
             case Kind::Number:
@@ -232,7 +228,7 @@ private:
                    && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(","))) {
             // Oracle's one-row table.
             out += t.lead + QStringLiteral("(SELECT 'X'::varchar AS DUMMY)");
-            if (endsTableReference(at(i + 1)))
+            if (oracle::endsTableReference(at(i + 1)))
                 out += QStringLiteral(" DUAL");
         } else {
             out += t.lead + t.text;
@@ -266,7 +262,7 @@ private:
             out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()"); // the server reports the bad statement
             return out;
         }
-        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL::text"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY")) {
@@ -279,7 +275,7 @@ private:
         case Kind::Identifier:
         case Kind::Number: password = pwd.text; break;
         case Kind::Quoted:
-        case Kind::String: password = unquote(pwd); break;
+        case Kind::String: password = oracle::unquote(pwd); break;
         case Kind::Bind:
             out.params.push_back({pwd.text.mid(1).toUpper(), false, false, {}});
             return call(roleName, QStringLiteral("$1::text"));

@@ -362,7 +362,7 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
         throw DbError(QStringLiteral("Database file not found: %1").arg(file));
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite::ConnectionHandle handle = sqlite::ownedConnection(raw); // closed even when the open failed
+    auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed
     check(raw, rc);
     check(raw, sqlite3_busy_timeout(raw, 5000), QStringLiteral("busy timeout"));
     // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
@@ -373,9 +373,7 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
 
 std::unique_ptr<Connection> adoptSqlite(void* nativeHandle)
 {
-    if (!nativeHandle)
-        throw DbError(QStringLiteral("The connection handle is empty"));
-    return std::make_unique<SqliteConnection>(sqlite::borrowedConnection(static_cast<sqlite3*>(nativeHandle)));
+    return std::make_unique<SqliteConnection>(borrowedHandle<sqlite::ConnectionHandle>(nativeHandle));
 }
 
 } // namespace db

@@ -10,15 +10,10 @@ namespace db::sqlite {
 
 namespace {
 
-using oracle::endsTableReference;
-using oracle::isClauseWord;
 using oracle::makeToken;
-using oracle::sqlLiteral;
-using oracle::startsStatement;
 using oracle::Token;
-using oracle::unquote;
+using oracle::Tokens;
 using Kind = Token::Kind;
-using Tokens = std::vector<Token>;
 
 struct Routine {
     const char* oracle; // without schema, upper case
@@ -109,7 +104,7 @@ private:
     // What an operand is known to hold.
     enum class Type { Number, Text, Null, Unknown };
 
-    size_t match(size_t open) const { return oracle::closingParenthesis(t_, open, t_.size() - 1); }
+    size_t match(size_t open) const { return oracle::closingToken(t_, open, t_.size() - 1); }
 
     std::vector<Range> arguments(size_t open, size_t close) const
     {
@@ -127,7 +122,7 @@ private:
             if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#')))
                 return false;
         }
-        return !isClauseWord(t.text.toUpper()) && !t.isWord("NULL") && !t.isWord("CASE");
+        return !oracle::isClauseWord(t.text.toUpper()) && !t.isWord("NULL") && !t.isWord("CASE");
     }
 
     // A column: NAME or A.NAME (quoted parts allowed).
@@ -306,7 +301,7 @@ public:
                 return {};
             if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
                 return setRole();
-            if (inBlock && !startsStatement(upper)) {
+            if (inBlock && !oracle::startsStatement(upper)) {
                 // A procedure call: the engine calls the function that stands in for it.
                 t_.insert(t_.begin(), makeToken(Kind::Identifier, QStringLiteral("SELECT"), first.lead));
                 t_[1].lead = QStringLiteral(" ");
@@ -434,7 +429,7 @@ private:
                    && !next(i).is(".")) {
             // Oracle's one-row table, whatever the database file holds.
             t.text = QStringLiteral("(SELECT 'X' AS DUMMY)");
-            if (endsTableReference(next(i)))
+            if (oracle::endsTableReference(next(i)))
                 t.text += QStringLiteral(" DUAL");
         }
     }
@@ -451,7 +446,7 @@ private:
             return call(QStringLiteral("NULL"), QStringLiteral("NULL"));
         if (role.kind != Kind::Identifier && role.kind != Kind::Quoted)
             return QStringLiteral("SELECT KORVO_SET_ROLE()");
-        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY"))
@@ -460,9 +455,9 @@ private:
         switch (pwd.kind) {
         case Kind::Identifier:
         case Kind::Number:
-            return call(roleName, sqlLiteral(pwd.text));
+            return call(roleName, oracle::sqlLiteral(pwd.text));
         case Kind::Quoted:
-            return call(roleName, sqlLiteral(unquote(pwd)));
+            return call(roleName, oracle::sqlLiteral(oracle::unquote(pwd)));
         case Kind::String:
             return call(roleName, pwd.text);
         case Kind::Bind: {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/db/db_error.h"
+#include "platform/db/native_handle.h"
 
 namespace db::sqlite {
 
@@ -17,27 +18,9 @@ struct StatementFinalizer {
 // A prepared statement, finalized with its owner.
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Closes the connection unless it was borrowed.
-struct ConnectionCloser {
-    bool owns = true;
-    void operator()(sqlite3* db) const noexcept
-    {
-        if (owns)
-            sqlite3_close_v2(db);
-    }
-};
 // A connection: either its owner's (closed with it) or borrowed from whoever opened it (a host's
-// handle, never closed here).
-using ConnectionHandle = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-inline ConnectionHandle ownedConnection(sqlite3* db)
-{
-    return ConnectionHandle(db, ConnectionCloser{true});
-}
-inline ConnectionHandle borrowedConnection(sqlite3* db)
-{
-    return ConnectionHandle(db, ConnectionCloser{false});
-}
+// handle, never closed here). ownedHandle<ConnectionHandle>() and borrowedHandle<...>() make one.
+using ConnectionHandle = NativeHandle<sqlite3, sqlite3_close_v2>;
 
 // The error of a call that returned rc on db: the engine's message and (extended) code, and the
 // statement it ran where known. db may be null (an open that could not even allocate one).
