@@ -6,7 +6,6 @@ namespace db::sqlite {
 
 namespace {
 
-using oracle::makeToken;
 using oracle::Token;
 using oracle::Tokens;
 using Kind = Token::Kind;
@@ -171,14 +170,14 @@ private:
             Tokens call;
             QString lead = args[0].front().lead;
             args[0].front().lead.clear();
-            call.push_back(makeToken(Kind::Identifier, QStringLiteral("ORA_CONCAT"), lead));
-            call.push_back(makeToken(Kind::Operator, QStringLiteral("(")));
+            call.push_back(oracle::makeToken(Kind::Identifier, QStringLiteral("ORA_CONCAT"), lead));
+            call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral("(")));
             for (size_t k = 0; k < args.size(); ++k) {
                 if (k > 0)
-                    call.push_back(makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
+                    call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
                 call.insert(call.end(), args[k].begin(), args[k].end());
             }
-            call.push_back(makeToken(Kind::Operator, QStringLiteral(")")));
+            call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral(")")));
             args.clear();
             separators.clear();
             return call;
