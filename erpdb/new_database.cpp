@@ -42,7 +42,8 @@ NewDatabase::NewDatabase(const QString& file)
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(db::fileNameBytes(remover_.file).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_ = db::ownedHandle<db::sqlite::ConnectionHandle>(handle); // closed and removed by the destructor even when the open failed
+    // Closed and removed by the destructor even when the open failed.
+    db_ = db::ownedHandle<db::sqlite::ConnectionHandle>(handle);
     db::sqlite::check(handle, rc, QStringLiteral("open"));
     sqlite3_extended_result_codes(handle, 1);
 }
