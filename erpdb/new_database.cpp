@@ -11,31 +11,12 @@
 #include <QRandomGenerator>
 
 #include "erpdb/create_database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/file_name.h"
+#include "platform/db/sqlite_handle.h"
 #include "platform/errors.h"
 
 namespace erpdb {
-
-namespace {
-
-[[noreturn]] void throwEngineError(sqlite3* db, int rc, const char* sql)
-{
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw db::DbError(message, rc, QString::fromUtf8(sql));
-}
-
-} // namespace
-
-void NewDatabase::Closer::operator()(sqlite3* db) const
-{
-    sqlite3_close_v2(db);
-}
-
-void NewDatabase::Statement::Finalizer::operator()(sqlite3_stmt* s) const
-{
-    sqlite3_finalize(s);
-}
 
 NewDatabase::NewDatabase(const QString& file)
     : file_(file)
@@ -61,9 +42,9 @@ NewDatabase::NewDatabase(const QString& file)
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(db::fileNameBytes(remover_.file).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_.reset(handle); // closed and removed by the destructor even when the open failed
-    if (rc != SQLITE_OK)
-        throwEngineError(handle, rc, "open");
+    // Closed and removed by the destructor even when the open failed.
+    db_ = db::ownedHandle<db::sqlite::ConnectionHandle>(handle);
+    db::sqlite::check(handle, rc, QStringLiteral("open"));
     sqlite3_extended_result_codes(handle, 1);
 }
 
@@ -77,21 +58,9 @@ NewDatabase::Remover::~Remover()
     }
 }
 
-void NewDatabase::check(int rc, const char* sql)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throwEngineError(db_.get(), rc, sql);
-}
-
 void NewDatabase::exec(const char* sql)
 {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(error);
-        throw db::DbError(message, rc, QString::fromUtf8(sql));
-    }
+    db::sqlite::exec(db_.get(), sql);
 }
 
 void NewDatabase::exec(const QString& sql)
@@ -101,15 +70,12 @@ void NewDatabase::exec(const QString& sql)
 
 QStringList NewDatabase::column(const char* sql)
 {
-    sqlite3_stmt* s = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &s, nullptr);
-    const std::unique_ptr<sqlite3_stmt, Statement::Finalizer> stmt(s);
-    check(rc, sql);
+    const db::sqlite::StatementHandle stmt = db::sqlite::prepare(db_.get(), sql);
     QStringList result;
     int step;
-    while ((step = sqlite3_step(s)) == SQLITE_ROW)
-        result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
-    check(step, sql);
+    while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
+    db::sqlite::check(db_.get(), step, QString::fromUtf8(sql));
     return result;
 }
 
@@ -122,9 +88,7 @@ void NewDatabase::commit()
 {
     exec("COMMIT");
     // Closed before it takes the target's name: nothing of it stays open or unwritten.
-    const int rc = sqlite3_close(db_.get());
-    if (rc != SQLITE_OK)
-        throwEngineError(db_.get(), rc, "close");
+    db::sqlite::check(db_.get(), sqlite3_close(db_.get()), QStringLiteral("close"));
     (void)db_.release();
     // Never over a file that appeared meanwhile under the target's name.
     const QByteArray from = db::fileNameBytes(remover_.file);
@@ -148,15 +112,12 @@ void NewDatabase::commit()
 NewDatabase::Statement::Statement(NewDatabase& db, const char* sql)
     : db_(db), sql_(sql)
 {
-    sqlite3_stmt* s = nullptr;
-    const int rc = sqlite3_prepare_v2(db.db_.get(), sql, -1, &s, nullptr);
-    stmt_.reset(s);
-    check(rc);
+    stmt_ = db::sqlite::prepare(db.db_.get(), sql);
 }
 
 void NewDatabase::Statement::check(int rc)
 {
-    db_.check(rc, sql_);
+    db::sqlite::check(db_.db_.get(), rc, QString::fromUtf8(sql_));
 }
 
 void NewDatabase::Statement::bind(int index, std::int64_t value)
@@ -194,9 +155,9 @@ void NewDatabase::Statement::run()
 {
     const int rc = sqlite3_step(stmt_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db_.db_.get()));
+        const db::DbError error = db::sqlite::engineError(db_.db_.get(), rc, QString::fromUtf8(sql_));
         sqlite3_reset(stmt_.get());
-        throw db::DbError(message, rc, QString::fromUtf8(sql_));
+        throw error;
     }
     sqlite3_reset(stmt_.get());
 }

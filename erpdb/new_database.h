@@ -11,8 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/db/sqlite_handle.h"
 
 namespace erpdb {
 
@@ -32,16 +31,12 @@ public:
         // Runs the statement once and makes it ready for the next bindings.
         void run();
 
-        struct Finalizer {
-            void operator()(sqlite3_stmt* s) const;
-        };
-
     private:
         void check(int rc);
 
         NewDatabase& db_;
         const char* sql_;
-        std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+        db::sqlite::StatementHandle stmt_;
     };
 
     // Creates the file and opens it. Throws platform::Error when the file exists already or
@@ -66,9 +61,6 @@ public:
     const QString& file() const { return file_; }
 
 private:
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
     // Removes the temporary file it was armed with when destroyed; declared before the
     // connection, so the connection is closed first.
     struct Remover {
@@ -76,11 +68,9 @@ private:
         bool armed = false;
         ~Remover();
     };
-    void check(int rc, const char* sql);
-
     QString file_;
     Remover remover_;
-    std::unique_ptr<sqlite3, Closer> db_;
+    db::sqlite::ConnectionHandle db_;
 };
 
 } // namespace erpdb

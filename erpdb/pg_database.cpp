@@ -4,7 +4,7 @@
 
 #include "erpdb/create_objects.h"
 #include "erpdb/role_password.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
 #include "platform/errors.h"

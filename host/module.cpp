@@ -12,7 +12,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/clock.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ui/message_box.h"

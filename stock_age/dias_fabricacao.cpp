@@ -1,7 +1,7 @@
 #include "stock_age/dias_fabricacao.h"
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"

@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "stock_age/csv_rows.h"
 #include "stock_age/dias_fabricacao.h"

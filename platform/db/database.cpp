@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/query.h"
 

@@ -1,7 +1,7 @@
 #include "platform/db/drivers.h"
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 
 namespace db {
 

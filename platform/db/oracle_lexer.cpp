@@ -1,5 +1,7 @@
 #include "platform/db/oracle_lexer.h"
 
+#include <QStringList>
+
 namespace db::oracle {
 
 namespace {
@@ -161,6 +163,123 @@ QString redact(const QString& sql)
             tokens[k + 2].text = QStringLiteral("********");
     }
     return join(tokens);
+}
+
+Token makeToken(Token::Kind kind, const QString& text, const QString& lead)
+{
+    Token t;
+    t.kind = kind;
+    t.lead = lead;
+    t.text = text;
+    return t;
+}
+
+size_t closingToken(const std::vector<Token>& tokens, size_t open, size_t end)
+{
+    const bool parenthesis = tokens[open].is("(");
+    int depth = 0;
+    for (size_t i = open; i < end; ++i) {
+        const Token& t = tokens[i];
+        if (parenthesis ? t.is("(") : t.isWord("CASE"))
+            ++depth;
+        else if ((parenthesis ? t.is(")") : t.isWord("END")) && --depth == 0)
+            return i;
+    }
+    return end;
+}
+
+std::vector<std::pair<size_t, size_t>> callArguments(const std::vector<Token>& tokens, size_t open, size_t close)
+{
+    std::vector<std::pair<size_t, size_t>> args;
+    int depth = 0;
+    size_t start = open + 1;
+    for (size_t i = open + 1; i < close; ++i) {
+        if (tokens[i].is("("))
+            ++depth;
+        else if (tokens[i].is(")"))
+            --depth;
+        else if (tokens[i].is(",") && depth == 0) {
+            args.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    if (start < close || !args.empty())
+        args.emplace_back(start, close);
+    return args;
+}
+
+bool isErpSchema(const QString& upper)
+{
+    for (const char* s : {"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"})
+        if (upper == QLatin1String(s))
+            return true;
+    return false;
+}
+
+bool startsStatement(const QString& upper)
+{
+    static const QStringList words = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
+        QStringLiteral("BEGIN"), QStringLiteral("END"),
+    };
+    return words.contains(upper);
+}
+
+bool isClauseWord(const QString& upper)
+{
+    static const QStringList words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("AS"), QStringLiteral("ON"),
+        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+        QStringLiteral("USING"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("BY"),
+        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("MINUS"),
+        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
+        QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
+        QStringLiteral("ESCAPE"), QStringLiteral("EXISTS"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("ASC"), QStringLiteral("DESC"),
+        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
+        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULLS"), QStringLiteral("OVER"),
+        QStringLiteral("PARTITION"), QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("WITH"),
+        QStringLiteral("PRIOR"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("ROWS"),
+        QStringLiteral("RANGE"), QStringLiteral("PRECEDING"), QStringLiteral("FOLLOWING"),
+        QStringLiteral("UNBOUNDED"), QStringLiteral("COLLATE"), QStringLiteral("GLOB"), QStringLiteral("FOR"),
+        QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("RETURNING"), QStringLiteral("WINDOW"),
+    };
+    return words.contains(upper);
+}
+
+bool endsTableReference(const Token& t)
+{
+    if (t.kind != Token::Kind::Identifier)
+        return true;
+    static const QStringList words = {
+        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
+        QStringLiteral("WINDOW"),
+    };
+    return words.contains(t.text.toUpper());
+}
+
+QString sqlLiteral(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString unquote(const Token& t)
+{
+    QString s = t.text.mid(1, t.text.size() - 2);
+    const QString q = t.text.left(1);
+    s.replace(q + q, q);
+    return s;
 }
 
 } // namespace db::oracle

@@ -2,6 +2,7 @@
 // Splits a statement of the ERP's dialect (Oracle SQL and anonymous PL/SQL blocks) into tokens.
 // Each token carries the blanks and comments before it, so that joining the tokens gives the
 // statement back exactly.
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -30,6 +31,8 @@ struct Token {
     }
 };
 
+using Tokens = std::vector<Token>;
+
 // The tokens of sql; the last one is always of kind End. Unterminated literals and comments run
 // to the end of the text (the engine reports them).
 std::vector<Token> tokenize(const QString& sql);
@@ -46,5 +49,30 @@ std::vector<std::vector<Token>> blockStatements(const std::vector<Token>& tokens
 
 // The statement with the password of "IDENTIFIED BY password" masked, for error texts and logs.
 QString redact(const QString& sql);
+
+// --- reading tokens, for the drivers' translations ---------------------------------------------
+
+Token makeToken(Token::Kind kind, const QString& text, const QString& lead = {});
+
+// The position of the token that closes the one at open (the ")" of a "(", the END of a CASE),
+// looking before end; end when there is none.
+size_t closingToken(const std::vector<Token>& tokens, size_t open, size_t end);
+// The arguments of a call whose "(" is at open and ")" at close: [begin, end) ranges split at the
+// commas outside parentheses; none for "()".
+std::vector<std::pair<size_t, size_t>> callArguments(const std::vector<Token>& tokens, size_t open, size_t close);
+
+// One of the ERP's schemas (upper case).
+bool isErpSchema(const QString& upper);
+// A word (upper case) that begins a statement.
+bool startsStatement(const QString& upper);
+// A word (upper case) that never starts an operand of an expression.
+bool isClauseWord(const QString& upper);
+// A token that may follow a table name and is not its alias.
+bool endsTableReference(const Token& t);
+
+// text as a string literal.
+QString sqlLiteral(const QString& text);
+// The text of a quoted identifier (or string literal) without its quotes.
+QString unquote(const Token& t);
 
 } // namespace db::oracle

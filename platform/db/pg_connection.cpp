@@ -9,8 +9,9 @@
 #include <QTimeZone>
 
 #include "platform/db/oracle_lexer.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
+#include "platform/db/native_handle.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/pg_dialect.h"
 
@@ -36,6 +37,7 @@ struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using ConnectionHandle = NativeHandle<PGconn, PQfinish>;
 
 QString field(const PGresult* r, int code)
 {
@@ -267,6 +269,14 @@ std::vector<ColumnInfo> columnsOf(const PGresult* r)
     return columns;
 }
 
+// Row number `row` of r: its first `columns` cells.
+void readRow(const PGresult* r, int row, size_t columns, std::vector<Value>& out)
+{
+    out.resize(columns);
+    for (size_t c = 0; c < columns; ++c)
+        out[c] = cell(r, row, int(c));
+}
+
 // ---- cursors ---------------------------------------------------------------------------------
 
 // Rows already in memory (a result without a server cursor), or none.
@@ -282,10 +292,7 @@ public:
     {
         if (!r_ || columns_.empty() || row_ >= PQntuples(r_.get()))
             return false;
-        row.resize(columns_.size());
-        for (int c = 0; c < int(columns_.size()); ++c)
-            row[size_t(c)] = cell(r_.get(), row_, c);
-        ++row_;
+        readRow(r_.get(), row_++, columns_.size(), row);
         return true;
     }
 
@@ -322,10 +329,7 @@ public:
                 return false;
             }
         }
-        row.resize(columns_.size());
-        for (int c = 0; c < int(columns_.size()); ++c)
-            row[size_t(c)] = cell(batch_.get(), row_, c);
-        ++row_;
+        readRow(batch_.get(), row_++, columns_.size(), row);
         return true;
     }
 
@@ -364,12 +368,7 @@ private:
 
 class PgConnection final : public Connection {
 public:
-    PgConnection(PGconn* conn, bool owns) : conn_(conn), owns_(owns) {}
-    ~PgConnection() override
-    {
-        if (owns_)
-            PQfinish(conn_);
-    }
+    explicit PgConnection(ConnectionHandle handle) : handle_(std::move(handle)), conn_(handle_.get()) {}
 
     QString driverName() const override { return QString::fromLatin1(kPostgresDriver); }
     void* nativeHandle() const override { return conn_; }
@@ -510,8 +509,8 @@ private:
         return total;
     }
 
-    PGconn* conn_;
-    bool owns_;
+    ConnectionHandle handle_;
+    PGconn* conn_; // handle_'s, for short
     quint64 cursors_ = 0;
 };
 
@@ -527,18 +526,18 @@ bool isPostgresServer(const QString& server)
 
 std::unique_ptr<Connection> openPostgres(const QString& connection)
 {
-    PGconn* raw = PQconnectdb(connection.toUtf8().constData());
+    auto handle = ownedHandle<ConnectionHandle>(PQconnectdb(connection.toUtf8().constData()));
+    PGconn* raw = handle.get();
     if (!raw)
         throw DbError(QStringLiteral("Cannot reach the database server: out of memory"));
     if (PQstatus(raw) != CONNECTION_OK) {
         // libpq's message names the server, never the password; the connection string is not shown.
         const QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
-        PQfinish(raw);
         throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
                           .arg(pg::redactConnectionString(connection), message));
     }
     PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
-    auto c = std::make_unique<PgConnection>(raw, true);
+    auto c = std::make_unique<PgConnection>(std::move(handle));
     // The session speaks the ERP's dialect and reads dates in the desk's time zone, as the
     // module's day numbers do.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
@@ -551,9 +550,7 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
 
 std::unique_ptr<Connection> adoptPostgres(void* nativeHandle)
 {
-    if (!nativeHandle)
-        throw DbError(QStringLiteral("The connection handle is empty"));
-    return std::make_unique<PgConnection>(static_cast<PGconn*>(nativeHandle), false);
+    return std::make_unique<PgConnection>(borrowedHandle<ConnectionHandle>(nativeHandle));
 }
 
 } // namespace db

@@ -12,10 +12,8 @@ namespace db::pg {
 namespace {
 
 using oracle::Token;
+using oracle::Tokens;
 using Kind = Token::Kind;
-using Tokens = std::vector<Token>;
-
-constexpr const char* kSchemas[] = {"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"};
 
 // The ERP's packages and the schema each lives in.
 struct Package {
@@ -34,14 +32,6 @@ constexpr const char* kRoutinesWithoutArguments[] = {
     "PKG_INCONSISTENCIA_CONTABIL$ZERA_INCONSISTENCIA",
 };
 
-bool isSchema(const QString& upper)
-{
-    for (const char* s : kSchemas)
-        if (upper == QLatin1String(s))
-            return true;
-    return false;
-}
-
 const Package* findPackage(const QString& upper)
 {
     for (const Package& p : kPackages)
@@ -50,54 +40,11 @@ const Package* findPackage(const QString& upper)
     return nullptr;
 }
 
-bool startsStatement(const QString& upper)
-{
-    static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
-        QStringLiteral("BEGIN"), QStringLiteral("END"),
-    };
-    return words.contains(upper);
-}
-
-// Words that may follow a table name and are not its alias.
-bool endsTableReference(const Token& t)
-{
-    if (t.kind != Kind::Identifier)
-        return true;
-    static const QStringList words = {
-        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
-        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
-        QStringLiteral("WINDOW"),
-    };
-    return words.contains(t.text.toUpper());
-}
-
-QString sqlLiteral(const QString& text)
-{
-    QString s = text;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-QString unquote(const Token& t)
-{
-    QString s = t.text.mid(1, t.text.size() - 2);
-    const QString q = t.text.left(1);
-    s.replace(q + q, q);
-    return s;
-}
-
 // A quoted name that Oracle would also reach unquoted (upper case) is the server's lower-case name.
 QString quotedName(const Token& t)
 {
     static const QRegularExpression plainUpper(QStringLiteral("^[A-Z_][A-Z0-9_$#]*$"));
-    const QString inner = unquote(t);
+    const QString inner = oracle::unquote(t);
     if (plainUpper.match(inner).hasMatch())
         return QLatin1Char('"') + inner.toLower() + QLatin1Char('"');
     return t.text;
@@ -127,7 +74,7 @@ public:
                 return out;
             if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
                 return setRole();
-            if (inBlock && !startsStatement(upper))
+            if (inBlock && !oracle::startsStatement(upper))
                 prefix = QStringLiteral("SELECT "); // a procedure call: the function that stands for it
             out.returnsRows = prefix.isEmpty() && (upper == QLatin1String("SELECT") || upper == QLatin1String("WITH"));
         } else if (first.is("(")) {
@@ -141,39 +88,7 @@ public:
     }
 
 private:
-    size_t match(size_t open, size_t e) const
-    {
-        int depth = 0;
-        for (size_t i = open; i < e; ++i) {
-            if (t_[i].is("("))
-                ++depth;
-            else if (t_[i].is(")") && --depth == 0)
-                return i;
-        }
-        return e;
-    }
-
-    // The arguments of a call whose "(" is at open: [begin, end) ranges split at the commas
-    // outside parentheses.
-    std::vector<std::pair<size_t, size_t>> arguments(size_t open, size_t close) const
-    {
-        std::vector<std::pair<size_t, size_t>> args;
-        int depth = 0;
-        size_t start = open + 1;
-        for (size_t i = open + 1; i < close; ++i) {
-            if (t_[i].is("("))
-                ++depth;
-            else if (t_[i].is(")"))
-                --depth;
-            else if (t_[i].is(",") && depth == 0) {
-                args.emplace_back(start, i);
-                start = i + 1;
-            }
-        }
-        if (start < close || !args.empty())
-            args.emplace_back(start, close);
-        return args;
-    }
+    size_t match(size_t open, size_t e) const { return oracle::closingToken(t_, open, e); }
 
     QString bind(const QString& name, bool typed)
     {
@@ -190,7 +105,7 @@ private:
     // so a bare bind or number there goes without a type of its own.
     QString decode(size_t open, size_t close)
     {
-        const auto args = arguments(open, close);
+        const auto args = oracle::callArguments(t_, open, close);
         if (args.size() < 3)
             return QStringLiteral("DECODE(") + render(open + 1, close) + QLatin1Char(')');
         const QString e = render(args[0].first, args[0].second).trimmed();
@@ -213,7 +128,7 @@ private:
             if (t.kind == Kind::Bind)
                 return bind(t.text.mid(1).toUpper(), false);
             if (t.kind == Kind::Number)
-                return sqlLiteral(t.text);
+                return oracle::sqlLiteral(t.text);
         }
         return render(arg.first, arg.second).trimmed();
     }
@@ -241,7 +156,7 @@ private:
                 out += t.lead + t.text;
                 // The server names every subquery in FROM; Oracle lets it go without.
                 if (t.is(")") && std::find(aliasAfter_.begin(), aliasAfter_.end(), i) != aliasAfter_.end()
-                    && endsTableReference(at(i + 1)) && !at(i + 1).isWord("AS"))
+                    && oracle::endsTableReference(at(i + 1)) && !at(i + 1).isWord("AS"))
                     out += QStringLiteral(" Q%1").arg(i);
                 break;
             case Kind::Number:
@@ -270,12 +185,12 @@ private:
             // SCHEMA.PACKAGE.ROUTINE or PACKAGE.ROUTINE: the function PACKAGE$ROUTINE of the
             // package's schema.
             QString routine;
-            if (names.size() == 3 && isSchema(names[0]) && findPackage(names[1]))
+            if (names.size() == 3 && oracle::isErpSchema(names[0]) && findPackage(names[1]))
                 routine = names[0] + QLatin1Char('.') + names[1] + QLatin1Char('$') + names[2];
             else if (names.size() == 2 && findPackage(names[0]))
                 routine = QLatin1String(findPackage(names[0])->schema) + QLatin1Char('.') + names[0]
                         + QLatin1Char('$') + names[1];
-            else if (names.size() == 2 && isSchema(names[0]))
+            else if (names.size() == 2 && oracle::isErpSchema(names[0]))
                 routine = names.join(QLatin1Char('.'));
             const size_t last = parts.back();
             if (!routine.isEmpty() && (names.size() == 3 || findPackage(names[0]) || isKnownRoutine(routine))) {
@@ -313,7 +228,7 @@ private:
                    && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(","))) {
             // Oracle's one-row table.
             out += t.lead + QStringLiteral("(SELECT 'X'::varchar AS DUMMY)");
-            if (endsTableReference(at(i + 1)))
+            if (oracle::endsTableReference(at(i + 1)))
                 out += QStringLiteral(" DUAL");
         } else {
             out += t.lead + t.text;
@@ -347,7 +262,7 @@ private:
             out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()"); // the server reports the bad statement
             return out;
         }
-        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL::text"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY")) {
@@ -360,7 +275,7 @@ private:
         case Kind::Identifier:
         case Kind::Number: password = pwd.text; break;
         case Kind::Quoted:
-        case Kind::String: password = unquote(pwd); break;
+        case Kind::String: password = oracle::unquote(pwd); break;
         case Kind::Bind:
             out.params.push_back({pwd.text.mid(1).toUpper(), false, false, {}});
             return call(roleName, QStringLiteral("$1::text"));

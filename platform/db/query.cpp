@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 
 namespace db {
 

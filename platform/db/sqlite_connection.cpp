@@ -9,30 +9,18 @@
 
 #include "platform/db/oracle_lexer.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/file_name.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/sqlite_handle.h"
 #include "platform/db/transaction.h"
 
 namespace db {
 
 namespace {
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-[[noreturn]] void fail(sqlite3* db, const QString& sql)
-{
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), sql);
-}
-
-void check(sqlite3* db, int rc, const QString& sql)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(db, sql);
-}
+using sqlite::check;
+using Statement = sqlite::StatementHandle;
 
 const Param* findParam(const Params& params, QStringView name)
 {
@@ -173,7 +161,7 @@ public:
             return false;
         }
         if (rc != SQLITE_ROW) {
-            const DbError error(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_), sql_);
+            const DbError error = sqlite::engineError(db_, rc, sql_);
             stmt_.reset();
             throw error;
         }
@@ -203,25 +191,16 @@ int runToEnd(sqlite3* db, const QString& sql, const Params& params)
     return sqlite3_changes(db);
 }
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
-        throw DbError(text, sqlite3_extended_errcode(db), QString::fromUtf8(sql));
-    }
-}
-
 class SqliteConnection final : public Connection {
 public:
-    SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns) { sqlite::installFunctions(db_); }
+    explicit SqliteConnection(sqlite::ConnectionHandle handle) : handle_(std::move(handle)), db_(handle_.get())
+    {
+        sqlite::installFunctions(db_);
+    }
     ~SqliteConnection() override
     {
-        if (progress_) // an adopted handle outlives this object
+        if (progress_) // a borrowed handle outlives this object
             sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-        if (owns_)
-            sqlite3_close_v2(db_);
     }
 
     QString driverName() const override { return QStringLiteral("SQLITE"); }
@@ -255,13 +234,13 @@ public:
         }
     }
 
-    void begin() override { exec(db_, "BEGIN"); }
+    void begin() override { sqlite::exec(db_, "BEGIN"); }
     // A write transaction takes the file's write lock at once, so that its reads see the last
     // desk's commit and two desks never wait on each other's locks.
     void beginWrite() override
     {
         try {
-            exec(db_, "BEGIN IMMEDIATE");
+            sqlite::exec(db_, "BEGIN IMMEDIATE");
         } catch (const DbError& e) {
             if ((e.code() & 0xff) != SQLITE_BUSY)
                 throw;
@@ -269,23 +248,23 @@ public:
                               .arg(e.message()), e.code(), e.statement());
         }
     }
-    void savepoint(const QString& name) override { exec(db_, ("SAVEPOINT " + name.toUtf8()).constData()); }
-    void releaseSavepoint(const QString& name) override { exec(db_, ("RELEASE " + name.toUtf8()).constData()); }
+    void savepoint(const QString& name) override { sqlite::exec(db_, ("SAVEPOINT " + name.toUtf8()).constData()); }
+    void releaseSavepoint(const QString& name) override { sqlite::exec(db_, ("RELEASE " + name.toUtf8()).constData()); }
     void rollbackToSavepoint(const QString& name) override
     {
-        exec(db_, ("ROLLBACK TO " + name.toUtf8()).constData());
-        exec(db_, ("RELEASE " + name.toUtf8()).constData());
+        sqlite::exec(db_, ("ROLLBACK TO " + name.toUtf8()).constData());
+        sqlite::exec(db_, ("RELEASE " + name.toUtf8()).constData());
     }
     bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
     void commit() override
     {
         if (inTransaction())
-            exec(db_, "COMMIT");
+            sqlite::exec(db_, "COMMIT");
     }
     void rollback() override
     {
         if (inTransaction())
-            exec(db_, "ROLLBACK");
+            sqlite::exec(db_, "ROLLBACK");
     }
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
@@ -370,8 +349,8 @@ private:
     }
 
     std::function<void()> progress_;
-    sqlite3* db_;
-    bool owns_;
+    sqlite::ConnectionHandle handle_;
+    sqlite3* db_; // handle_'s, for short
     std::unordered_map<QString, sqlite::Translation> translations_;
 };
 
@@ -383,27 +362,18 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
         throw DbError(QStringLiteral("Database file not found: %1").arg(file));
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle(raw, sqlite3_close_v2);
-    if (rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
-    const auto setUp = [&](int result, const char* what) {
-        if (result != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)), result, QString::fromUtf8(what));
-    };
-    setUp(sqlite3_busy_timeout(raw, 5000), "busy timeout");
+    auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed
+    check(raw, rc);
+    check(raw, sqlite3_busy_timeout(raw, 5000), QStringLiteral("busy timeout"));
     // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
-    setUp(sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), "SQLITE_DBCONFIG_DQS_DML");
-    setUp(sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), "SQLITE_DBCONFIG_DQS_DDL");
-    auto connection = std::make_unique<SqliteConnection>(raw, true);
-    handle.release(); // the connection closes it now
-    return connection;
+    check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), QStringLiteral("SQLITE_DBCONFIG_DQS_DML"));
+    check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), QStringLiteral("SQLITE_DBCONFIG_DQS_DDL"));
+    return std::make_unique<SqliteConnection>(std::move(handle));
 }
 
 std::unique_ptr<Connection> adoptSqlite(void* nativeHandle)
 {
-    if (!nativeHandle)
-        throw DbError(QStringLiteral("The connection handle is empty"));
-    return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle), false);
+    return std::make_unique<SqliteConnection>(borrowedHandle<sqlite::ConnectionHandle>(nativeHandle));
 }
 
 } // namespace db

@@ -2,16 +2,18 @@
 
 #include <array>
 
-#include "platform/db/dberror.h"
+#include "platform/db/concat_rewriter.h"
+#include "platform/db/db_error.h"
 #include "platform/db/oracle_lexer.h"
 
 namespace db::sqlite {
 
 namespace {
 
+using oracle::makeToken;
 using oracle::Token;
+using oracle::Tokens;
 using Kind = Token::Kind;
-using Tokens = std::vector<Token>;
 
 struct Routine {
     const char* oracle; // without schema, upper case
@@ -39,315 +41,11 @@ constexpr std::array<Routine, 5> kRenamedBuiltins{{
     {"CONCAT", "ORA_CONCAT"},
 }};
 
-constexpr std::array<const char*, 4> kSchemas{{"KORVO", "KORVO_FIS", "KORVO_MAT", "KORVO_VEN"}};
-
-// Words that never start an operand of an expression.
-bool isClauseWord(const QString& upper)
-{
-    static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("AS"), QStringLiteral("ON"),
-        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
-        QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
-        QStringLiteral("USING"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("BY"),
-        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("MINUS"),
-        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
-        QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
-        QStringLiteral("ESCAPE"), QStringLiteral("EXISTS"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
-        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("ASC"), QStringLiteral("DESC"),
-        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
-        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULLS"), QStringLiteral("OVER"),
-        QStringLiteral("PARTITION"), QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("WITH"),
-        QStringLiteral("PRIOR"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("ROWS"),
-        QStringLiteral("RANGE"), QStringLiteral("PRECEDING"), QStringLiteral("FOLLOWING"),
-        QStringLiteral("UNBOUNDED"), QStringLiteral("COLLATE"), QStringLiteral("GLOB"), QStringLiteral("FOR"),
-        QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("RETURNING"), QStringLiteral("WINDOW"),
-    };
-    return words.contains(upper);
-}
-
-// Words that may follow a table name and are not its alias.
-bool endsTableReference(const Token& t)
-{
-    if (t.kind != Kind::Identifier)
-        return true;
-    static const QStringList words = {
-        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
-        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
-        QStringLiteral("WINDOW"),
-    };
-    return words.contains(t.text.toUpper());
-}
-
-bool startsStatement(const QString& upper)
-{
-    static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
-        QStringLiteral("BEGIN"), QStringLiteral("END"),
-    };
-    return words.contains(upper);
-}
-
-Token makeToken(Kind kind, const QString& text, const QString& lead = {})
-{
-    Token t;
-    t.kind = kind;
-    t.lead = lead;
-    t.text = text;
-    return t;
-}
-
-QString sqlLiteral(const QString& text)
-{
-    QString s = text;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-// The text of a quoted identifier without its quotes.
-QString unquote(const Token& t)
-{
-    QString s = t.text.mid(1, t.text.size() - 2);
-    const QString q = t.text.left(1);
-    s.replace(q + q, q);
-    return s;
-}
-
 void addBind(QStringList& binds, const QString& name)
 {
     if (!binds.contains(name))
         binds.append(name);
 }
-
-// Rewrites "a || b || c" into ORA_CONCAT(a, b, c). In Oracle || binds like + and - (left to
-// right) and below * and /; its operands here are the terms between those operators.
-class ConcatRewriter {
-public:
-    explicit ConcatRewriter(const Tokens& tokens) : t_(tokens) {}
-
-    Tokens run()
-    {
-        Tokens out;
-        sequence(0, t_.size() - 1, out);
-        out.push_back(t_.back());
-        return out;
-    }
-
-private:
-    struct Piece {
-        size_t op; // index of the operator before the term; npos for the first term
-        size_t begin;
-        size_t end;
-    };
-    static constexpr size_t npos = size_t(-1);
-
-    size_t match(size_t open, size_t e) const
-    {
-        int depth = 0;
-        for (size_t i = open; i < e; ++i) {
-            if (t_[i].is("("))
-                ++depth;
-            else if (t_[i].is(")") && --depth == 0)
-                return i;
-        }
-        return e;
-    }
-
-    size_t caseEnd(size_t i, size_t e) const
-    {
-        int depth = 0;
-        for (size_t k = i; k < e; ++k) {
-            if (t_[k].isWord("CASE"))
-                ++depth;
-            else if (t_[k].isWord("END") && --depth == 0)
-                return k;
-        }
-        return e;
-    }
-
-    size_t after(size_t closing, size_t e) const { return closing < e ? closing + 1 : e; }
-
-    size_t primaryEnd(size_t i, size_t e) const
-    {
-        if (i >= e)
-            return i;
-        const Token& t = t_[i];
-        switch (t.kind) {
-        case Kind::String:
-        case Kind::Number:
-        case Kind::Bind:
-            return i + 1;
-        case Kind::Operator:
-            if (t.is("("))
-                return after(match(i, e), e);
-            if (t.is("-") || t.is("+")) {
-                const size_t j = primaryEnd(i + 1, e);
-                return j > i + 1 ? j : i;
-            }
-            return i;
-        case Kind::End:
-            return i;
-        case Kind::Identifier:
-        case Kind::Quoted:
-            break;
-        }
-        if (t.kind == Kind::Identifier) {
-            const QString upper = t.text.toUpper();
-            if (upper == QLatin1String("CASE"))
-                return after(caseEnd(i, e), e);
-            if (isClauseWord(upper))
-                return i;
-        }
-        size_t j = i + 1;
-        while (j + 1 < e && t_[j].is(".")
-               && (t_[j + 1].kind == Kind::Identifier || t_[j + 1].kind == Kind::Quoted || t_[j + 1].is("*")))
-            j += 2;
-        if (j < e && t_[j].is("(")) {
-            j = after(match(j, e), e);
-            if (j + 1 < e && t_[j].isWord("OVER") && t_[j + 1].is("("))
-                j = after(match(j + 1, e), e);
-        }
-        return j;
-    }
-
-    size_t termEnd(size_t i, size_t e) const
-    {
-        size_t j = primaryEnd(i, e);
-        if (j == i)
-            return i;
-        while (j < e && (t_[j].is("*") || t_[j].is("/"))) {
-            const size_t k = primaryEnd(j + 1, e);
-            if (k == j + 1)
-                break;
-            j = k;
-        }
-        return j;
-    }
-
-    size_t additive(size_t i, size_t e, std::vector<Piece>& pieces) const
-    {
-        size_t j = termEnd(i, e);
-        if (j == i)
-            return i;
-        pieces.push_back({npos, i, j});
-        while (j < e && (t_[j].is("+") || t_[j].is("-") || t_[j].is("||"))) {
-            const size_t k = termEnd(j + 1, e);
-            if (k == j + 1)
-                break;
-            pieces.push_back({j, j + 1, k});
-            j = k;
-        }
-        return j;
-    }
-
-    void sequence(size_t b, size_t e, Tokens& out) const
-    {
-        size_t i = b;
-        while (i < e) {
-            std::vector<Piece> pieces;
-            const size_t j = additive(i, e, pieces);
-            if (j > i) {
-                bool chain = false;
-                for (const Piece& p : pieces)
-                    chain = chain || (p.op != npos && t_[p.op].is("||"));
-                if (chain)
-                    emitChain(pieces, out);
-                else
-                    plain(i, j, out);
-                i = j;
-            } else if (t_[i].is("(")) {
-                const size_t m = match(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
-            } else {
-                out.push_back(t_[i]);
-                ++i;
-            }
-        }
-    }
-
-    // Copies tokens, rewriting inside parentheses and CASE ... END.
-    void plain(size_t b, size_t e, Tokens& out) const
-    {
-        size_t i = b;
-        while (i < e) {
-            if (t_[i].is("(")) {
-                const size_t m = match(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
-            } else if (t_[i].isWord("CASE")) {
-                const size_t m = caseEnd(i, e);
-                out.push_back(t_[i]);
-                sequence(i + 1, m, out);
-                if (m < e)
-                    out.push_back(t_[m]);
-                i = after(m, e);
-            } else {
-                out.push_back(t_[i]);
-                ++i;
-            }
-        }
-    }
-
-    void emitChain(const std::vector<Piece>& pieces, Tokens& out) const
-    {
-        Tokens acc;
-        plain(pieces[0].begin, pieces[0].end, acc);
-        std::vector<Tokens> args;
-        QStringList separators;
-        auto closeConcat = [&]() {
-            Tokens call;
-            QString lead = args[0].front().lead;
-            args[0].front().lead.clear();
-            call.push_back(makeToken(Kind::Identifier, QStringLiteral("ORA_CONCAT"), lead));
-            call.push_back(makeToken(Kind::Operator, QStringLiteral("(")));
-            for (size_t k = 0; k < args.size(); ++k) {
-                if (k > 0)
-                    call.push_back(makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
-                call.insert(call.end(), args[k].begin(), args[k].end());
-            }
-            call.push_back(makeToken(Kind::Operator, QStringLiteral(")")));
-            args.clear();
-            separators.clear();
-            return call;
-        };
-        for (size_t p = 1; p < pieces.size(); ++p) {
-            const Token& op = t_[pieces[p].op];
-            Tokens term;
-            plain(pieces[p].begin, pieces[p].end, term);
-            if (op.is("||")) {
-                if (args.empty())
-                    args.push_back(std::move(acc));
-                args.push_back(std::move(term));
-                // Keep a comment that stood before the operator; drop plain blanks.
-                separators.append(op.lead.trimmed().isEmpty() ? QString() : op.lead);
-                acc.clear();
-            } else {
-                if (!args.empty())
-                    acc = closeConcat();
-                acc.push_back(op);
-                acc.insert(acc.end(), term.begin(), term.end());
-            }
-        }
-        if (!args.empty())
-            acc = closeConcat();
-        out.insert(out.end(), acc.begin(), acc.end());
-    }
-
-    const Tokens& t_;
-};
 
 // Calls of DECODE and NVL whose arguments are simple become the engine's own
 // expressions, which cost far less per row than a call of an engine function, with Oracle's
@@ -377,7 +75,7 @@ public:
             const size_t close = match(i + 1);
             if (close >= t_.size() - 1)
                 continue;
-            std::vector<Range> args = split(i + 2, close);
+            const std::vector<Range> args = arguments(i + 1, close);
             Tokens replacement;
             if (t_[i].isWord("DECODE"))
                 replacement = decode(args);
@@ -406,34 +104,13 @@ private:
     // What an operand is known to hold.
     enum class Type { Number, Text, Null, Unknown };
 
-    size_t match(size_t open) const
-    {
-        int depth = 0;
-        for (size_t k = open; k + 1 < t_.size(); ++k) {
-            if (t_[k].is("("))
-                ++depth;
-            else if (t_[k].is(")") && --depth == 0)
-                return k;
-        }
-        return t_.size();
-    }
+    size_t match(size_t open) const { return oracle::closingToken(t_, open, t_.size() - 1); }
 
-    std::vector<Range> split(size_t b, size_t e) const
+    std::vector<Range> arguments(size_t open, size_t close) const
     {
         std::vector<Range> args;
-        int depth = 0;
-        size_t start = b;
-        for (size_t k = b; k < e; ++k) {
-            if (t_[k].is("("))
-                ++depth;
-            else if (t_[k].is(")"))
-                --depth;
-            else if (t_[k].is(",") && depth == 0) {
-                args.push_back({start, k});
-                start = k + 1;
-            }
-        }
-        args.push_back({start, e});
+        for (const auto& [begin, end] : oracle::callArguments(t_, open, close))
+            args.push_back({begin, end});
         return args;
     }
 
@@ -445,7 +122,7 @@ private:
             if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#')))
                 return false;
         }
-        return !isClauseWord(t.text.toUpper()) && !t.isWord("NULL") && !t.isWord("CASE");
+        return !oracle::isClauseWord(t.text.toUpper()) && !t.isWord("NULL") && !t.isWord("CASE");
     }
 
     // A column: NAME or A.NAME (quoted parts allowed).
@@ -501,75 +178,39 @@ private:
         return out;
     }
 
-    static void add(Tokens& out, Kind kind, const char* text)
-    {
-        out.push_back(makeToken(kind, QString::fromLatin1(text), QStringLiteral(" ")));
-    }
-    static void word(Tokens& out, const char* text) { add(out, Kind::Identifier, text); }
-    static void op(Tokens& out, const char* text) { add(out, Kind::Operator, text); }
     void append(Tokens& out, Range r) const
     {
         const Tokens part = copy(r);
         out.insert(out.end(), part.begin(), part.end());
     }
 
-    // typeof(x) IN (a, b)
-    void typeIn(Tokens& out, Range x, const char* a, const char* b) const
+    // Appends the tokens of pattern, written with a blank between every two; each "$" stands
+    // for the tokens of x.
+    void put(Tokens& out, const char* pattern, Range x = {}) const
     {
-        word(out, "typeof");
-        op(out, "(");
-        append(out, x);
-        op(out, ")");
-        word(out, "IN");
-        op(out, "(");
-        add(out, Kind::String, a);
-        op(out, ",");
-        add(out, Kind::String, b);
-        op(out, ")");
+        for (const QString& text : QString::fromLatin1(pattern).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (text == QLatin1String("$")) {
+                append(out, x);
+                continue;
+            }
+            const QChar c = text.front();
+            const Kind kind = c == QLatin1Char('\'') ? Kind::String
+                            : c.isDigit() || (c == QLatin1Char('-') && text.size() > 1) ? Kind::Number
+                            : c.isLetter() || c == QLatin1Char('_')                      ? Kind::Identifier
+                                                                                          : Kind::Operator;
+            out.push_back(makeToken(kind, text, QStringLiteral(" ")));
+        }
     }
 
-    // x as a number, as DECODE converts a result to the first result's type.
-    void asNumber(Tokens& out, Range x, Type type) const
+    // x in the type target, as DECODE converts a result to the first result's type.
+    void converted(Tokens& out, Range x, Type type, Type target) const
     {
-        if (type == Type::Number || type == Type::Null) {
+        if (type == target || type == Type::Null)
             append(out, x);
-            return;
-        }
-        word(out, "CASE");
-        word(out, "WHEN");
-        typeIn(out, x, "'integer'", "'real'");
-        word(out, "OR");
-        append(out, x);
-        word(out, "IS");
-        word(out, "NULL");
-        word(out, "THEN");
-        append(out, x);
-        word(out, "ELSE");
-        word(out, "EST04_DECODE_NUMBER");
-        op(out, "(");
-        append(out, x);
-        op(out, ")");
-        word(out, "END");
-    }
-
-    // x as text, as DECODE converts a result to the first result's type.
-    void asText(Tokens& out, Range x, Type type) const
-    {
-        if (type == Type::Text || type == Type::Null) {
-            append(out, x);
-            return;
-        }
-        word(out, "CASE");
-        word(out, "WHEN");
-        typeIn(out, x, "'text'", "'null'");
-        word(out, "THEN");
-        append(out, x);
-        word(out, "ELSE");
-        word(out, "TO_CHAR");
-        op(out, "(");
-        append(out, x);
-        op(out, ")");
-        word(out, "END");
+        else if (target == Type::Number)
+            put(out, "CASE WHEN typeof ( $ ) IN ( 'integer' , 'real' ) OR $ IS NULL THEN $ ELSE EST04_DECODE_NUMBER ( $ ) END", x);
+        else
+            put(out, "CASE WHEN typeof ( $ ) IN ( 'text' , 'null' ) THEN $ ELSE TO_CHAR ( $ ) END", x);
     }
 
     // Result x in the type of the first result r1.
@@ -582,31 +223,17 @@ private:
             append(out, x);
             return;
         case Type::Number:
-            asNumber(out, x, type);
-            return;
         case Type::Text:
-            asText(out, x, type);
+            converted(out, x, type, first);
             return;
         case Type::Unknown:
             break;
         }
-        word(out, "CASE");
-        word(out, "WHEN");
-        typeIn(out, r1, "'integer'", "'real'");
-        word(out, "THEN");
-        asNumber(out, x, type);
-        word(out, "WHEN");
-        word(out, "typeof");
-        op(out, "(");
-        append(out, r1);
-        op(out, ")");
-        op(out, "=");
-        add(out, Kind::String, "'text'");
-        word(out, "THEN");
-        asText(out, x, type);
-        word(out, "ELSE");
-        append(out, x);
-        word(out, "END");
+        put(out, "CASE WHEN typeof ( $ ) IN ( 'integer' , 'real' ) THEN", r1);
+        converted(out, x, type, Type::Number);
+        put(out, "WHEN typeof ( $ ) = 'text' THEN", r1);
+        converted(out, x, type, Type::Text);
+        put(out, "ELSE $ END", x);
     }
 
     Tokens decode(const std::vector<Range>& args) const
@@ -619,35 +246,24 @@ private:
                 return {};
         }
         Tokens out;
-        word(out, "CASE");
-        word(out, "EST04_DECODE_MATCH");
-        op(out, "(");
-        append(out, args[0]);
+        put(out, "CASE EST04_DECODE_MATCH ( $", args[0]);
+        for (size_t k = 1; k + 1 < args.size(); k += 2)
+            put(out, ", $", args[k]);
+        put(out, ") WHEN -1 THEN EST04_INVALID_NUMBER ( )");
         for (size_t k = 1; k + 1 < args.size(); k += 2) {
-            op(out, ",");
-            append(out, args[k]);
-        }
-        op(out, ")");
-        word(out, "WHEN");
-        add(out, Kind::Number, "-1");
-        word(out, "THEN");
-        word(out, "EST04_INVALID_NUMBER");
-        op(out, "(");
-        op(out, ")");
-        for (size_t k = 1; k + 1 < args.size(); k += 2) {
-            word(out, "WHEN");
+            put(out, "WHEN");
             out.push_back(makeToken(Kind::Number, QString::number((k + 1) / 2), QStringLiteral(" ")));
-            word(out, "THEN");
+            put(out, "THEN");
             if (k == 1)
                 append(out, args[2]);
             else
                 result(out, args[k + 1], args[2]);
         }
         if (args.size() % 2 == 0) {
-            word(out, "ELSE");
+            put(out, "ELSE");
             result(out, args.back(), args[2]);
         }
-        word(out, "END");
+        put(out, "END");
         return out;
     }
 
@@ -656,12 +272,8 @@ private:
         if (args.size() != 2 || args[0].begin == args[0].end || !(isConstant(args[1]) || isColumn(args[1])))
             return {};
         Tokens out;
-        word(out, "IFNULL");
-        op(out, "(");
-        append(out, args[0]);
-        op(out, ",");
-        append(out, args[1]);
-        op(out, ")");
+        put(out, "IFNULL ( $", args[0]);
+        put(out, ", $ )", args[1]);
         return out;
     }
 
@@ -689,7 +301,7 @@ public:
                 return {};
             if (upper == QLatin1String("SET") && t_.size() > 2 && t_[1].isWord("ROLE"))
                 return setRole();
-            if (inBlock && !startsStatement(upper)) {
+            if (inBlock && !oracle::startsStatement(upper)) {
                 // A procedure call: the engine calls the function that stands in for it.
                 t_.insert(t_.begin(), makeToken(Kind::Identifier, QStringLiteral("SELECT"), first.lead));
                 t_[1].lead = QStringLiteral(" ");
@@ -697,7 +309,7 @@ public:
         }
         rewriteTokens();
         NativeRewriter(t_).run();
-        return oracle::join(ConcatRewriter(t_).run()).trimmed();
+        return oracle::join(rewriteConcatenation(t_)).trimmed();
     }
 
 private:
@@ -755,17 +367,11 @@ private:
                && (t_[parts.back() + 2].kind == Kind::Identifier || t_[parts.back() + 2].kind == Kind::Quoted))
             parts.push_back(parts.back() + 2);
 
-        if (parts.size() >= 2 && t_[i].kind == Kind::Identifier) {
-            const QString schema = t_[i].text.toUpper();
-            for (const char* s : kSchemas) {
-                if (schema == QLatin1String(s)) {
-                    const QString lead = t_[i].lead;
-                    t_.erase(t_.begin() + qsizetype(i), t_.begin() + qsizetype(i) + 2);
-                    t_[i].lead = lead;
-                    parts.pop_back();
-                    break;
-                }
-            }
+        if (parts.size() >= 2 && t_[i].kind == Kind::Identifier && oracle::isErpSchema(t_[i].text.toUpper())) {
+            const QString lead = t_[i].lead;
+            t_.erase(t_.begin() + qsizetype(i), t_.begin() + qsizetype(i) + 2);
+            t_[i].lead = lead;
+            parts.pop_back();
         }
 
         bool allPlain = true;
@@ -823,7 +429,7 @@ private:
                    && !next(i).is(".")) {
             // Oracle's one-row table, whatever the database file holds.
             t.text = QStringLiteral("(SELECT 'X' AS DUMMY)");
-            if (endsTableReference(next(i)))
+            if (oracle::endsTableReference(next(i)))
                 t.text += QStringLiteral(" DUAL");
         }
     }
@@ -840,7 +446,7 @@ private:
             return call(QStringLiteral("NULL"), QStringLiteral("NULL"));
         if (role.kind != Kind::Identifier && role.kind != Kind::Quoted)
             return QStringLiteral("SELECT KORVO_SET_ROLE()");
-        const QString roleName = sqlLiteral(role.kind == Kind::Quoted ? unquote(role) : role.text.toUpper());
+        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY"))
@@ -849,9 +455,9 @@ private:
         switch (pwd.kind) {
         case Kind::Identifier:
         case Kind::Number:
-            return call(roleName, sqlLiteral(pwd.text));
+            return call(roleName, oracle::sqlLiteral(pwd.text));
         case Kind::Quoted:
-            return call(roleName, sqlLiteral(unquote(pwd)));
+            return call(roleName, oracle::sqlLiteral(oracle::unquote(pwd)));
         case Kind::String:
             return call(roleName, pwd.text);
         case Kind::Bind: {

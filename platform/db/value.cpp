@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 
 namespace db {
 
@@ -27,11 +27,6 @@ QDateTime DateTime::toQDateTime() const
         ms = 0;
     }
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
-}
-
-DateTime DateTime::now()
-{
-    return fromQDateTime(QDateTime::currentDateTime());
 }
 
 QString Value::numberText(double v)

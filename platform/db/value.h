@@ -16,7 +16,6 @@ struct DateTime {
 
     static DateTime fromQDateTime(const QDateTime& t);
     QDateTime toQDateTime() const;
-    static DateTime now();
 };
 
 class Value {

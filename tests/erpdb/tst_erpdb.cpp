@@ -21,7 +21,7 @@
 #include "erpdb/new_database.h"
 #include "erpdb/role_password.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 
 namespace {
 

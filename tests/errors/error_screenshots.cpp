@@ -13,7 +13,7 @@
 #include "host/U_Datamodule_Library.h"
 #include "host/module.h"
 #include "modal.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/module_application.h"
 #include "support/test_database.h"
 

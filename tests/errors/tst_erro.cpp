@@ -24,7 +24,7 @@
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "modal.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ui/data_grid.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/value.h"
 #include "support/test_database.h"
 

@@ -11,7 +11,7 @@
 #include "host/U_KORVO.h"
 #include "host/module.h"
 #include "platform/clock.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/format_settings.h"
 #include "platform/ui/message_box.h"

@@ -6,7 +6,7 @@
 
 #include "erpdb/create_database.h"
 #include "erpdb/pg_database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 
 namespace fixture {

@@ -24,7 +24,7 @@
 #include "fixture.h"
 #include "pg_server.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/query.h"
 #include "stock_age/dias_fabricacao.h"

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "fixture.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "stock_age/dias_fabricacao.h"
 #include "stock_age/relatorio.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "erpdb/pg_database.h"
 #include "pg_server.h"

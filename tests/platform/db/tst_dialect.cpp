@@ -10,7 +10,7 @@
 
 #include "platform/db/oracle_lexer.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"

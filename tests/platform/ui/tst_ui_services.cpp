@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
+#include "platform/db/db_error.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
