@@ -100,8 +100,24 @@ FormatSettings& FormatSettings::instance()
     return settings;
 }
 
-QString FormatSettings::formatDateTime(const QString& format, const QDateTime& value) const
+namespace {
+
+QString interpretDateTime(const FormatSettings& settings, const QString& format, const QDateTime& value, bool nested);
+
+// The short date and, unless at midnight, the long time. Inside them a "c" is plain text, so a
+// format that names itself cannot recurse without end.
+QString shortDateTime(const FormatSettings& settings, const QDateTime& value, bool nested)
 {
+    QString out = interpretDateTime(settings, settings.shortDateFormat, value, nested);
+    if (value.time().msecsSinceStartOfDay() != 0)
+        out += QLatin1Char(' ') + interpretDateTime(settings, settings.longTimeFormat, value, nested);
+    return out;
+}
+
+QString interpretDateTime(const FormatSettings& settings, const QString& format, const QDateTime& value, bool nested)
+{
+    const QChar dateSeparator = settings.dateSeparator;
+    const QChar timeSeparator = settings.timeSeparator;
     const QDate date = value.date();
     const QTime time = value.time();
     QString out;
@@ -147,7 +163,7 @@ QString FormatSettings::formatDateTime(const QString& format, const QDateTime& v
         }
         case 'c':
             // Each "c" on its own: the short date and, unless at midnight, the long time.
-            out += formatDateTime(value);
+            out += nested ? QString(c) : shortDateTime(settings, value, true);
             i += 1;
             continue;
         case 'z':
@@ -167,6 +183,13 @@ QString FormatSettings::formatDateTime(const QString& format, const QDateTime& v
     return out;
 }
 
+} // namespace
+
+QString FormatSettings::formatDateTime(const QString& format, const QDateTime& value) const
+{
+    return interpretDateTime(*this, format, value, false);
+}
+
 QString FormatSettings::formatDate(const QDate& date) const
 {
     return formatDateTime(shortDateFormat, QDateTime(date, QTime(0, 0)));
@@ -174,10 +197,7 @@ QString FormatSettings::formatDate(const QDate& date) const
 
 QString FormatSettings::formatDateTime(const QDateTime& value) const
 {
-    QString out = formatDateTime(shortDateFormat, value);
-    if (value.time().msecsSinceStartOfDay() != 0)
-        out += QLatin1Char(' ') + formatDateTime(longTimeFormat, value);
-    return out;
+    return shortDateTime(*this, value, false);
 }
 
 QString FormatSettings::formatFixed(long double value, int decimals) const

@@ -163,6 +163,16 @@ private slots:
         QCOMPARE(platform::FormatSettings().formatDateTime(format, value), expected);
     }
 
+    // A regional date format that itself holds "c" prints the letter instead of recursing.
+    void dateFormatNamingItself()
+    {
+        platform::FormatSettings s;
+        s.shortDateFormat = QStringLiteral("dd/mm c");
+        const QDateTime afternoon(QDate(2025, 3, 5), QTime(14, 7, 9));
+        QCOMPARE(s.formatDateTime(QStringLiteral("c"), afternoon), QStringLiteral("05/03 c 14:07:09"));
+        QCOMPARE(s.formatDate(afternoon.date()), QStringLiteral("05/03 05/03 c"));
+    }
+
     void fieldTexts()
     {
         const platform::FormatSettings s;
