@@ -10,11 +10,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolButton>
 
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "errors/desenho_erro.h"
+#include "framework/module_window.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
@@ -195,11 +195,7 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 
 void TF_Erro::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    framework::centreOnScreen(*this); // on every showing
     QDialog::showEvent(event);
     Memo1->setFocus(Qt::ActiveWindowFocusReason);
 }

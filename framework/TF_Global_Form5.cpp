@@ -1,16 +1,10 @@
 #include "framework/TF_Global_Form5.h"
 
-#include <QKeyEvent>
-#include <QScreen>
-#include <QVBoxLayout>
-
 #include "platform/ui/fonts.h"
-#include "platform/ui/module_application.h"
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
-    : QDialog(parent ? parent : ui::windowOwner(),
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                  Qt::WindowCloseButtonHint)
+    : ModuleWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
@@ -27,14 +21,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     Panel_Separator_1 = Panel_ToolBar->Panel_Separator_1;
     Bevel_Panel = Panel_ToolBar->Bevel_Panel;
 
-    clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("clientArea"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(clientArea_, 1);
+    clientArea_ = Panel_ToolBar->addClientArea();
 
     resize(398, 210);
 }
@@ -62,25 +49,7 @@ void TF_Global_Form5::setFontColor(const QColor& color)
 
 void TF_Global_Form5::showEvent(QShowEvent* event)
 {
-    if (!centred_) {
-        centred_ = true;
-        if (QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
     if (fixedBorder_)
         setFixedSize(size());
-    QDialog::showEvent(event);
-}
-
-void TF_Global_Form5::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: QWidget::keyPressEvent(event); return;
-    default: QDialog::keyPressEvent(event);
-    }
+    ModuleWindow::showEvent(event); // centred the first time
 }

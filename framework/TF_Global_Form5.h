@@ -2,11 +2,10 @@
 // Root of the module's window tree: a top-level window with the toolbar strip and a client area
 // below it. Its windows belong to the module's application object and are shown with show() or,
 // modally, with exec(); closing one only hides it.
-#include <QDialog>
-
 #include "framework/ToolbarStrip.h"
+#include "framework/module_window.h"
 
-class TF_Global_Form5 : public QDialog {
+class TF_Global_Form5 : public framework::ModuleWindow {
     Q_OBJECT
 public:
     // Without a parent the window belongs to the module's application object; it stays a
@@ -32,12 +31,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Enter and Escape are the window's keyboard rules, not the dialog's default button and
-    // rejection.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* clientArea_;
     bool fixedBorder_ = true;
-    bool centred_ = false;
 };

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "framework/EnterRule.h"
 #include "framework/KeyPreview.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/module_application.h"
@@ -57,10 +56,5 @@ void TF_Single_Form5::Sair1Click()
 
 bool TF_Single_Form5::FormKeyPress(QKeyEvent* event)
 {
-    switch (framework::applyEnterRule(this, event, framework::CellAreaRule::KeepsEnter)) {
-    case framework::EnterAction::PassOn: return false;
-    case framework::EnterAction::NextControl: focusNextChild(); return true;
-    case framework::EnterAction::Consumed: return true;
-    }
-    return false;
+    return followEnterRule(event, framework::CellAreaRule::KeepsEnter);
 }

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -74,20 +73,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLite
     DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
     body()->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             {QKeySequence(Qt::Key_F3)}, DBGrid1, [this] { B_PesquisaClick(); });
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), DBGrid1,
-                      [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, DBGrid1, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), Panel1);
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), enterKeys(),
-                             Panel1, [this] {
-                                 B_PesquisaClick();
-                                 DBGrid1->setFocus();
-                             });
+    // The grid's menu and keys work only in the grid.
+    Pesquisar2 = addPopupMenus(DBGrid1, nullptr, Panel1, QStringLiteral("Pesquisar2"), MenuWording::Pesquisar, DBGrid1,
+                               [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
     ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
@@ -97,7 +85,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLite
 db::Value TF_PesquisaGlobal::Open()
 {
     db::Value result;
-    if (runModal() == QDialog::Accepted) {
+    if (exec() == QDialog::Accepted) {
         Results = currentRow(*Query);
         result = currentValue(*Query, ResultField - 1);
     }

@@ -9,7 +9,6 @@
 #include "platform/db/value.h"
 
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 
 namespace lookup {
@@ -46,11 +45,6 @@ public:
     QLineEdit* Word_Search;
     QToolButton* B_Pesquisa;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Pesquisar2;
 
 protected:

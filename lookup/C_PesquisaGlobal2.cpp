@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -52,21 +51,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLi
     DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
     body()->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    attachPopupMenu(PopupMenu1, DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_PesquisaClick(); });
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), Panel1);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), enterKeys(),
-                             Panel1, [this] {
-                                 B_PesquisaClick();
-                                 DBGrid1->setFocus();
-                             });
-    giveEnterTo(Panel1, OK1);
+    Localizar1 = addPopupMenus(this, DBGrid1, Panel1, QStringLiteral("Localizar1"), MenuWording::Pesquisar, DBGrid1,
+                               [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
     ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
@@ -92,15 +78,10 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
     showRows(DBGrid1);
 
     db::Value result;
-    if (runModal() == QDialog::Accepted)
+    if (exec() == QDialog::Accepted)
         result = currentValue(*Query, resultField - 1);
     Query->close();
     return result;
-}
-
-QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
 }
 
 void TF_PesquisaGlobal2::FormShow()

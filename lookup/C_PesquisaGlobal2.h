@@ -9,7 +9,6 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-class QMenu;
 
 namespace lookup {
 
@@ -22,8 +21,6 @@ public:
     // when the user cancels. defaultOperator 1 is "Contendo" here.
     db::Value Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style);
 
-    QString Predicado(const QString& operador, const QString& valor) const;
-
     void B_PesquisaClick();
     void DBGrid1TitleClick(int column);
 
@@ -31,11 +28,6 @@ public:
     SearchControls search;
     QToolButton* B_Pesquisa;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
 protected:

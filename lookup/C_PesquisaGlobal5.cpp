@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -50,22 +49,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLi
     DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
     body()->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    attachPopupMenu(PopupMenu1, DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), search.Word_Search);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), enterKeys(),
-                             search.Word_Search, [this] {
-                                 B_LocalizaClick();
-                                 DBGrid1->setFocus();
-                             });
-    giveEnterTo(search.Word_Search, OK1);
+    Localizar1 = addPopupMenus(this, DBGrid1, search.Word_Search, QStringLiteral("Localizar1"), MenuWording::Localizar,
+                               DBGrid1, [this] { B_LocalizaClick(); });
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
@@ -93,15 +78,10 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
     showRows(DBGrid1);
 
     db::Value result;
-    if (runModal() == QDialog::Accepted)
+    if (exec() == QDialog::Accepted)
         result = currentValue(*Query, resultField - 1);
     Query->close();
     return result;
-}
-
-QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
 }
 
 void TF_PesquisaGlobal5::FormShow()

@@ -9,7 +9,6 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-class QMenu;
 
 namespace lookup {
 
@@ -25,8 +24,6 @@ public:
     db::Value Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                    const QString& orderField = {});
 
-    QString Predicado(const QString& operador, const QString& valor) const;
-
     // 1 while the search controls are shown, 0 otherwise.
     int tag() const { return tag_; }
 
@@ -40,11 +37,6 @@ public:
     QWidget* Panel1;
     SearchControls search;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
 protected:

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -139,20 +138,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     body()->addWidget(pnlMultiplasSelecao);
     pnlMultiplasSelecao->setVisible(false);
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), search.Word_Search);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), enterKeys(),
-                             search.Word_Search, [this] {
-                                 B_LocalizaClick();
-                                 cxGrid1DBTableView1->setFocus();
-                             });
-    giveEnterTo(search.Word_Search, OK1);
+    Localizar1 = addPopupMenus(this, nullptr, search.Word_Search, QStringLiteral("Localizar1"), MenuWording::Localizar,
+                               cxGrid1DBTableView1, [this] { B_LocalizaClick(); });
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
@@ -175,11 +162,6 @@ void TF_PesquisaGlobal5Report::LimparParametros()
     parametrosPesquisa = TParametrosPesquisa{};
 }
 
-QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
-}
-
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
     std::optional<QStringList> result;
@@ -197,7 +179,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         Pesquisar1->setEnabled(true);
         bindGrid();
         tag_ = 1;
-        if (runModal() == QDialog::Accepted) {
+        if (exec() == QDialog::Accepted) {
             result.emplace();
             collect(*result);
             LimparParametros();

@@ -17,7 +17,6 @@ class QCheckBox;
 namespace db {
 class Field;
 }
-class QMenu;
 
 namespace lookup {
 
@@ -38,7 +37,6 @@ public:
     std::optional<QStringList> Open();
 
     void LimparParametros();
-    QString Predicado(const QString& operador, const QString& valor) const;
 
     // Handlers.
     void B_LocalizaClick();
@@ -65,11 +63,6 @@ public:
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
     // Closing with any result but OK puts the parameters back to their defaults.
