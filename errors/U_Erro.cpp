@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "errors/desenho_erro.h"
+#include "errors/error_pictures.h"
 #include "framework/module_window.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "errors/relatorio_inconsistencia.h"
+#include "errors/inconsistency_report.h"
 #include "host/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/report/label.h"

@@ -8,10 +8,10 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "framework/FileOpener.h"
-#include "framework/KeyPreview.h"
-#include "framework/QueryExport.h"
-#include "framework/ToolbarStrip.h"
+#include "framework/file_opener.h"
+#include "framework/key_preview.h"
+#include "framework/query_export.h"
+#include "framework/toolbar_strip.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/errors.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "framework/KeyPreview.h"
+#include "framework/key_preview.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/module_application.h"
 

@@ -2,7 +2,7 @@
 // Windows with an exit button: Escape closes them from any control (through the context-menu
 // item that clicks B_Sair, so a descendant's own exit handler runs), and Enter moves to the
 // next field (in a data grid to the next column).
-#include "framework/TF_Global_Form5.h"
+#include "framework/C_Form5.h"
 
 class QAction;
 class QMenu;

@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/KeyPreview.h"
+#include "framework/key_preview.h"
 #include "framework/NumEdit.h"
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 #include "platform/db/value.h"
 #include "platform/errors.h"
 #include "platform/report/view/page_viewer.h"

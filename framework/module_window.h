@@ -5,7 +5,7 @@
 // button.
 #include <QDialog>
 
-#include "framework/EnterRule.h"
+#include "framework/enter_rule.h"
 
 class QKeyEvent;
 

@@ -8,7 +8,7 @@
 
 #include "lookup/lookup_query.h"
 #include "lookup/search.h"
-#include "lookup/textordering.h"
+#include "lookup/text_ordering.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"

@@ -14,7 +14,7 @@ class QRadioButton;
 namespace lookup {
 
 // Orders the rows of the grid's query by the clicked column, rewriting the statement from its
-// first "where" or "order by" on (see textordering.h). When the database refuses the new
+// first "where" or "order by" on (see text_ordering.h). When the database refuses the new
 // statement, "Erro no filtro!" is shown and the statement put back. Nothing happens when the
 // grid shows no query.
 void OrdenaPorTitulo(ui::DataGrid* grid, int column);

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "framework/NumEdit.h"
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 #include "host/U_KORVO.h"
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal5.h"

@@ -1,4 +1,4 @@
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

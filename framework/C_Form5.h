@@ -2,7 +2,7 @@
 // Root of the module's window tree: a top-level window with the toolbar strip and a client area
 // below it. Its windows belong to the module's application object and are shown with show() or,
 // modally, with exec(); closing one only hides it.
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 #include "framework/module_window.h"
 
 class TF_Global_Form5 : public framework::ModuleWindow {

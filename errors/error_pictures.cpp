@@ -1,4 +1,4 @@
-#include "errors/desenho_erro.h"
+#include "errors/error_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "errors/relatorio_inconsistencia.h"
+#include "errors/inconsistency_report.h"
 
 #include "platform/report/field_text.h"
 #include "platform/report/label.h"

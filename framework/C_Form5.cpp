@@ -1,4 +1,4 @@
-#include "framework/TF_Global_Form5.h"
+#include "framework/C_Form5.h"
 
 #include "platform/ui/fonts.h"
 

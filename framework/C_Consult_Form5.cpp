@@ -1,4 +1,4 @@
-#include "framework/TF_Consult_Form5.h"
+#include "framework/C_Consult_Form5.h"
 
 #include <QFrame>
 #include <QToolButton>
