@@ -70,8 +70,8 @@ TF_Erro::TF_Erro(QWidget* parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    Image1 = figura(this, "Image1", QRect(0, 0, 479, 208), erro::fundoJanelaErro());
-    Image2 = figura(this, "Image2", QRect(164, 14, 53, 57), erro::iconeErro());
+    Image1 = figura(this, "Image1", QRect(0, 0, 479, 208), errors::errorWindowBackground());
+    Image2 = figura(this, "Image2", QRect(164, 14, 53, 57), errors::errorIcon());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

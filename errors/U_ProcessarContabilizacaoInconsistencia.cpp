@@ -81,7 +81,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->addWidget(cxGrid1);
 
-    Relatorio = erro::relatorioInconsistencia(*Q_Inconsistencia);
+    Relatorio = errors::inconsistencyReport(*Q_Inconsistencia);
     Relatorio->beforePrint = [this](report::Report&) { RelatorioBeforePrint(); };
 
     resize(885, 560 + framework::ToolbarStrip::kHeight);

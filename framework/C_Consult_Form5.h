@@ -1,7 +1,7 @@
 #pragma once
 // Consultation windows: search, details, print and chart buttons, and a data grid ordered by a
 // clicked column title (CliqueTitulo).
-#include "framework/TF_Single_Form5.h"
+#include "framework/C_Form5.h"
 #include "framework/lazy_print_dialog.h"
 
 class QFrame;

@@ -15,8 +15,6 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace lookup {
-
 void OrdenaPorTitulo(ui::DataGrid* grid, int column)
 {
     const ui::WaitCursor wait;
@@ -24,17 +22,17 @@ void OrdenaPorTitulo(ui::DataGrid* grid, int column)
     if (!query)
         return;
     // Changing the lines leaves the query's parameters as they are.
-    const TextOrdering ordering = composeTextOrdering(query->sql(), grid->fieldName(column));
+    const lookup::TextOrdering ordering = lookup::composeTextOrdering(query->sql(), grid->fieldName(column));
     try {
-        reopen(*query, ordering.lines);
+        lookup::reopen(*query, ordering.lines);
     } catch (const std::exception&) {
-        const TextOrderingRecovery recovery = recoverTextOrdering(ordering);
+        const lookup::TextOrderingRecovery recovery = lookup::recoverTextOrdering(ordering);
         ui::MessageBox::error(recovery.message);
-        reopen(*query, recovery.lines);
+        lookup::reopen(*query, recovery.lines);
     }
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal"), parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa"));
     resize(426, 336);
@@ -86,8 +84,8 @@ db::Value TF_PesquisaGlobal::Open()
 {
     db::Value result;
     if (exec() == QDialog::Accepted) {
-        Results = currentRow(*Query);
-        result = currentValue(*Query, ResultField - 1);
+        Results = lookup::currentRow(*Query);
+        result = lookup::currentValue(*Query, ResultField - 1);
     }
     Query->close();
     return result;
@@ -102,10 +100,11 @@ db::Value TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::setWordSearchParameter()
 {
-    const WordSearchMode mode = RadioButton1->isChecked()   ? WordSearchMode::Conteudo
-                                : RadioButton2->isChecked() ? WordSearchMode::IniciadoPor
-                                                            : WordSearchMode::FinalizadoPor;
-    const BoundParameter p = wordSearchParameter(Word_Search->text(), mode);
+    using Mode = lookup::WordSearchMode;
+    const Mode mode = RadioButton1->isChecked()   ? Mode::Conteudo
+                      : RadioButton2->isChecked() ? Mode::IniciadoPor
+                                                  : Mode::FinalizadoPor;
+    const lookup::BoundParameter p = lookup::wordSearchParameter(Word_Search->text(), mode);
     Query->setText(p.name, p.value);
 }
 
@@ -140,4 +139,3 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
     showRows(DBGrid1);
 }
 
-} // namespace lookup

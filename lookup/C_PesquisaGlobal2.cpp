@@ -16,9 +16,8 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace lookup {
-
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal2"), parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal2"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa"));
     resize(705, 440);
@@ -26,7 +25,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLi
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    search = SearchControls::create(Panel1, searchModesPesquisa2());
+    search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa2());
     search.ComboBox2->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
@@ -63,7 +62,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
                                    pgStyle style)
 {
     Query->close();
-    Query->setSql(wrapStatement(sql));
+    Query->setSql(lookup::wrapStatement(sql));
     Query->open();
 
     const bool wordSearch = style == pgWordSearch;
@@ -71,7 +70,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
-        const QStringList names = fieldNames(*Query);
+        const QStringList names = lookup::fieldNames(*Query);
         search.fillColumns({names, defaultField >= 1 && defaultField <= names.size() ? defaultField - 1 : -1});
         search.selectMode(defaultOperator);
     }
@@ -79,7 +78,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
 
     db::Value result;
     if (exec() == QDialog::Accepted)
-        result = currentValue(*Query, resultField - 1);
+        result = lookup::currentValue(*Query, resultField - 1);
     Query->close();
     return result;
 }
@@ -95,15 +94,14 @@ void TF_PesquisaGlobal2::FormShow()
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applySearch(Query->sql(), search.request()));
+    lookup::reopen(*Query, lookup::applySearch(Query->sql(), search.request()));
     showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
+    lookup::reopen(*Query, lookup::applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
     showRows(DBGrid1);
 }
 
-} // namespace lookup

@@ -10,9 +10,7 @@
 #include "platform/db/value.h"
 
 
-namespace lookup {
-
-class TF_PesquisaGlobal2 : public LookupDialog {
+class TF_PesquisaGlobal2 : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -25,7 +23,7 @@ public:
     void DBGrid1TitleClick(int column);
 
     QWidget* Panel1;
-    SearchControls search;
+    lookup::SearchControls search;
     QToolButton* B_Pesquisa;
     ui::DataGrid* DBGrid1;
     QAction* Localizar1;
@@ -34,4 +32,3 @@ protected:
     void FormShow() override;
 };
 
-} // namespace lookup

@@ -15,9 +15,8 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace lookup {
-
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal5"), parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal5"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(540, 438);
@@ -30,7 +29,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLi
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(54);
-    search = SearchControls::create(Panel1, searchModesPesquisa5());
+    search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa5());
     auto* panelLayout = new QGridLayout(Panel1);
     panelLayout->setContentsMargins(4, 3, 4, 3);
     panelLayout->setVerticalSpacing(2);
@@ -63,7 +62,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
                                    pgStyle style, const QString& orderField)
 {
     Query->close();
-    Query->setSql(wrapStatement(sql, orderField));
+    Query->setSql(lookup::wrapStatement(sql, orderField));
     Query->open();
 
     const bool wordSearch = style == pgWordSearch;
@@ -71,7 +70,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
-        search.fillColumns(singleChoiceColumnSelector(fieldNames(*Query), defaultField));
+        search.fillColumns(lookup::singleChoiceColumnSelector(lookup::fieldNames(*Query), defaultField));
         search.selectMode(defaultOperator);
     }
     tag_ = wordSearch ? 1 : 0;
@@ -79,7 +78,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
 
     db::Value result;
     if (exec() == QDialog::Accepted)
-        result = currentValue(*Query, resultField - 1);
+        result = lookup::currentValue(*Query, resultField - 1);
     Query->close();
     return result;
 }
@@ -102,24 +101,23 @@ void TF_PesquisaGlobal5::Word_SearchChange()
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applySearch(Query->sql(), search.request()));
+    lookup::reopen(*Query, lookup::applySearch(Query->sql(), search.request()));
     showRows(DBGrid1);
-    if (holdsSingleRow(*Query))
+    if (lookup::holdsSingleRow(*Query))
         B_OKClick();
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
+    lookup::reopen(*Query, lookup::applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
     showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()
 {
-    for (int column : rowIdColumns(fieldNames(*Query)))
+    for (int column : lookup::rowIdColumns(lookup::fieldNames(*Query)))
         Query->field(column).setVisible(false);
     DBGrid1->refreshColumns();
 }
 
-} // namespace lookup

@@ -10,9 +10,7 @@
 #include "platform/db/value.h"
 
 
-namespace lookup {
-
-class TF_PesquisaGlobal5 : public LookupDialog {
+class TF_PesquisaGlobal5 : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -35,7 +33,7 @@ public:
 
     QToolButton* B_Localiza;
     QWidget* Panel1;
-    SearchControls search;
+    lookup::SearchControls search;
     ui::DataGrid* DBGrid1;
     QAction* Localizar1;
 
@@ -46,4 +44,3 @@ private:
     int tag_ = 0;
 };
 
-} // namespace lookup
