@@ -68,16 +68,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupDialog(QSt
     panelLayout->addWidget(B_Pesquisa, 1, 3);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
     // The grid's menu and keys work only in the grid.
     Pesquisar2 = addPopupMenus(DBGrid1, nullptr, Panel1, QStringLiteral("Pesquisar2"), MenuWording::Pesquisar, DBGrid1,
                                [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
 }
 
 db::Value TF_PesquisaGlobal::Open()

@@ -47,15 +47,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     panelLayout->setColumnStretch(2, 1);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
     Localizar1 = addPopupMenus(this, DBGrid1, Panel1, QStringLiteral("Localizar1"), MenuWording::Pesquisar, DBGrid1,
                                [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
 }
 
 db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
@@ -76,11 +73,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
     }
     showRows(DBGrid1);
 
-    db::Value result;
-    if (exec() == QDialog::Accepted)
-        result = lookup::currentValue(*Query, resultField - 1);
-    Query->close();
-    return result;
+    return pickField(resultField);
 }
 
 void TF_PesquisaGlobal2::FormShow()

@@ -21,9 +21,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(540, 438);
 
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = addLocalizaButton();
     endToolBar();
 
     Panel1 = new QWidget(this);
@@ -45,16 +43,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     panelLayout->setColumnStretch(2, 1);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
     Localizar1 = addPopupMenus(this, DBGrid1, search.Word_Search, QStringLiteral("Localizar1"), MenuWording::Localizar,
                                DBGrid1, [this] { B_LocalizaClick(); });
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
     Query->afterOpen = [this](db::Query&) { QueryAfterOpen(); };
 }
 
@@ -76,11 +71,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
     tag_ = wordSearch ? 1 : 0;
     showRows(DBGrid1);
 
-    db::Value result;
-    if (exec() == QDialog::Accepted)
-        result = lookup::currentValue(*Query, resultField - 1);
-    Query->close();
-    return result;
+    return pickField(resultField);
 }
 
 void TF_PesquisaGlobal5::FormShow()

@@ -54,9 +54,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(526, 380);
 
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = addLocalizaButton();
     endToolBar();
 
     // Search area: column, mode and word with the active boxes under them; the case options on

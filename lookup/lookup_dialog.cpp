@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lookup/lookup_query.h"
 #include "lookup/search.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
@@ -123,6 +124,14 @@ QToolButton* LookupDialog::addToolButton(const QString& name, const QString& cap
     return button;
 }
 
+QToolButton* LookupDialog::addLocalizaButton()
+{
+    QToolButton* button = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                        QStringLiteral("Localiza um registro"));
+    button->setEnabled(false);
+    return button;
+}
+
 QToolButton* LookupDialog::endToolBar()
 {
     QToolButton* tabela = addToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
@@ -217,6 +226,24 @@ ui::DataGrid* LookupDialog::createGrid(const QString& name, QWidget* parent)
     grid->horizontalHeader()->setHighlightSections(true);
     grid->horizontalHeader()->setSectionsMovable(false);
     return grid;
+}
+
+ui::DataGrid* LookupDialog::addGrid(std::function<void(int column)> titleClick)
+{
+    ui::DataGrid* grid = createGrid(QStringLiteral("DBGrid1"), this);
+    body()->addWidget(grid, 1);
+    ui::connect(grid, &ui::DataGrid::titleClicked, this, std::move(titleClick));
+    ui::connect(grid, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
+    return grid;
+}
+
+db::Value LookupDialog::pickField(int resultField)
+{
+    db::Value result;
+    if (exec() == QDialog::Accepted)
+        result = currentValue(*Query, resultField - 1);
+    Query->close();
+    return result;
 }
 
 void LookupDialog::showRows(ui::DataGrid* grid, bool fit)

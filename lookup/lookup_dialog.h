@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace db {
 class Query;
+class Value;
 }
 namespace ui {
 class DataGrid;
@@ -54,6 +55,8 @@ protected:
 
     // A flat navy button appended to the tool bar.
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint = {});
+    // B_Localiza, "&Localizar": disabled until a word is typed into the search box.
+    QToolButton* addLocalizaButton();
     // Closes the tool bar with the invisible "&Tabela" button.
     QToolButton* endToolBar();
     // The layout under the tool bar.
@@ -72,6 +75,12 @@ protected:
 
     // A read-only grid with bold clickable titles and the row indicator.
     ui::DataGrid* createGrid(const QString& name, QWidget* parent);
+    // The grid DBGrid1 filling the body under the search area: a title click goes to titleClick,
+    // a double click accepts the dialog.
+    ui::DataGrid* addGrid(std::function<void(int column)> titleClick);
+    // Runs the dialog modally and closes the query afterwards; field resultField (1-based) of the
+    // row accepted, Null when the user cancels.
+    db::Value pickField(int resultField);
     // After the query has (re)opened: reads the rows of about one screen, sizes the columns to
     // their titles and those rows when fit is set, and makes the query's current row the grid's
     // current cell.
