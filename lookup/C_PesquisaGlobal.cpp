@@ -57,9 +57,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupDialog(QSt
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(label, 0, 0);
     panelLayout->addWidget(RadioButton1, 0, 1);
     panelLayout->addWidget(RadioButton2, 0, 2);

@@ -31,9 +31,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(search.ComboBox1, 0, 0);
     panelLayout->addWidget(search.ComboBox2, 0, 1);
     panelLayout->addWidget(search.Word_Search, 0, 2);
@@ -62,10 +60,7 @@ db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defa
     Query->setSql(lookup::wrapStatement(sql));
     Query->open();
 
-    const bool wordSearch = style == pgWordSearch;
-    B_Pesquisa->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    const bool wordSearch = showSearchControls(style, B_Pesquisa, Panel1);
     if (wordSearch) {
         const QStringList names = lookup::fieldNames(*Query);
         search.fillColumns({names, defaultField >= 1 && defaultField <= names.size() ? defaultField - 1 : -1});

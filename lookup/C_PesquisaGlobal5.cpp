@@ -28,9 +28,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(54);
     search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa5());
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(search.ComboBox1, 0, 0);
     panelLayout->addWidget(search.ComboBox2, 0, 1);
     panelLayout->addWidget(search.Word_Search, 0, 2);
@@ -60,10 +58,7 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
     Query->setSql(lookup::wrapStatement(sql, orderField));
     Query->open();
 
-    const bool wordSearch = style == pgWordSearch;
-    B_Localiza->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    const bool wordSearch = showSearchControls(style, B_Localiza, Panel1);
     if (wordSearch) {
         search.fillColumns(lookup::singleChoiceColumnSelector(lookup::fieldNames(*Query), defaultField));
         search.selectMode(defaultOperator);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -130,6 +131,23 @@ QToolButton* LookupDialog::addLocalizaButton()
                                         QStringLiteral("Localiza um registro"));
     button->setEnabled(false);
     return button;
+}
+
+QGridLayout* LookupDialog::searchPanelLayout(QWidget* panel)
+{
+    auto* layout = new QGridLayout(panel);
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->setVerticalSpacing(2);
+    return layout;
+}
+
+bool LookupDialog::showSearchControls(pgStyle style, QToolButton* searchButton, QWidget* panel)
+{
+    const bool wordSearch = style == pgWordSearch;
+    searchButton->setVisible(wordSearch);
+    panel->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    return wordSearch;
 }
 
 QToolButton* LookupDialog::endToolBar()

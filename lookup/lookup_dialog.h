@@ -8,7 +8,10 @@
 #include <QKeySequence>
 #include <QList>
 
+#include "lookup/pg_style.h"
+
 class QAction;
+class QGridLayout;
 class QHBoxLayout;
 class QMenu;
 class QToolButton;
@@ -61,6 +64,11 @@ protected:
     QToolButton* endToolBar();
     // The layout under the tool bar.
     QVBoxLayout* body() const { return body_; }
+    // The grid layout of a search panel.
+    static QGridLayout* searchPanelLayout(QWidget* panel);
+    // Shows the search button, the search panel and the search item for pgWordSearch, hides them
+    // otherwise; true when shown.
+    bool showSearchControls(pgStyle style, QToolButton* searchButton, QWidget* panel);
 
     // The system's two wordings of the menus: "&Pesquisar" (F3) and "&Localizar" (Enter in the
     // search area); or "&Localizar" (F3) with a separator after it, and "Localizar".
