@@ -10,11 +10,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolButton>
 
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "errors/desenho_erro.h"
+#include "errors/error_pictures.h"
+#include "framework/module_window.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
@@ -70,8 +70,8 @@ TF_Erro::TF_Erro(QWidget* parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    Image1 = figura(this, "Image1", QRect(0, 0, 479, 208), erro::fundoJanelaErro());
-    Image2 = figura(this, "Image2", QRect(164, 14, 53, 57), erro::iconeErro());
+    Image1 = figura(this, "Image1", QRect(0, 0, 479, 208), errors::errorWindowBackground());
+    Image2 = figura(this, "Image2", QRect(164, 14, 53, 57), errors::errorIcon());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -195,11 +195,7 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 
 void TF_Erro::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    framework::centreOnScreen(*this); // on every showing
     QDialog::showEvent(event);
     Memo1->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "errors/relatorio_inconsistencia.h"
+#include "errors/inconsistency_report.h"
 #include "host/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/format_settings.h"
@@ -81,7 +81,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->addWidget(cxGrid1);
 
-    Relatorio = erro::relatorioInconsistencia(*Q_Inconsistencia);
+    Relatorio = errors::inconsistencyReport(*Q_Inconsistencia);
     Relatorio->beforePrint = [this](report::Report&) { RelatorioBeforePrint(); };
 
     resize(885, 560 + framework::ToolbarStrip::kHeight);

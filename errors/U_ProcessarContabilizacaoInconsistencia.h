@@ -4,7 +4,7 @@
 // The error window creates it, shows it modally when there are rows, and releases it.
 #include <memory>
 
-#include "framework/TF_Single_Form5.h"
+#include "framework/C_Form5.h"
 #include "platform/report/view/print_report.h"
 
 class QFrame;

@@ -3,19 +3,15 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QScopeGuard>
-#include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include "framework/EnterRule.h"
-#include "framework/FileOpener.h"
-#include "framework/KeyPreview.h"
-#include "framework/QueryExport.h"
-#include "framework/ToolbarStrip.h"
+#include "framework/file_opener.h"
+#include "framework/key_preview.h"
+#include "framework/query_export.h"
+#include "framework/toolbar_strip.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/errors.h"
@@ -48,8 +44,8 @@ bool fileExists(const QString& path)
 } // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent)
-    : QDialog(parent ? parent : ui::windowOwner(),
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : ModuleWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      printDialog_(this, true)
 {
     // FormCreate: waiting repaints and input are handled before the new window is shown.
     QCoreApplication::processEvents();
@@ -81,13 +77,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
                                            QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
 
-    clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("clientArea"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(clientArea_, 1);
+    clientArea_ = Panel_ToolBar->addClientArea();
     resize(481, 199 + framework::ToolbarStrip::kHeight);
 
     siLang_F_Print_Form5 = new ui::Translator(this, QStringLiteral("siLang_F_Print_Form5"));
@@ -119,20 +109,11 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     BotaoClicado = false;
 }
 
-TF_Print_Form5::~TF_Print_Form5()
-{
-    delete printDialog_; // before the printer it works on
-}
+TF_Print_Form5::~TF_Print_Form5() = default;
 
 QPrintDialog* TF_Print_Form5::PrintDialog1()
 {
-    if (!printDialog_) {
-        printer_ = std::make_unique<QPrinter>();
-        printDialog_ = new QPrintDialog(printer_.get(), this);
-        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
-        printDialog_->setOption(QAbstractPrintDialog::PrintPageRange, true);
-    }
-    return printDialog_;
+    return printDialog_.get();
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* event)
@@ -140,37 +121,16 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         siLang_F_Print_Form5->link(); // with what descendants added to the table
-        if (QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
     }
     setFixedSize(size()); // a single fixed border
-    QDialog::showEvent(event);
+    ModuleWindow::showEvent(event); // centred the first time
     if (!event->spontaneous())
         ui::dispatch([this] { FormShow(); });
 }
 
-void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
-{
-    // No Escape shortcut closes a report window, and Enter presses no default button.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: QWidget::keyPressEvent(event); return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
 bool TF_Print_Form5::FormKeyPress(QKeyEvent* event)
 {
-    switch (framework::applyEnterRule(this, event, framework::CellAreaRule::FollowsRule)) {
-    case framework::EnterAction::PassOn: return false;
-    case framework::EnterAction::NextControl: focusNextChild(); return true;
-    case framework::EnterAction::Consumed: return true;
-    }
-    return false;
+    return followEnterRule(event, framework::CellAreaRule::FollowsRule);
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}

@@ -12,15 +12,15 @@
 // the window caption replaces the base's one); the table is applied again when the window is
 // first shown.
 #include <functional>
-#include <memory>
 
-#include <QDialog>
 #include <QString>
+
+#include "framework/lazy_print_dialog.h"
+#include "framework/module_window.h"
 
 class QFrame;
 class QKeyEvent;
 class QPrintDialog;
-class QPrinter;
 class QToolButton;
 
 namespace db {
@@ -36,7 +36,7 @@ namespace ui {
 class Translator;
 }
 
-class TF_Print_Form5 : public QDialog {
+class TF_Print_Form5 : public framework::ModuleWindow {
     Q_OBJECT
 public:
     using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -108,7 +108,6 @@ protected:
     virtual bool FormKeyPress(QKeyEvent* event);
 
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The spreadsheet writer of the window: it keeps its sheets from one export to the next,
@@ -126,8 +125,7 @@ private:
 
     QWidget* clientArea_;
     SpreadsheetWriter XLS;
-    std::unique_ptr<QPrinter> printer_;
-    QPrintDialog* printDialog_ = nullptr;
+    framework::LazyPrintDialog printDialog_;
     bool shown_ = false;
 };
 

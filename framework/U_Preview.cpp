@@ -12,8 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/KeyPreview.h"
+#include "framework/key_preview.h"
 #include "framework/NumEdit.h"
+#include "framework/toolbar_strip.h"
 #include "platform/db/value.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -23,27 +24,12 @@
 
 namespace {
 
-// A flat speed button of the preview's tool bar: 65 x 50, bold navy, picture above the caption.
-// Speed buttons take no focus, so the page field keeps it.
+// A speed button of the preview's tool bar: 65 x 50 with a 24-pixel picture. Speed buttons take
+// no focus, so the page field keeps it.
 QToolButton* toolbarButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
                            QStyle::StandardPixmap picture)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(button->style()->standardIcon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(65, 50);
-    button->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, ui::colors::navy());
-    p.setColor(QPalette::WindowText, ui::colors::navy());
-    button->setPalette(p);
-    return button;
+    return framework::speedButton(parent, name, caption, hint, picture, QSize(65, 50), QSize(24, 24));
 }
 
 // A flat 25 x 25 page button with a picture.
@@ -95,9 +81,10 @@ protected:
 } // namespace
 
 TF_Preview::TF_Preview(QWidget* parent)
-    : QDialog(parent ? parent : ui::windowOwner(),
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                  Qt::WindowCloseButtonHint)
+    : ModuleWindow(parent,
+                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint,
+                   Placement::AsShown) // it opens maximised
 {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(QString::fromUtf8("Visualização"));
@@ -266,7 +253,7 @@ void TF_Preview::Execute(report::Report& Report)
 
 void TF_Preview::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ModuleWindow::showEvent(event);
     if (!event->spontaneous())
         ui::dispatch([this] { FormShow(); });
 }
@@ -276,17 +263,6 @@ void TF_Preview::FormShow()
     Executed = false;
     // The viewer already starts at page width: the list only shows it.
     AdrockComboBox1->setCurrentIndex(0);
-}
-
-void TF_Preview::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the menu's; Enter has no default button to press here.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: QWidget::keyPressEvent(event); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event)

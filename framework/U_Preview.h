@@ -3,7 +3,7 @@
 // engine's page viewer with the module's toolbar: page navigation with a page number field,
 // a zoom list, print and exit buttons, a status line and keyboard shortcuts. The report is
 // generated when the page field first receives the focus, which it does as the window opens.
-#include <QDialog>
+#include "framework/module_window.h"
 
 class QAction;
 class QComboBox;
@@ -19,7 +19,7 @@ class PageViewer;
 class Report;
 } // namespace report
 
-class TF_Preview : public QDialog {
+class TF_Preview : public framework::ModuleWindow {
     Q_OBJECT
 public:
     // Without a parent the window belongs to the module's application object.
@@ -78,8 +78,8 @@ protected:
     void Zoom1Click();
     void Sair1Click();
 
+    // Escape is the menu's; Enter has no default button to press here (the base's key rules).
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

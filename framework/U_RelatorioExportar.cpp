@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "framework/C_Print_Form5.h"
-#include "framework/SaveDialog.h"
+#include "framework/save_dialog.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"

@@ -4,7 +4,7 @@
 // report form instance (F_Print_Form5) that lives as long as the dialog.
 #include <memory>
 
-#include "framework/TF_Consult_Form5.h"
+#include "framework/C_Consult_Form5.h"
 
 class QComboBox;
 class QFileDialog;

@@ -46,10 +46,10 @@ void Module::startUp()
         return;
     theModule().reset(new Module());
     Module& m = *theModule();
-    m.pesquisaGlobal_ = std::make_unique<lookup::TF_PesquisaGlobal>();
-    m.pesquisaGlobal2_ = std::make_unique<lookup::TF_PesquisaGlobal2>();
-    m.pesquisaGlobal5_ = std::make_unique<lookup::TF_PesquisaGlobal5>();
-    m.pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
+    m.pesquisaGlobal_ = std::make_unique<TF_PesquisaGlobal>();
+    m.pesquisaGlobal2_ = std::make_unique<TF_PesquisaGlobal2>();
+    m.pesquisaGlobal5_ = std::make_unique<TF_PesquisaGlobal5>();
+    m.pesquisaGlobal5Report_ = std::make_unique<TF_PesquisaGlobal5Report>();
     m.erro_ = std::make_unique<TF_Erro>();
     m.dataModule_ = std::make_unique<TDataModule_Library>();
     platform::FormatSettings::instance().shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -152,22 +152,22 @@ Instance* moduleInstance(Instance* (host::Module::*get)() const)
 }
 } // namespace
 
-lookup::TF_PesquisaGlobal* F_PesquisaGlobal()
+TF_PesquisaGlobal* F_PesquisaGlobal()
 {
     return moduleInstance(&host::Module::pesquisaGlobal);
 }
 
-lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2()
+TF_PesquisaGlobal2* F_PesquisaGlobal2()
 {
     return moduleInstance(&host::Module::pesquisaGlobal2);
 }
 
-lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5()
+TF_PesquisaGlobal5* F_PesquisaGlobal5()
 {
     return moduleInstance(&host::Module::pesquisaGlobal5);
 }
 
-lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
 {
     return moduleInstance(&host::Module::pesquisaGlobal5Report);
 }

@@ -10,16 +10,14 @@
 class QDialog;
 class TDataModule_Library;
 class TF_Erro;
-
-namespace ui {
-class ModuleApplication;
-}
-namespace lookup {
 class TF_PesquisaGlobal;
 class TF_PesquisaGlobal2;
 class TF_PesquisaGlobal5;
 class TF_PesquisaGlobal5Report;
-} // namespace lookup
+
+namespace ui {
+class ModuleApplication;
+}
 
 namespace host {
 
@@ -37,10 +35,10 @@ public:
     void libExit();
 
     TDataModule_Library* dataModule() const { return dataModule_.get(); }
-    lookup::TF_PesquisaGlobal* pesquisaGlobal() const { return pesquisaGlobal_.get(); }
-    lookup::TF_PesquisaGlobal2* pesquisaGlobal2() const { return pesquisaGlobal2_.get(); }
-    lookup::TF_PesquisaGlobal5* pesquisaGlobal5() const { return pesquisaGlobal5_.get(); }
-    lookup::TF_PesquisaGlobal5Report* pesquisaGlobal5Report() const { return pesquisaGlobal5Report_.get(); }
+    TF_PesquisaGlobal* pesquisaGlobal() const { return pesquisaGlobal_.get(); }
+    TF_PesquisaGlobal2* pesquisaGlobal2() const { return pesquisaGlobal2_.get(); }
+    TF_PesquisaGlobal5* pesquisaGlobal5() const { return pesquisaGlobal5_.get(); }
+    TF_PesquisaGlobal5Report* pesquisaGlobal5Report() const { return pesquisaGlobal5Report_.get(); }
     TF_Erro* erro() const { return erro_.get(); }
     QWidget* lastReportWindow() const { return lastReport_; }
 
@@ -49,10 +47,10 @@ public:
 private:
     Module();
     std::unique_ptr<ui::ModuleApplication> application_;
-    std::unique_ptr<lookup::TF_PesquisaGlobal> pesquisaGlobal_;
-    std::unique_ptr<lookup::TF_PesquisaGlobal2> pesquisaGlobal2_;
-    std::unique_ptr<lookup::TF_PesquisaGlobal5> pesquisaGlobal5_;
-    std::unique_ptr<lookup::TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
+    std::unique_ptr<TF_PesquisaGlobal> pesquisaGlobal_;
+    std::unique_ptr<TF_PesquisaGlobal2> pesquisaGlobal2_;
+    std::unique_ptr<TF_PesquisaGlobal5> pesquisaGlobal5_;
+    std::unique_ptr<TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
     std::unique_ptr<TF_Erro> erro_;
     std::unique_ptr<TDataModule_Library> dataModule_;
     QPointer<QWidget> lastReport_;
@@ -67,10 +65,10 @@ bool clockWithinLimit(double server, double local);
 TDataModule_Library* DataModule_Library();
 
 // The module-wide lookup dialogs (null before start-up and after LibExit).
-lookup::TF_PesquisaGlobal* F_PesquisaGlobal();
-lookup::TF_PesquisaGlobal2* F_PesquisaGlobal2();
-lookup::TF_PesquisaGlobal5* F_PesquisaGlobal5();
-lookup::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report();
+TF_PesquisaGlobal* F_PesquisaGlobal();
+TF_PesquisaGlobal2* F_PesquisaGlobal2();
+TF_PesquisaGlobal5* F_PesquisaGlobal5();
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report();
 
 // The module-wide error window (null before start-up and after LibExit).
 TF_Erro* F_Erro();

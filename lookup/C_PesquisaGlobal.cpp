@@ -3,20 +3,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include "lookup/lookup_query.h"
 #include "lookup/search.h"
-#include "lookup/textordering.h"
+#include "lookup/text_ordering.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
-
-namespace lookup {
 
 void OrdenaPorTitulo(ui::DataGrid* grid, int column)
 {
@@ -25,17 +22,17 @@ void OrdenaPorTitulo(ui::DataGrid* grid, int column)
     if (!query)
         return;
     // Changing the lines leaves the query's parameters as they are.
-    const TextOrdering ordering = composeTextOrdering(query->sql(), grid->fieldName(column));
+    const lookup::TextOrdering ordering = lookup::composeTextOrdering(query->sql(), grid->fieldName(column));
     try {
-        reopen(*query, ordering.lines);
+        lookup::reopen(*query, ordering.lines);
     } catch (const std::exception&) {
-        const TextOrderingRecovery recovery = recoverTextOrdering(ordering);
+        const lookup::TextOrderingRecovery recovery = lookup::recoverTextOrdering(ordering);
         ui::MessageBox::error(recovery.message);
-        reopen(*query, recovery.lines);
+        lookup::reopen(*query, recovery.lines);
     }
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal"), parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa"));
     resize(426, 336);
@@ -60,9 +57,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLite
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(label, 0, 0);
     panelLayout->addWidget(RadioButton1, 0, 1);
     panelLayout->addWidget(RadioButton2, 0, 2);
@@ -71,35 +66,21 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(QStringLite
     panelLayout->addWidget(B_Pesquisa, 1, 3);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             {QKeySequence(Qt::Key_F3)}, DBGrid1, [this] { B_PesquisaClick(); });
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), DBGrid1,
-                      [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, DBGrid1, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), Panel1);
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), enterKeys(),
-                             Panel1, [this] {
-                                 B_PesquisaClick();
-                                 DBGrid1->setFocus();
-                             });
+    // The grid's menu and keys work only in the grid.
+    Pesquisar2 = addPopupMenus(DBGrid1, nullptr, Panel1, QStringLiteral("Pesquisar2"), MenuWording::Pesquisar, DBGrid1,
+                               [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
 }
 
 db::Value TF_PesquisaGlobal::Open()
 {
     db::Value result;
-    if (runModal() == QDialog::Accepted) {
-        Results = currentRow(*Query);
-        result = currentValue(*Query, ResultField - 1);
+    if (exec() == QDialog::Accepted) {
+        Results = lookup::currentRow(*Query);
+        result = lookup::currentValue(*Query, ResultField - 1);
     }
     Query->close();
     return result;
@@ -114,10 +95,11 @@ db::Value TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::setWordSearchParameter()
 {
-    const WordSearchMode mode = RadioButton1->isChecked()   ? WordSearchMode::Conteudo
-                                : RadioButton2->isChecked() ? WordSearchMode::IniciadoPor
-                                                            : WordSearchMode::FinalizadoPor;
-    const BoundParameter p = wordSearchParameter(Word_Search->text(), mode);
+    using Mode = lookup::WordSearchMode;
+    const Mode mode = RadioButton1->isChecked()   ? Mode::Conteudo
+                      : RadioButton2->isChecked() ? Mode::IniciadoPor
+                                                  : Mode::FinalizadoPor;
+    const lookup::BoundParameter p = lookup::wordSearchParameter(Word_Search->text(), mode);
     Query->setText(p.name, p.value);
 }
 
@@ -152,4 +134,3 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
     showRows(DBGrid1);
 }
 
-} // namespace lookup

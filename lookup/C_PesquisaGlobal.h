@@ -9,18 +9,15 @@
 #include "platform/db/value.h"
 
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 
-namespace lookup {
-
 // Orders the rows of the grid's query by the clicked column, rewriting the statement from its
-// first "where" or "order by" on (see textordering.h). When the database refuses the new
+// first "where" or "order by" on (see text_ordering.h). When the database refuses the new
 // statement, "Erro no filtro!" is shown and the statement put back. Nothing happens when the
 // grid shows no query.
 void OrdenaPorTitulo(ui::DataGrid* grid, int column);
 
-class TF_PesquisaGlobal : public LookupDialog {
+class TF_PesquisaGlobal : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -46,11 +43,6 @@ public:
     QLineEdit* Word_Search;
     QToolButton* B_Pesquisa;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Pesquisar2;
 
 protected:
@@ -62,4 +54,3 @@ private:
     std::vector<db::Value> Results;
 };
 
-} // namespace lookup

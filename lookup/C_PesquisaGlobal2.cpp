@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -17,9 +16,8 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace lookup {
-
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal2"), parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal2"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa"));
     resize(705, 440);
@@ -27,15 +25,13 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLi
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    search = SearchControls::create(Panel1, searchModesPesquisa2());
+    search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa2());
     search.ComboBox2->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(search.ComboBox1, 0, 0);
     panelLayout->addWidget(search.ComboBox2, 0, 1);
     panelLayout->addWidget(search.Word_Search, 0, 2);
@@ -49,58 +45,30 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog(QStringLi
     panelLayout->setColumnStretch(2, 1);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    attachPopupMenu(PopupMenu1, DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_PesquisaClick(); });
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), Panel1);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), enterKeys(),
-                             Panel1, [this] {
-                                 B_PesquisaClick();
-                                 DBGrid1->setFocus();
-                             });
-    giveEnterTo(Panel1, OK1);
+    Localizar1 = addPopupMenus(this, DBGrid1, Panel1, QStringLiteral("Localizar1"), MenuWording::Pesquisar, DBGrid1,
+                               [this] { B_PesquisaClick(); });
 
     ui::connect(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
 }
 
 db::Value TF_PesquisaGlobal2::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                    pgStyle style)
 {
     Query->close();
-    Query->setSql(wrapStatement(sql));
+    Query->setSql(lookup::wrapStatement(sql));
     Query->open();
 
-    const bool wordSearch = style == pgWordSearch;
-    B_Pesquisa->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    const bool wordSearch = showSearchControls(style, B_Pesquisa, Panel1);
     if (wordSearch) {
-        const QStringList names = fieldNames(*Query);
+        const QStringList names = lookup::fieldNames(*Query);
         search.fillColumns({names, defaultField >= 1 && defaultField <= names.size() ? defaultField - 1 : -1});
         search.selectMode(defaultOperator);
     }
     showRows(DBGrid1);
 
-    db::Value result;
-    if (runModal() == QDialog::Accepted)
-        result = currentValue(*Query, resultField - 1);
-    Query->close();
-    return result;
-}
-
-QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
+    return pickField(resultField);
 }
 
 void TF_PesquisaGlobal2::FormShow()
@@ -114,15 +82,14 @@ void TF_PesquisaGlobal2::FormShow()
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applySearch(Query->sql(), search.request()));
+    lookup::reopen(*Query, lookup::applySearch(Query->sql(), search.request()));
     showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
+    lookup::reopen(*Query, lookup::applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
     showRows(DBGrid1);
 }
 
-} // namespace lookup

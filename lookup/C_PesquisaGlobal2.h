@@ -9,11 +9,8 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-class QMenu;
 
-namespace lookup {
-
-class TF_PesquisaGlobal2 : public LookupDialog {
+class TF_PesquisaGlobal2 : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -22,24 +19,16 @@ public:
     // when the user cancels. defaultOperator 1 is "Contendo" here.
     db::Value Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style);
 
-    QString Predicado(const QString& operador, const QString& valor) const;
-
     void B_PesquisaClick();
     void DBGrid1TitleClick(int column);
 
     QWidget* Panel1;
-    SearchControls search;
+    lookup::SearchControls search;
     QToolButton* B_Pesquisa;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
 protected:
     void FormShow() override;
 };
 
-} // namespace lookup

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -16,25 +15,20 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace lookup {
-
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLiteral("F_PesquisaGlobal5"), parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal5"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(540, 438);
 
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = addLocalizaButton();
     endToolBar();
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(54);
-    search = SearchControls::create(Panel1, searchModesPesquisa5());
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 3, 4, 3);
-    panelLayout->setVerticalSpacing(2);
+    search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa5());
+    QGridLayout* panelLayout = searchPanelLayout(Panel1);
     panelLayout->addWidget(search.ComboBox1, 0, 0);
     panelLayout->addWidget(search.ComboBox2, 0, 1);
     panelLayout->addWidget(search.Word_Search, 0, 2);
@@ -47,30 +41,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LookupDialog(QStringLi
     panelLayout->setColumnStretch(2, 1);
     body()->addWidget(Panel1);
 
-    DBGrid1 = createGrid(QStringLiteral("DBGrid1"), this);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid([this](int column) { DBGrid1TitleClick(column); });
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    attachPopupMenu(PopupMenu1, DBGrid1);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), search.Word_Search);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), enterKeys(),
-                             search.Word_Search, [this] {
-                                 B_LocalizaClick();
-                                 DBGrid1->setFocus();
-                             });
-    giveEnterTo(search.Word_Search, OK1);
+    Localizar1 = addPopupMenus(this, DBGrid1, search.Word_Search, QStringLiteral("Localizar1"), MenuWording::Localizar,
+                               DBGrid1, [this] { B_LocalizaClick(); });
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
-    ui::connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
     Query->afterOpen = [this](db::Query&) { QueryAfterOpen(); };
 }
 
@@ -78,30 +55,18 @@ db::Value TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defa
                                    pgStyle style, const QString& orderField)
 {
     Query->close();
-    Query->setSql(wrapStatement(sql, orderField));
+    Query->setSql(lookup::wrapStatement(sql, orderField));
     Query->open();
 
-    const bool wordSearch = style == pgWordSearch;
-    B_Localiza->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    const bool wordSearch = showSearchControls(style, B_Localiza, Panel1);
     if (wordSearch) {
-        search.fillColumns(singleChoiceColumnSelector(fieldNames(*Query), defaultField));
+        search.fillColumns(lookup::singleChoiceColumnSelector(lookup::fieldNames(*Query), defaultField));
         search.selectMode(defaultOperator);
     }
     tag_ = wordSearch ? 1 : 0;
     showRows(DBGrid1);
 
-    db::Value result;
-    if (runModal() == QDialog::Accepted)
-        result = currentValue(*Query, resultField - 1);
-    Query->close();
-    return result;
-}
-
-QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
+    return pickField(resultField);
 }
 
 void TF_PesquisaGlobal5::FormShow()
@@ -122,24 +87,23 @@ void TF_PesquisaGlobal5::Word_SearchChange()
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applySearch(Query->sql(), search.request()));
+    lookup::reopen(*Query, lookup::applySearch(Query->sql(), search.request()));
     showRows(DBGrid1);
-    if (holdsSingleRow(*Query))
+    if (lookup::holdsSingleRow(*Query))
         B_OKClick();
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
 {
     const ui::WaitCursor wait;
-    reopen(*Query, applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
+    lookup::reopen(*Query, lookup::applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
     showRows(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()
 {
-    for (int column : rowIdColumns(fieldNames(*Query)))
+    for (int column : lookup::rowIdColumns(lookup::fieldNames(*Query)))
         Query->field(column).setVisible(false);
     DBGrid1->refreshColumns();
 }
 
-} // namespace lookup

@@ -9,11 +9,8 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-class QMenu;
 
-namespace lookup {
-
-class TF_PesquisaGlobal5 : public LookupDialog {
+class TF_PesquisaGlobal5 : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -24,8 +21,6 @@ public:
     // caller.
     db::Value Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                    const QString& orderField = {});
-
-    QString Predicado(const QString& operador, const QString& valor) const;
 
     // 1 while the search controls are shown, 0 otherwise.
     int tag() const { return tag_; }
@@ -38,13 +33,8 @@ public:
 
     QToolButton* B_Localiza;
     QWidget* Panel1;
-    SearchControls search;
+    lookup::SearchControls search;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
 protected:
@@ -54,4 +44,3 @@ private:
     int tag_ = 0;
 };
 
-} // namespace lookup

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -24,8 +23,6 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
 #include "platform/ui/wait_cursor.h"
-
-namespace lookup {
 
 namespace {
 
@@ -52,14 +49,12 @@ bool isZero(const db::Value& v)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : LookupDialog(QStringLiteral("F_PesquisaGlobal5Report"), parent)
+    : lookup::LookupDialog(QStringLiteral("F_PesquisaGlobal5Report"), parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(526, 380);
 
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = addLocalizaButton();
     endToolBar();
 
     // Search area: column, mode and word with the active boxes under them; the case options on
@@ -67,7 +62,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(57);
-    search = SearchControls::create(Panel1, searchModesPesquisa5());
+    search = lookup::SearchControls::create(Panel1, lookup::searchModesPesquisa5());
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
@@ -108,7 +103,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = createGrid(QStringLiteral("cxGrid1DBTableView1"), cxGrid1);
     cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    delegate_ = new ReportCellDelegate(cxGrid1DBTableView1, [this] { return activeShown_; });
+    delegate_ = new lookup::ReportCellDelegate(cxGrid1DBTableView1, [this] { return activeShown_; });
     cxGrid1DBTableView1->setItemDelegate(delegate_);
     auto* gridLayout = new QVBoxLayout(cxGrid1);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -139,20 +134,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     body()->addWidget(pnlMultiplasSelecao);
     pnlMultiplasSelecao->setVisible(false);
 
-    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                             {QKeySequence(Qt::Key_F3)}, this, [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), this, [this] { B_OKClick(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           {QKeySequence(Qt::Key_Escape)}, this, [this] { B_CancelaClick(); });
-    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), search.Word_Search);
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), enterKeys(),
-                             search.Word_Search, [this] {
-                                 B_LocalizaClick();
-                                 cxGrid1DBTableView1->setFocus();
-                             });
-    giveEnterTo(search.Word_Search, OK1);
+    Localizar1 = addPopupMenus(this, nullptr, search.Word_Search, QStringLiteral("Localizar1"), MenuWording::Localizar,
+                               cxGrid1DBTableView1, [this] { B_LocalizaClick(); });
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(search.Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
@@ -162,7 +145,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ui::connect(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
     ui::connect(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(); });
     ui::connect(cxGrid1DBTableView1, &ui::DataGrid::doubleClicked, this, [this] { cxGrid1DBTableView1DblClick(); });
-    ui::connect(delegate_, &ReportCellDelegate::checkBoxToggled, this, [this](int row) { toggleRow(row); });
+    ui::connect(delegate_, &lookup::ReportCellDelegate::checkBoxToggled, this, [this](int row) { toggleRow(row); });
     // The current row is drawn apart from the others.
     connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged,
             cxGrid1DBTableView1->viewport(), qOverload<>(&QWidget::update));
@@ -175,11 +158,6 @@ void TF_PesquisaGlobal5Report::LimparParametros()
     parametrosPesquisa = TParametrosPesquisa{};
 }
 
-QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) const
-{
-    return lookup::Predicado(operador, valor);
-}
-
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
     std::optional<QStringList> result;
@@ -187,7 +165,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         const TParametrosPesquisa& p = parametrosPesquisa;
         multiple_ = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multiple_);
-        activeColumn_ = activeFlagColumn(p.Sql, p.nomeCampoAtivo);
+        activeColumn_ = lookup::activeFlagColumn(p.Sql, p.nomeCampoAtivo);
         parametrosPesquisa.nomeCampoAtivo = activeColumn_;
         activeShown_ = !activeColumn_.isEmpty();
         pnlAtivo->setVisible(activeShown_);
@@ -197,7 +175,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         Pesquisar1->setEnabled(true);
         bindGrid();
         tag_ = 1;
-        if (runModal() == QDialog::Accepted) {
+        if (exec() == QDialog::Accepted) {
             result.emplace();
             collect(*result);
             LimparParametros();
@@ -211,26 +189,27 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 
 void TF_PesquisaGlobal5Report::MontarConsulta()
 {
-    reopen(*Query, wrapReportStatement(parametrosPesquisa.Sql));
+    lookup::reopen(*Query, lookup::wrapReportStatement(parametrosPesquisa.Sql));
 }
 
 void TF_PesquisaGlobal5Report::bindGrid()
 {
-    const QStringList names = fieldNames(*Query);
-    const ReportColumns layout = reportColumns(names, activeColumn_, multiple_, parametrosPesquisa.DefaultField);
+    const QStringList names = lookup::fieldNames(*Query);
+    const lookup::ReportColumns layout =
+        lookup::reportColumns(names, activeColumn_, multiple_, parametrosPesquisa.DefaultField);
 
-    std::vector<ui::GridColumn> columns(kReportGridColumns, ui::GridColumn(QString()));
+    std::vector<ui::GridColumn> columns(lookup::kReportGridColumns, ui::GridColumn(QString()));
     if (activeShown_)
-        columns[kReportActiveColumn].fieldName = activeColumn_;
+        columns[lookup::kReportActiveColumn].fieldName = activeColumn_;
     for (qsizetype i = 0; i < names.size(); ++i)
         columns[size_t(layout.gridColumn[size_t(i)])].fieldName = names.at(i);
-    for (int c = 0; c < kReportGridColumns; ++c) {
+    for (int c = 0; c < lookup::kReportGridColumns; ++c) {
         columns[size_t(c)].visible = layout.visible[size_t(c)];
-        columns[size_t(c)].readOnly = c != kReportCheckBoxColumn;
+        columns[size_t(c)].readOnly = c != lookup::kReportCheckBoxColumn;
     }
-    columns[kReportCheckBoxColumn].width = 41;
+    columns[lookup::kReportCheckBoxColumn].width = 41;
     if (multiple_)
-        columns[kReportCheckBoxColumn].title = QStringLiteral(" "); // no title over the check boxes
+        columns[lookup::kReportCheckBoxColumn].title = QStringLiteral(" "); // no title over the check boxes
     cxGrid1DBTableView1->setColumns(std::move(columns));
 
     autoWidth_ = layout.autoWidth;
@@ -246,12 +225,12 @@ void TF_PesquisaGlobal5Report::applyColumnWidths()
     QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
     if (autoWidth_) {
         header->setSectionResizeMode(QHeaderView::Stretch);
-        header->setSectionResizeMode(kReportCheckBoxColumn, QHeaderView::Fixed);
-        header->resizeSection(kReportCheckBoxColumn, 41);
+        header->setSectionResizeMode(lookup::kReportCheckBoxColumn, QHeaderView::Fixed);
+        header->resizeSection(lookup::kReportCheckBoxColumn, 41);
     } else {
         header->setSectionResizeMode(QHeaderView::Interactive);
         cxGrid1DBTableView1->resizeColumnsToContents();
-        header->resizeSection(kReportCheckBoxColumn, 41);
+        header->resizeSection(lookup::kReportCheckBoxColumn, 41);
         if (header->sectionSize(1) < 50)
             header->resizeSection(1, 50);
     }
@@ -286,17 +265,18 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
 void TF_PesquisaGlobal5Report::runSearch(bool mayAccept)
 {
     const ui::WaitCursor wait;
-    const ActiveFlagFilter filter{activeShown_ ? activeColumn_ : QString(), chkAtivos->isChecked(),
-                                  chkInativos->isChecked()};
-    const std::optional<QStringList> lines = reportSearchStatement(parametrosPesquisa.Sql, search.request(), filter);
+    const lookup::ActiveFlagFilter filter{activeShown_ ? activeColumn_ : QString(), chkAtivos->isChecked(),
+                                          chkInativos->isChecked()};
+    const std::optional<QStringList> lines =
+        lookup::reportSearchStatement(parametrosPesquisa.Sql, search.request(), filter);
     if (!lines) {
-        ui::MessageBox::information(missingActiveStateMessage(), this);
+        ui::MessageBox::information(lookup::missingActiveStateMessage(), this);
         return;
     }
-    reopen(*Query, *lines);
+    lookup::reopen(*Query, *lines);
     showRows(cxGrid1DBTableView1, false);
     applyColumnWidths();
-    if (mayAccept && holdsSingleRow(*Query))
+    if (mayAccept && lookup::holdsSingleRow(*Query))
         B_OKClick();
 }
 
@@ -312,7 +292,7 @@ void TF_PesquisaGlobal5Report::chkInativosClick()
 
 db::Field* TF_PesquisaGlobal5Report::checkBoxField() const
 {
-    return cxGrid1DBTableView1->queryModel()->field(kReportCheckBoxColumn);
+    return cxGrid1DBTableView1->queryModel()->field(lookup::kReportCheckBoxColumn);
 }
 
 void TF_PesquisaGlobal5Report::setSel(const db::Value& value)
@@ -356,7 +336,7 @@ void TF_PesquisaGlobal5Report::toggleRow(int row)
     db::Field* sel = checkBoxField();
     if (!multiple_ || !sel || !Query->active() || row != Query->recNo())
         return;
-    const bool ticked = valueText(sel->value(), sel->type()) == QLatin1String("1");
+    const bool ticked = lookup::valueText(sel->value(), sel->type()) == QLatin1String("1");
     setSel(db::Value(ticked ? 0 : 1));
 }
 
@@ -373,19 +353,18 @@ void TF_PesquisaGlobal5Report::collect(QStringList& list)
 {
     if (!multiple_) {
         for (int i = 0; i < Query->fieldCount(); ++i)
-            list << currentText(*Query, i);
+            list << lookup::currentText(*Query, i);
         return;
     }
     Query->first();
-    if (holdsSingleRow(*Query)) {
+    if (lookup::holdsSingleRow(*Query)) {
         for (int i = 0; i < Query->fieldCount(); ++i)
-            list << currentText(*Query, i);
+            list << lookup::currentText(*Query, i);
         return;
     }
     db::Field& sel = Query->fieldByName(QStringLiteral("SEL"));
     for (Query->first(); !Query->eof(); Query->next())
         if (sel.value().toInteger() == 1)
-            list << currentText(*Query, parametrosPesquisa.ResultField);
+            list << lookup::currentText(*Query, parametrosPesquisa.ResultField);
 }
 
-} // namespace lookup

@@ -8,8 +8,8 @@
 
 #include <QStringList>
 
-#include "lookup/TParametrosPesquisa.h"
 #include "lookup/lookup_dialog.h"
+#include "lookup/pg_style.h"
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
@@ -17,13 +17,28 @@ class QCheckBox;
 namespace db {
 class Field;
 }
-class QMenu;
 
 namespace lookup {
-
 class ReportCellDelegate;
+}
 
-class TF_PesquisaGlobal5Report : public LookupDialog {
+// The parameters a caller sets before opening the multi-choice lookup; the dialog puts them back
+// to these defaults after every use.
+struct TParametrosPesquisa {
+    QString Sql;
+    // Multiple selection: the 0-based field returned for each marked row (SEL being field 0).
+    int ResultField = 1;
+    // 1-based entry of the column selector, counted without the active-flag column and SEL.
+    int DefaultField = 2;
+    // 1-based search mode; 3 is "Contendo".
+    int DefaultOperator = 3;
+    // The active-flag column, in upper case; empty: ATIVO when the statement mentions it.
+    QString nomeCampoAtivo;
+    pgStyle Style = pgWordSearch; // the dialog always shows its search controls
+    bool utilizaMultiplasSelecao = false;
+};
+
+class TF_PesquisaGlobal5Report : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -38,7 +53,6 @@ public:
     std::optional<QStringList> Open();
 
     void LimparParametros();
-    QString Predicado(const QString& operador, const QString& valor) const;
 
     // Handlers.
     void B_LocalizaClick();
@@ -55,7 +69,7 @@ public:
     QToolButton* B_Localiza;
     QWidget* Panel1;
     QWidget* Panel3;
-    SearchControls search;
+    lookup::SearchControls search;
     QWidget* pnlAtivo;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
@@ -65,11 +79,6 @@ public:
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
 
     // Closing with any result but OK puts the parameters back to their defaults.
@@ -92,7 +101,7 @@ private:
     void collect(QStringList& list);
     db::Field* checkBoxField() const;
 
-    ReportCellDelegate* delegate_;
+    lookup::ReportCellDelegate* delegate_;
     bool multiple_ = false;
     bool activeShown_ = false;
     bool autoWidth_ = true;
@@ -100,4 +109,3 @@ private:
     int tag_ = 0;
 };
 
-} // namespace lookup

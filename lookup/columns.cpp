@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lookup/sqltext.h"
+#include "lookup/sql_text.h"
 #include "platform/errors.h"
 
 namespace lookup {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lookup/lookup_query.h"
+#include "lookup/search.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/fonts.h"
@@ -38,6 +41,11 @@ QWidget* makeToolBar(QWidget* parent)
 bool inside(const QWidget* scope, const QWidget* w)
 {
     return w && (w == scope || scope->isAncestorOf(w));
+}
+
+QList<QKeySequence> enterKeys()
+{
+    return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
 }
 
 } // namespace
@@ -95,6 +103,11 @@ void LookupDialog::B_CancelaClick()
     reject();
 }
 
+QString LookupDialog::Predicado(const QString& operador, const QString& valor) const
+{
+    return lookup::Predicado(operador, valor);
+}
+
 QToolButton* LookupDialog::addToolButton(const QString& name, const QString& caption, const QString& hint)
 {
     auto* button = new QToolButton(Panel_ToolBar);
@@ -112,12 +125,68 @@ QToolButton* LookupDialog::addToolButton(const QString& name, const QString& cap
     return button;
 }
 
+QToolButton* LookupDialog::addLocalizaButton()
+{
+    QToolButton* button = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                        QStringLiteral("Localiza um registro"));
+    button->setEnabled(false);
+    return button;
+}
+
+QGridLayout* LookupDialog::searchPanelLayout(QWidget* panel)
+{
+    auto* layout = new QGridLayout(panel);
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->setVerticalSpacing(2);
+    return layout;
+}
+
+bool LookupDialog::showSearchControls(pgStyle style, QToolButton* searchButton, QWidget* panel)
+{
+    const bool wordSearch = style == pgWordSearch;
+    searchButton->setVisible(wordSearch);
+    panel->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    return wordSearch;
+}
+
 QToolButton* LookupDialog::endToolBar()
 {
     QToolButton* tabela = addToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
     tabela->setVisible(false);
     toolBar_->addStretch();
     return tabela;
+}
+
+QAction* LookupDialog::addPopupMenus(QWidget* scope, QWidget* alsoShownOn, QWidget* searchArea,
+                                     const QString& searchAreaItem, MenuWording wording, QWidget* grid,
+                                     std::function<void()> search)
+{
+    const bool pesquisar = wording == MenuWording::Pesquisar;
+    PopupMenu1 = addPopupMenu(QStringLiteral("PopupMenu1"), scope);
+    if (alsoShownOn)
+        attachPopupMenu(PopupMenu1, alsoShownOn);
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"),
+                             pesquisar ? QStringLiteral("&Pesquisar") : QStringLiteral("&Localizar"),
+                             {QKeySequence(Qt::Key_F3)}, scope, search);
+    if (!pesquisar)
+        PopupMenu1->addSeparator();
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), enterKeys(), scope,
+                      [this] { B_OKClick(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           {QKeySequence(Qt::Key_Escape)}, scope, [this] { B_CancelaClick(); });
+
+    PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), searchArea);
+    QAction* item = addMenuItem(PopupMenu2, searchAreaItem,
+                                pesquisar ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"), enterKeys(),
+                                searchArea, [search, grid] {
+                                    search();
+                                    grid->setFocus();
+                                });
+    // Where OK works only in the grid, the search area's Enter has no rival.
+    if (scope == this)
+        giveEnterTo(searchArea, OK1);
+    return item;
 }
 
 QMenu* LookupDialog::addPopupMenu(const QString& name, QWidget* attachedTo)
@@ -177,6 +246,24 @@ ui::DataGrid* LookupDialog::createGrid(const QString& name, QWidget* parent)
     return grid;
 }
 
+ui::DataGrid* LookupDialog::addGrid(std::function<void(int column)> titleClick)
+{
+    ui::DataGrid* grid = createGrid(QStringLiteral("DBGrid1"), this);
+    body()->addWidget(grid, 1);
+    ui::connect(grid, &ui::DataGrid::titleClicked, this, std::move(titleClick));
+    ui::connect(grid, &ui::DataGrid::doubleClicked, this, [this] { B_OKClick(); });
+    return grid;
+}
+
+db::Value LookupDialog::pickField(int resultField)
+{
+    db::Value result;
+    if (exec() == QDialog::Accepted)
+        result = currentValue(*Query, resultField - 1);
+    Query->close();
+    return result;
+}
+
 void LookupDialog::showRows(ui::DataGrid* grid, bool fit)
 {
     db::Query* q = grid->query();
@@ -196,26 +283,12 @@ void LookupDialog::showRows(ui::DataGrid* grid, bool fit)
                                             QItemSelectionModel::ClearAndSelect);
 }
 
-int LookupDialog::runModal()
-{
-    if (runner_) {
-        ui::dispatch([this] { FormShow(); });
-        return runner_(*this);
-    }
-    return exec();
-}
-
 void LookupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         ui::dispatch([this] { FormShow(); });
     updateEnterItems();
-}
-
-QList<QKeySequence> LookupDialog::enterKeys()
-{
-    return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
 }
 
 } // namespace lookup

@@ -1,6 +1,6 @@
 #include "lookup/markers.h"
 
-#include "lookup/sqltext.h"
+#include "lookup/sql_text.h"
 
 namespace lookup {
 

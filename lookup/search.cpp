@@ -1,7 +1,7 @@
 #include "lookup/search.h"
 
 #include "lookup/markers.h"
-#include "lookup/sqltext.h"
+#include "lookup/sql_text.h"
 
 namespace lookup {
 

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "framework/NumEdit.h"
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 #include "host/U_KORVO.h"
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -371,7 +371,7 @@ void TF_RIdadeEstoque::btnEmpresaClick()
                           "UNION\n"
                           "SELECT 0, '<Todas>' FROM DUAL\n"
                           " ORDER BY \"Código\"");
-    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, lookup::pgWordSearch);
+    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, pgWordSearch);
     if (codigo.isNull())
         return;
     edtEmpresa->setText(codigo.toString());
@@ -383,7 +383,7 @@ void TF_RIdadeEstoque::btnAlmoxarifadoClick()
     const auto reativar = reativarAoVoltar(this);
     edtAlmoxarifado->setFocus(Qt::OtherFocusReason);
     const QString empresa = numeroCitado(edtEmpresa->Value());
-    lookup::TF_PesquisaGlobal5Report& pesquisa = *F_PesquisaGlobal5Report();
+    TF_PesquisaGlobal5Report& pesquisa = *F_PesquisaGlobal5Report();
     pesquisa.parametrosPesquisa.Sql = u("SELECT codigo_almoxarifado \"Código\", nome \"Descrição\", ativo\n"
                                         "  FROM KORVO_MAT.ALMOXARIFADO\n"
                                         " WHERE codigo_empresa = DECODE(") +
@@ -406,7 +406,7 @@ void TF_RIdadeEstoque::btnLinhaClick()
                           "UNION\n"
                           "SELECT '0', '<Todas>' FROM DUAL\n"
                           " ORDER BY \"Linha\"");
-    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, lookup::pgWordSearch);
+    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, pgWordSearch);
     if (codigo.isNull())
         return;
     edtLinhaProduto->setValue(double(TNumEdit::TextToValue(codigo.toString())));
@@ -425,7 +425,7 @@ void TF_RIdadeEstoque::sbtPesquisaProdutoClick()
     sql += u("UNION\n"
              "SELECT '0', '<Todos>' FROM DUAL\n"
              " ORDER BY \"Código Produto\"");
-    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, lookup::pgWordSearch);
+    const db::Value codigo = F_PesquisaGlobal5()->Open(sql, 1, 2, 1, pgWordSearch);
     if (codigo.isNull())
         return;
     EdtProduto->setText(codigo.toString());

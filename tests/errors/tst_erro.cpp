@@ -163,9 +163,9 @@ private slots:
         Seen seen;
         bool errorShown = false;
         bool dialogShown = false;
-        modal::whenShown<lookup::TF_PesquisaGlobal5>(
+        modal::whenShown<TF_PesquisaGlobal5>(
             &scope,
-            [&](lookup::TF_PesquisaGlobal5& d) {
+            [&](TF_PesquisaGlobal5& d) {
                 readAndClickOk(&scope, seen, &errorShown);
                 QHeaderView* titles = d.DBGrid1->horizontalHeader();
                 const int column = d.DBGrid1->columnCount() - 1;
@@ -175,7 +175,7 @@ private slots:
                 QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
             },
             &dialogShown);
-        QVERIFY(F_PesquisaGlobal5()->Open(sql, 1, 2, 1, lookup::pgSingle).isNull());
+        QVERIFY(F_PesquisaGlobal5()->Open(sql, 1, 2, 1, pgSingle).isNull());
         QVERIFY(dialogShown);
         QVERIFY(errorShown);
         QVERIFY2(seen.tecnica.contains(QStringLiteral("ORA-01722")), qPrintable(seen.tecnica));

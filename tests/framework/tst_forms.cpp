@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "framework/EnterRule.h"
+#include "framework/enter_rule.h"
 #include "framework/NumEdit.h"
-#include "framework/TF_Consult_Form5.h"
+#include "framework/C_Consult_Form5.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"

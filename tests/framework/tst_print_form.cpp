@@ -20,9 +20,9 @@
 
 #include "export_fixture.h"
 #include "framework/C_Print_Form5.h"
-#include "framework/FileOpener.h"
+#include "framework/file_opener.h"
 #include "framework/NumEdit.h"
-#include "framework/SaveDialog.h"
+#include "framework/save_dialog.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/errors.h"

@@ -12,8 +12,8 @@
 #include "lookup/columns.h"
 #include "lookup/markers.h"
 #include "lookup/search.h"
-#include "lookup/sqltext.h"
-#include "lookup/textordering.h"
+#include "lookup/sql_text.h"
+#include "lookup/text_ordering.h"
 #include "platform/errors.h"
 
 using namespace lookup;

@@ -2,7 +2,7 @@
 // export service writes a query.
 #include "commands.h"
 #include "console.h"
-#include "framework/QueryExport.h"
+#include "framework/query_export.h"
 #include "report_options.h"
 #include "stock_age/linhas_relatorio.h"
 

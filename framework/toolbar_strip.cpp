@@ -1,9 +1,10 @@
-#include "framework/ToolbarStrip.h"
+#include "framework/toolbar_strip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "platform/ui/fonts.h"
 
@@ -66,6 +67,19 @@ ToolbarStrip::ToolbarStrip(QWidget* window) : QWidget(window)
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
 }
 
+QWidget* ToolbarStrip::addClientArea()
+{
+    QWidget* window = parentWidget();
+    auto* area = new QWidget(window);
+    area->setObjectName(QStringLiteral("clientArea"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(this);
+    layout->addWidget(area, 1);
+    return area;
+}
+
 void ToolbarStrip::addTool(QWidget* tool)
 {
     tool->setParent(ToolBar1);
@@ -84,24 +98,31 @@ QFrame* ToolbarStrip::addDivider(const QString& name, int width)
     return divider;
 }
 
-QToolButton* ToolbarStrip::addSpeedButton(const QString& name, const QString& caption, const QString& hint,
-                                          QStyle::StandardPixmap picture)
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                         QStyle::StandardPixmap picture, QSize size, QSize pictureSize)
 {
-    auto* button = new QToolButton;
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(style()->standardIcon(picture));
-    button->setIconSize(QSize(11, 11));
-    button->setFixedSize(65, 26);
+    button->setIcon(button->style()->standardIcon(picture));
+    button->setIconSize(pictureSize);
+    button->setFixedSize(size);
     button->setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8, true));
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, ui::colors::navy());
     p.setColor(QPalette::WindowText, ui::colors::navy());
     button->setPalette(p);
+    return button;
+}
+
+QToolButton* ToolbarStrip::addSpeedButton(const QString& name, const QString& caption, const QString& hint,
+                                          QStyle::StandardPixmap picture)
+{
+    QToolButton* button = speedButton(nullptr, name, caption, hint, picture, QSize(65, 26), QSize(11, 11));
     addTool(button);
     return button;
 }

@@ -3,11 +3,11 @@
 // and the icon above the message.
 #include <QPixmap>
 
-namespace erro {
+namespace errors {
 
 // 479 x 208: a navy band on the left with the system's mark, a thin frame and the heading.
-QPixmap fundoJanelaErro();
+QPixmap errorWindowBackground();
 // 53 x 57: a red warning sign.
-QPixmap iconeErro();
+QPixmap errorIcon();
 
-} // namespace erro
+} // namespace errors

@@ -1,8 +1,8 @@
-#include "lookup/textordering.h"
+#include "lookup/text_ordering.h"
 
 #include <algorithm>
 
-#include "lookup/sqltext.h"
+#include "lookup/sql_text.h"
 
 namespace lookup {
 

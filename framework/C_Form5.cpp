@@ -1,4 +1,4 @@
-#include "framework/TF_Single_Form5.h"
+#include "framework/C_Form5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -6,10 +6,63 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "framework/EnterRule.h"
-#include "framework/KeyPreview.h"
+#include "framework/key_preview.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/module_application.h"
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent)
+    : ModuleWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ui::colors::buttonFace());
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFontColor(ui::colors::white());
+
+    Panel_ToolBar = new framework::ToolbarStrip(this);
+    Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
+    ToolBar1 = Panel_ToolBar->ToolBar1;
+    Panel_Separator_1 = Panel_ToolBar->Panel_Separator_1;
+    Bevel_Panel = Panel_ToolBar->Bevel_Panel;
+
+    clientArea_ = Panel_ToolBar->addClientArea();
+
+    resize(398, 210);
+}
+
+TF_Global_Form5::~TF_Global_Form5() = default;
+
+void TF_Global_Form5::setFixedBorder(bool fixed)
+{
+    fixedBorder_ = fixed;
+    if (fixed && isVisible()) {
+        setFixedSize(size());
+    } else if (!fixed) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TF_Global_Form5::setFontColor(const QColor& color)
+{
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, color);
+    setPalette(p);
+}
+
+void TF_Global_Form5::showEvent(QShowEvent* event)
+{
+    if (fixedBorder_)
+        setFixedSize(size());
+    ModuleWindow::showEvent(event); // centred the first time
+}
+
+// ---- TF_Single_Form5 -------------------------------------------------------------------------------
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
@@ -57,10 +110,5 @@ void TF_Single_Form5::Sair1Click()
 
 bool TF_Single_Form5::FormKeyPress(QKeyEvent* event)
 {
-    switch (framework::applyEnterRule(this, event, framework::CellAreaRule::KeepsEnter)) {
-    case framework::EnterAction::PassOn: return false;
-    case framework::EnterAction::NextControl: focusNextChild(); return true;
-    case framework::EnterAction::Consumed: return true;
-    }
-    return false;
+    return followEnterRule(event, framework::CellAreaRule::KeepsEnter);
 }

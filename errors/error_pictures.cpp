@@ -1,4 +1,4 @@
-#include "errors/desenho_erro.h"
+#include "errors/error_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,9 +6,9 @@
 
 #include "platform/ui/fonts.h"
 
-namespace erro {
+namespace errors {
 
-QPixmap fundoJanelaErro()
+QPixmap errorWindowBackground()
 {
     QPixmap pixmap(479, 208);
     pixmap.fill(Qt::white);
@@ -54,7 +54,7 @@ QPixmap fundoJanelaErro()
     return pixmap;
 }
 
-QPixmap iconeErro()
+QPixmap errorIcon()
 {
     QPixmap pixmap(53, 57);
     pixmap.fill(Qt::transparent);
@@ -85,4 +85,4 @@ QPixmap iconeErro()
     return pixmap;
 }
 
-} // namespace erro
+} // namespace errors

@@ -11,6 +11,11 @@ class QToolButton;
 
 namespace framework {
 
+// A flat speed button of the module's tool bars: bold navy caption under the picture. It takes no
+// focus, so the edited field keeps it while the button is pressed.
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                         QStyle::StandardPixmap picture, QSize size, QSize pictureSize);
+
 class ToolbarStrip : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +26,15 @@ public:
     QFrame* Panel_Separator_1;
     QFrame* Bevel_Panel;
 
+    // Lays the window out as this strip over a client area, where the window's own controls go;
+    // gives back the client area.
+    QWidget* addClientArea();
+
     // Appends a control to the tool bar, after those already there.
     void addTool(QWidget* tool);
     // A divider between groups of buttons (width 8).
     QFrame* addDivider(const QString& name, int width = 8);
-    // A flat speed button appended to the tool bar. It takes no focus, so the edited field keeps
-    // it while the button is pressed.
+    // A speed button (65 x 26, 11-pixel picture) appended to the tool bar.
     QToolButton* addSpeedButton(const QString& name, const QString& caption, const QString& hint,
                                 QStyle::StandardPixmap picture);
 

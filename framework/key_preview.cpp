@@ -1,4 +1,4 @@
-#include "framework/KeyPreview.h"
+#include "framework/key_preview.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "framework/EnterRule.h"
+#include "framework/enter_rule.h"
 
 #include <QApplication>
 #include <QKeyEvent>

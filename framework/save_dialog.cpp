@@ -1,4 +1,4 @@
-#include "framework/SaveDialog.h"
+#include "framework/save_dialog.h"
 
 #include <QFileDialog>
 

@@ -11,10 +11,10 @@ namespace report {
 class Report;
 }
 
-namespace erro {
+namespace errors {
 
-// The report over `inconsistencias` (which stays the caller's). Its labels pplbEmpresa and
+// The report over `inconsistencies` (which stays the caller's). Its labels pplbEmpresa and
 // pplbPeriodo take the company and period lines.
-std::unique_ptr<report::Report> relatorioInconsistencia(db::Query& inconsistencias);
+std::unique_ptr<report::Report> inconsistencyReport(db::Query& inconsistencies);
 
-} // namespace erro
+} // namespace errors

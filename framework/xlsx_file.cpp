@@ -1,4 +1,4 @@
-#include "framework/XlsxFile.h"
+#include "framework/xlsx_file.h"
 
 #include <cmath>
 #include <filesystem>

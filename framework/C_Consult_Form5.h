@@ -1,13 +1,11 @@
 #pragma once
 // Consultation windows: search, details, print and chart buttons, and a data grid ordered by a
 // clicked column title (CliqueTitulo).
-#include <memory>
-
-#include "framework/TF_Single_Form5.h"
+#include "framework/C_Form5.h"
+#include "framework/lazy_print_dialog.h"
 
 class QFrame;
 class QPrintDialog;
-class QPrinter;
 
 namespace ui {
 class DataGrid;
@@ -39,6 +37,5 @@ protected:
     virtual void B_LocalizaClick();
 
 private:
-    std::unique_ptr<QPrinter> printer_;
-    QPrintDialog* printDialog_ = nullptr;
+    framework::LazyPrintDialog printDialog_;
 };

@@ -1,4 +1,4 @@
-#include "framework/FileOpener.h"
+#include "framework/file_opener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,8 +1,6 @@
-#include "framework/TF_Consult_Form5.h"
+#include "framework/C_Consult_Form5.h"
 
 #include <QFrame>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QToolButton>
 
 #include "lookup/markers.h"
@@ -12,7 +10,7 @@
 #include "platform/ui/module_application.h"
 #include "platform/ui/wait_cursor.h"
 
-TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
+TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent), printDialog_(this)
 {
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
@@ -37,19 +35,11 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
 }
 
-TF_Consult_Form5::~TF_Consult_Form5()
-{
-    delete printDialog_; // before the printer it works on
-}
+TF_Consult_Form5::~TF_Consult_Form5() = default;
 
 QPrintDialog* TF_Consult_Form5::PrintDialog1()
 {
-    if (!printDialog_) {
-        printer_ = std::make_unique<QPrinter>();
-        printDialog_ = new QPrintDialog(printer_.get(), this);
-        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
-    }
-    return printDialog_;
+    return printDialog_.get();
 }
 
 void TF_Consult_Form5::B_LocalizaClick()

@@ -1,4 +1,4 @@
-#include "lookup/sqltext.h"
+#include "lookup/sql_text.h"
 
 namespace lookup {
 

@@ -1,4 +1,4 @@
-#include "framework/QueryExport.h"
+#include "framework/query_export.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QTime>
 
-#include "framework/XlsxFile.h"
+#include "framework/xlsx_file.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
