@@ -13,6 +13,8 @@
 #include "platform/db/file_name.h"
 #include "platform/errors.h"
 
+namespace korvo_host {
+
 namespace {
 const QString kReportTitle = QStringLiteral("EST04 - Relatório de Idade do Estoque");
 }
@@ -108,3 +110,5 @@ void HostWindow::fail(const QString& what, const std::exception& e)
     QMessageBox::critical(this, QStringLiteral("Korvo ERP"),
                           what + QStringLiteral(": ") + (error ? error->message() : QString::fromLocal8Bit(e.what())));
 }
+
+} // namespace korvo_host

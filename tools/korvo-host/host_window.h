@@ -8,6 +8,8 @@
 #include "host/include/est04/plugin.h"
 #include "platform/db/connection.h"
 
+namespace korvo_host {
+
 struct HostOptions {
     QString database;
     QString modulePath;
@@ -42,3 +44,5 @@ private:
     Est04ExRIdadeEstoque report_ = nullptr;
     Est04LibExit libExit_ = nullptr;
 };
+
+} // namespace korvo_host

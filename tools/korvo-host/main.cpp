@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    HostOptions options;
+    korvo_host::HostOptions options;
     bool ok1 = false, ok2 = false;
     options.language = parser.value(languageOption).toInt(&ok1);
     options.company = parser.value(companyOption).toInt(&ok2);
@@ -98,14 +98,14 @@ int main(int argc, char** argv)
                     erpdb::createDemoDatabase(options.database, password);
                 });
         }
-        HostWindow window(options);
+        korvo_host::HostWindow window(options);
         if (noDisplay) {
             printError(QStringLiteral("no display to show the window on (set DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)"));
             return 1;
         }
         window.show();
         if (parser.isSet(openOption))
-            QTimer::singleShot(0, &window, &HostWindow::openReport);
+            QTimer::singleShot(0, &window, &korvo_host::HostWindow::openReport);
         return app.exec();
     } catch (const platform::Error& e) {
         failure = e.message();
