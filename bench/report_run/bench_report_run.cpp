@@ -22,7 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_options.h"
-#include "demo_bases.h"
+#include "demo_databases.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -32,31 +32,31 @@
 
 namespace {
 
-using bench::Base;
+using bench::DemoDatabase;
 
-stock_age::FiltrosRelatorio filtrosPadrao()
+stock_age::FiltrosRelatorio defaultFilters()
 {
     stock_age::FiltrosRelatorio f;
     f.faixas = {{{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}}};
     return f;
 }
 
-stock_age::CabecalhoRelatorio cabecalhoPadrao()
+stock_age::CabecalhoRelatorio defaultHeader()
 {
     stock_age::CabecalhoRelatorio c;
-    const char* const titulos[] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"};
+    const char* const titles[] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"};
     for (size_t k = 0; k < 6; ++k)
-        c.descricoesFaixas[k] = QString::fromUtf8(titulos[k]);
+        c.descricoesFaixas[k] = QString::fromUtf8(titles[k]);
     return c;
 }
 
 // The database as the host leaves it: its connection open, company 1 the session's company (its
 // logo heads the report).
-class Conexao {
+class OpenDatabase {
 public:
-    explicit Conexao(const QString& arquivo) : database_(QStringLiteral("Data_Base"))
+    explicit OpenDatabase(const QString& file) : database_(QStringLiteral("Data_Base"))
     {
-        database_.setParams({QStringLiteral("SERVER NAME=") + arquivo});
+        database_.setParams({QStringLiteral("SERVER NAME=") + file});
         database_.open();
         db::Query q;
         q.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(1);"), QStringLiteral("END;")});
@@ -67,82 +67,82 @@ private:
     db::Database database_;
 };
 
-void consulta(benchmark::State& state, const Base& base)
+void runQuery(benchmark::State& state, const DemoDatabase& database)
 {
-    Conexao conexao(base.arquivo);
-    const stock_age::FiltrosRelatorio filtros = filtrosPadrao();
-    int linhas = 0;
+    OpenDatabase connection(database.file);
+    const stock_age::FiltrosRelatorio filters = defaultFilters();
+    int rows = 0;
     for (auto _ : state) {
         db::Query q;
         stock_age::prepararRelatorio(q);
-        stock_age::executarRelatorio(q, filtros);
+        stock_age::executarRelatorio(q, filters);
         q.fetchAll();
-        linhas = q.fetchedCount();
+        rows = q.fetchedCount();
     }
-    state.counters["rows"] = linhas;
+    state.counters["rows"] = rows;
 }
 
 // The query alone as the report window runs it: under BusyWait, which lets the windows repaint
 // every 50 ms while the statement runs. Counts how often they could and the longest stretch
 // without (the window's longest freeze), beside the query's time without it.
-void consultaPintando(benchmark::State& state, const Base& base)
+void runQueryRepainting(benchmark::State& state, const DemoDatabase& database)
 {
-    Conexao conexao(base.arquivo);
-    const stock_age::FiltrosRelatorio filtros = filtrosPadrao();
-    int pinturas = 0;
-    qint64 maiorIntervalo = 0;
+    OpenDatabase connection(database.file);
+    const stock_age::FiltrosRelatorio filters = defaultFilters();
+    int repaints = 0;
+    qint64 longestGap = 0;
     for (auto _ : state) {
         db::Query q;
         stock_age::prepararRelatorio(q);
-        const ui::BusyWait ocupado(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
-        stock_age::executarRelatorio(q, filtros);
+        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
+        stock_age::executarRelatorio(q, filters);
         q.fetchAll();
-        pinturas = ocupado.repaints();
-        maiorIntervalo = std::max(maiorIntervalo, ocupado.longestGapMs());
+        repaints = busy.repaints();
+        longestGap = std::max(longestGap, busy.longestGapMs());
     }
-    state.counters["repaints"] = pinturas;
-    state.counters["longest_gap_ms"] = double(maiorIntervalo);
+    state.counters["repaints"] = repaints;
+    state.counters["longest_gap_ms"] = double(longestGap);
 }
 
 // The run up to the first page on screen: the query bound and opened, the layout's first page laid
-// out and painted as the preview paints it (A4 at 96 dots per inch); with `todas`, every page laid
+// out and painted as the preview paints it (A4 at 96 dots per inch); with `allPages`, every page laid
 // out first. The layout belongs to the report window and lives as long as it, so it is made once,
 // and its logo is fetched at the first run only, as in the window.
-void primeiraPagina(benchmark::State& state, const Base& base, bool todas)
+void runToFirstPage(benchmark::State& state, const DemoDatabase& database, bool allPages)
 {
-    Conexao conexao(base.arquivo);
-    const stock_age::FiltrosRelatorio filtros = filtrosPadrao();
-    QImage tela(1123, 794, QImage::Format_ARGB32_Premultiplied);
+    OpenDatabase connection(database.file);
+    const stock_age::FiltrosRelatorio filters = defaultFilters();
+    QImage screen(1123, 794, QImage::Format_ARGB32_Premultiplied);
     stock_age::LayoutRelatorio layout;
-    layout.definirTitulo(filtros.tipo);
-    layout.lerCabecalho = [] { return cabecalhoPadrao(); };
+    layout.definirTitulo(filters.tipo);
+    layout.lerCabecalho = [] { return defaultHeader(); };
     report::Report& r = layout.ppRelatorio();
-    int geradas = 0;
-    int paginas = 0;
+    int laidOut = 0;
+    int pages = 0;
     for (auto _ : state) {
         db::Query q;
         stock_age::prepararRelatorio(q);
-        stock_age::executarRelatorio(q, filtros);
+        stock_age::executarRelatorio(q, filters);
         layout.definirConsulta(q);
-        if (todas)
+        if (allPages)
             r.pageCount();
         r.page(0);
-        tela.fill(Qt::white);
+        screen.fill(Qt::white);
         {
-            QPainter painter(&tela);
-            r.paintPage(painter, 0, QRectF(0, 0, tela.width(), tela.height()));
+            QPainter painter(&screen);
+            r.paintPage(painter, 0, QRectF(0, 0, screen.width(), screen.height()));
         }
-        geradas = r.generatedPageCount();
+        laidOut = r.generatedPageCount();
         state.PauseTiming();
-        paginas = r.pageCount();
+        pages = r.pageCount();
         r.clear(); // the pages point into the query, which goes now
         state.ResumeTiming();
     }
-    state.counters["pages_laid_out"] = geradas;
-    state.counters["pages"] = paginas;
+    state.counters["pages_laid_out"] = laidOut;
+    state.counters["pages"] = pages;
 }
 
-class Relator : public benchmark::ConsoleReporter {
+class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -150,29 +150,29 @@ public:
         // With --benchmark_repetitions the median stands for the run; on a shared machine one run
         // of the 1M database can be far off.
         for (const Run& r : runs) {
-            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.error_occurred || (r.run_type != Run::RT_Iteration && !mediana))
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median))
                 continue;
-            if (!mediana && medianas.count(r.run_name.function_name))
+            if (!median && medians.count(r.run_name.function_name))
                 continue;
-            Medida m{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), 0, 0};
+            Measure m{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), 0, 0};
             if (const auto g = r.counters.find("pages_laid_out"); g != r.counters.end())
-                m.geradas = g->second.value;
+                m.laidOut = g->second.value;
             if (const auto p = r.counters.find("pages"); p != r.counters.end())
-                m.paginas = p->second.value;
-            if (mediana)
-                medianas.insert(r.run_name.function_name);
-            medidas[r.run_name.function_name] = m;
+                m.pages = p->second.value;
+            if (median)
+                medians.insert(r.run_name.function_name);
+            measures[r.run_name.function_name] = m;
         }
     }
-    struct Medida {
+    struct Measure {
         double ms;
         double cpuMs;
-        double geradas;
-        double paginas;
+        double laidOut;
+        double pages;
     };
-    std::map<std::string, Medida> medidas;
-    std::set<std::string> medianas;
+    std::map<std::string, Measure> measures;
+    std::set<std::string> medians;
 };
 
 } // namespace
@@ -183,43 +183,43 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // pages and logos are painted
 
-    const bench::BenchOptions opcoes = bench::readOptions(argc, argv);
-    std::vector<Base> bases;
-    for (const qint64 n : opcoes.sizes)
-        bases.push_back({n, 10 * n, {}});
-    for (Base& b : bases)
-        bench::prepararBase(b, opcoes.dataDir);
+    const bench::BenchOptions options = bench::readOptions(argc, argv);
+    std::vector<DemoDatabase> databases;
+    for (const qint64 n : options.sizes)
+        databases.push_back({n, 10 * n, {}});
+    for (DemoDatabase& b : databases)
+        bench::prepareDatabase(b, options.dataDir);
 
-    for (const Base& b : bases) {
-        benchmark::RegisterBenchmark(("query/" + b.nome()).c_str(), [b](benchmark::State& s) { consulta(s, b); })
+    for (const DemoDatabase& b : databases) {
+        benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) { runQuery(s, b); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("query_repainting/" + b.nome()).c_str(),
-                                     [b](benchmark::State& s) { consultaPintando(s, b); })
+        benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(),
+                                     [b](benchmark::State& s) { runQueryRepainting(s, b); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("first_page/" + b.nome()).c_str(),
-                                     [b](benchmark::State& s) { primeiraPagina(s, b, false); })
+        benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(),
+                                     [b](benchmark::State& s) { runToFirstPage(s, b, false); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("all_pages/" + b.nome()).c_str(),
-                                     [b](benchmark::State& s) { primeiraPagina(s, b, true); })
+        benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(),
+                                     [b](benchmark::State& s) { runToFirstPage(s, b, true); })
             ->Unit(benchmark::kMillisecond);
     }
-    Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // The layout's share of the run is first page / query - 1; processor time is the steadier
     // figure on a machine shared with other work.
     std::printf("\n%10s %10s %12s %8s %10s %12s %8s %8s %8s %12s\n", "in stock", "query ms", "1st page ms", "ratio",
                 "query cpu", "1st page cpu", "ratio", "laid out", "pages", "all pages ms");
-    for (const Base& b : bases) {
-        const auto q = relator.medidas.find("query/" + b.nome());
-        const auto p = relator.medidas.find("first_page/" + b.nome());
-        const auto t = relator.medidas.find("all_pages/" + b.nome());
-        if (q == relator.medidas.end() || p == relator.medidas.end())
+    for (const DemoDatabase& b : databases) {
+        const auto q = reporter.measures.find("query/" + b.name());
+        const auto p = reporter.measures.find("first_page/" + b.name());
+        const auto t = reporter.measures.find("all_pages/" + b.name());
+        if (q == reporter.measures.end() || p == reporter.measures.end())
             continue;
         std::printf("%10lld %10.1f %12.1f %8.3f %10.1f %12.1f %8.3f %8.0f %8.0f %12.1f\n",
-                    static_cast<long long>(b.estoque), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
-                    q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.geradas,
-                    p->second.paginas, t == relator.medidas.end() ? 0.0 : t->second.ms);
+                    static_cast<long long>(b.inStock), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
+                    q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.laidOut,
+                    p->second.pages, t == reporter.measures.end() ? 0.0 : t->second.ms);
     }
     benchmark::Shutdown();
     return 0;

@@ -33,7 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_options.h"
-#include "demo_bases.h"
+#include "demo_databases.h"
 #include "erpdb/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -42,10 +42,10 @@
 
 namespace {
 
-using bench::Base;
+using bench::DemoDatabase;
 
 // The same labels the query reads, with the same joins and the same stock test.
-const QStringList kVarredura = {
+const QStringList kScan = {
     QStringLiteral("SELECT COUNT(*) CAIXAS, SUM(V.PESO) PESO"),
     QStringLiteral("  FROM KORVO.V_POSICAO_ETIQUETA V, KORVO_MAT.ALMOXARIFADO A, KORVO_VEN.LINHA LI"),
     QStringLiteral(" WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"),
@@ -54,21 +54,21 @@ const QStringList kVarredura = {
     QStringLiteral("   AND V.EXPEDIDO = 0"),
 };
 
-stock_age::FiltrosRelatorio filtrosPadrao(stock_age::TipoRelatorio tipo)
+stock_age::FiltrosRelatorio defaultFilters(stock_age::TipoRelatorio type)
 {
     stock_age::FiltrosRelatorio f;
     f.faixas = {{{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}}};
-    f.tipo = tipo;
+    f.tipo = type;
     return f;
 }
 
-const char* letra(stock_age::TipoRelatorio tipo)
+const char* modeLetter(stock_age::TipoRelatorio type)
 {
-    return tipo == stock_age::TipoRelatorio::IdadeEstoque ? "I" : "V";
+    return type == stock_age::TipoRelatorio::IdadeEstoque ? "I" : "V";
 }
 
 // The same labels as the bare scan, with the columns the single pass needs, in the engine's own SQL.
-const char* const kEtiquetas =
+const char* const kLabels =
     "SELECT V.SEQUENCIAL_PRODUTO, V.TIPO_CLASSIFICACAO, V.TIPO, V.LIBERADO_SAIDA, V.PESO, V.DATA_PRODUCAO,"
     "       V.DATA_VALIDADE"
     "  FROM V_POSICAO_ETIQUETA V, ALMOXARIFADO A, LINHA LI"
@@ -77,157 +77,157 @@ const char* const kEtiquetas =
     "   AND V.CANCELADO = 0"
     "   AND V.EXPEDIDO = 0";
 
-class Arquivo {
+class DatabaseFile {
 public:
-    Arquivo(const QString& arquivo, int flags)
+    DatabaseFile(const QString& file, int flags)
     {
-        if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            const std::string erro = sqlite3_errmsg(db_);
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string error = sqlite3_errmsg(db_);
             sqlite3_close(db_);
-            throw std::runtime_error(erro);
+            throw std::runtime_error(error);
         }
     }
-    ~Arquivo() { sqlite3_close(db_); }
-    Arquivo(const Arquivo&) = delete;
-    Arquivo& operator=(const Arquivo&) = delete;
+    ~DatabaseFile() { sqlite3_close(db_); }
+    DatabaseFile(const DatabaseFile&) = delete;
+    DatabaseFile& operator=(const DatabaseFile&) = delete;
     sqlite3* get() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;
 };
 
-struct Comando {
+struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    Comando(sqlite3* db, const char* sql)
+    Statement(sqlite3* db, const char* sql)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
     }
-    ~Comando() { sqlite3_finalize(stmt); }
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 };
 
 // One product's sums, as the query's columns give them.
-struct Somas {
-    std::array<double, 6> caixas{};
-    std::array<double, 6> peso{};
-    double totalCaixas = 0, totalPeso = 0;
-    double caixasVencidas = 0, pesoVencidas = 0;
-    double caixasAVencer = 0, pesoAVencer = 0;
-    double pesoDias = 0;
+struct ProductSums {
+    std::array<double, 6> boxes{};
+    std::array<double, 6> weight{};
+    double totalBoxes = 0, totalWeight = 0;
+    double expiredBoxes = 0, expiredWeight = 0;
+    double expiringBoxes = 0, expiringWeight = 0;
+    double dayWeight = 0;
 };
 
 // Today's midnight as a day number (days since 30 Dec 1899), as TRUNC(SYSDATE) gives it.
-double hoje()
+double todayAsDayNumber()
 {
     return double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }
 
 // The single pass: every label in stock read once, the report's per-product sums in a hash map.
 // Returns the products and the sum of their TOTAL_PESO.
-std::pair<size_t, double> passagemUnica(sqlite3* db, const stock_age::FiltrosRelatorio& f)
+std::pair<size_t, double> singlePass(sqlite3* db, const stock_age::FiltrosRelatorio& f)
 {
-    const double dia = hoje();
-    const bool idade = f.tipo == stock_age::TipoRelatorio::IdadeEstoque;
-    const bool listarVencidas = f.listarVencidas;
-    std::unordered_map<sqlite3_int64, Somas> produtos;
-    Comando c(db, kEtiquetas);
+    const double today = todayAsDayNumber();
+    const bool byAge = f.tipo == stock_age::TipoRelatorio::IdadeEstoque;
+    const bool listExpired = f.listarVencidas;
+    std::unordered_map<sqlite3_int64, ProductSums> products;
+    Statement c(db, kLabels);
     int rc;
     while ((rc = sqlite3_step(c.stmt)) == SQLITE_ROW) {
         sqlite3_stmt* s = c.stmt;
         // Classification admitted by its flag (all four in the default filters), TIPO not empty,
         // a 'G' label only when not released.
-        const auto* classe = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        const auto* tipo = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        if (!classe || !tipo)
+        const auto* classification = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        if (!classification || !type)
             continue;
-        const std::string_view cl(classe);
-        if (!((cl == "CCO" && f.tendal) || (cl == "CSO" && f.desossa) || (cl == "MIU" && f.miudos)
-              || (cl == "SUB" && f.subProduto)))
+        const std::string_view cls(classification);
+        if (!((cls == "CCO" && f.tendal) || (cls == "CSO" && f.desossa) || (cls == "MIU" && f.miudos)
+              || (cls == "SUB" && f.subProduto)))
             continue;
-        if (std::string_view(tipo) == "G" && sqlite3_column_int(s, 3) != 0)
+        if (std::string_view(type) == "G" && sqlite3_column_int(s, 3) != 0)
             continue;
-        Somas& p = produtos[sqlite3_column_int64(s, 0)];
-        const double peso = sqlite3_column_double(s, 4); // an empty weight reads 0
-        const int colunaDias = idade ? 5 : 6;
-        const bool temValidade = sqlite3_column_type(s, 6) != SQLITE_NULL;
-        const double validade = sqlite3_column_double(s, 6);
-        const bool vencida = temValidade && validade < dia;
-        const bool aVencer = temValidade && validade >= dia && validade <= dia + f.diasVencer;
-        p.caixasVencidas += vencida;
-        p.pesoVencidas += vencida ? peso : 0;
-        p.caixasAVencer += aVencer;
-        p.pesoAVencer += aVencer ? peso : 0;
-        if (sqlite3_column_type(s, colunaDias) == SQLITE_NULL)
+        ProductSums& p = products[sqlite3_column_int64(s, 0)];
+        const double weight = sqlite3_column_double(s, 4); // an empty weight reads 0
+        const int dayColumn = byAge ? 5 : 6;
+        const bool hasExpiry = sqlite3_column_type(s, 6) != SQLITE_NULL;
+        const double expiry = sqlite3_column_double(s, 6);
+        const bool expired = hasExpiry && expiry < today;
+        const bool expiring = hasExpiry && expiry >= today && expiry <= today + f.diasVencer;
+        p.expiredBoxes += expired;
+        p.expiredWeight += expired ? weight : 0;
+        p.expiringBoxes += expiring;
+        p.expiringWeight += expiring ? weight : 0;
+        if (sqlite3_column_type(s, dayColumn) == SQLITE_NULL)
             continue; // no day count: in no bracket, no day weight
-        const double data = std::trunc(sqlite3_column_double(s, colunaDias));
-        const double dias = idade ? dia - data : data - dia;
-        p.pesoDias += dias * peso;
+        const double date = std::trunc(sqlite3_column_double(s, dayColumn));
+        const double days = byAge ? today - date : date - today;
+        p.dayWeight += days * weight;
         for (size_t k = 0; k < 6; ++k) {
-            if (dias >= f.faixas[k].ValorInicial && dias <= f.faixas[k].ValorFinal) {
-                const bool fora = vencida && !listarVencidas;
-                p.caixas[k] += fora ? 0 : 1;
-                p.peso[k] += fora ? 0 : peso;
-                p.totalCaixas += 1;
-                p.totalPeso += peso;
+            if (days >= f.faixas[k].ValorInicial && days <= f.faixas[k].ValorFinal) {
+                const bool excluded = expired && !listExpired;
+                p.boxes[k] += excluded ? 0 : 1;
+                p.weight[k] += excluded ? 0 : weight;
+                p.totalBoxes += 1;
+                p.totalWeight += weight;
                 break;
             }
         }
     }
     if (rc != SQLITE_DONE)
         throw std::runtime_error(sqlite3_errmsg(db));
-    double totalPeso = 0;
-    for (const auto& [produto, p] : produtos)
-        totalPeso += p.totalPeso - (listarVencidas ? 0 : p.pesoVencidas);
-    return {produtos.size(), totalPeso};
+    double totalWeight = 0;
+    for (const auto& [product, p] : products)
+        totalWeight += p.totalWeight - (listExpired ? 0 : p.expiredWeight);
+    return {products.size(), totalWeight};
 }
 
 // Brings the indexes of a database made by an earlier build up to the schema's: drops those the
 // schema no longer has or defines otherwise, creates the missing ones.
-void atualizarIndices(const QString& arquivo)
+void updateIndexes(const QString& file)
 {
-    using Indices = std::map<std::string, std::string>;
-    auto indices = [](sqlite3* db) {
-        Indices m;
-        Comando c(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    using Indexes = std::map<std::string, std::string>;
+    auto indexesOf = [](sqlite3* db) {
+        Indexes m;
+        Statement c(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
         while (sqlite3_step(c.stmt) == SQLITE_ROW)
             m[reinterpret_cast<const char*>(sqlite3_column_text(c.stmt, 0))] =
                 reinterpret_cast<const char*>(sqlite3_column_text(c.stmt, 1));
         return m;
     };
     auto exec = [](sqlite3* db, const std::string& sql) {
-        char* erro = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
-            const std::string texto = erro ? erro : "?";
-            sqlite3_free(erro);
-            throw std::runtime_error(texto);
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
         }
     };
-    const Arquivo esquema(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
-    exec(esquema.get(), erpdb::schemaSql());
-    const Indices desejados = indices(esquema.get());
-    const Arquivo base(arquivo, SQLITE_OPEN_READWRITE);
-    const Indices atuais = indices(base.get());
-    for (const auto& [nome, sql] : atuais) {
-        const auto it = desejados.find(nome);
-        if (it == desejados.end() || it->second != sql) {
-            std::printf("  %s: dropping index %s\n", qPrintable(arquivo), nome.c_str());
-            exec(base.get(), "DROP INDEX \"" + nome + "\"");
+    const DatabaseFile schema(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    exec(schema.get(), erpdb::schemaSql());
+    const Indexes wanted = indexesOf(schema.get());
+    const DatabaseFile database(file, SQLITE_OPEN_READWRITE);
+    const Indexes current = indexesOf(database.get());
+    for (const auto& [name, sql] : current) {
+        const auto it = wanted.find(name);
+        if (it == wanted.end() || it->second != sql) {
+            std::printf("  %s: dropping index %s\n", qPrintable(file), name.c_str());
+            exec(database.get(), "DROP INDEX \"" + name + "\"");
         }
     }
-    for (const auto& [nome, sql] : desejados) {
-        const auto it = atuais.find(nome);
-        if (it == atuais.end() || it->second != sql) {
-            std::printf("  %s: creating index %s\n", qPrintable(arquivo), nome.c_str());
+    for (const auto& [name, sql] : wanted) {
+        const auto it = current.find(name);
+        if (it == current.end() || it->second != sql) {
+            std::printf("  %s: creating index %s\n", qPrintable(file), name.c_str());
             std::fflush(stdout);
-            exec(base.get(), sql);
+            exec(database.get(), sql);
         }
     }
 }
 
 // Peak resident memory since the last reset, in MiB (Linux).
-void zerarPico()
+void resetPeak()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
@@ -235,7 +235,7 @@ void zerarPico()
     sqlite3_memory_highwater(1);
 }
 
-double picoMiB()
+double peakMiB()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -246,11 +246,11 @@ double picoMiB()
     return 0;
 }
 
-class Conexao {
+class OpenDatabase {
 public:
-    explicit Conexao(const QString& arquivo) : database_(QStringLiteral("Data_Base"))
+    explicit OpenDatabase(const QString& file) : database_(QStringLiteral("Data_Base"))
     {
-        database_.setParams({QStringLiteral("SERVER NAME=") + arquivo});
+        database_.setParams({QStringLiteral("SERVER NAME=") + file});
         database_.open();
     }
 
@@ -258,67 +258,67 @@ private:
     db::Database database_;
 };
 
-void consulta(benchmark::State& state, const Base& base, stock_age::TipoRelatorio tipo)
+void runQuery(benchmark::State& state, const DemoDatabase& database, stock_age::TipoRelatorio type)
 {
-    Conexao conexao(base.arquivo);
-    const stock_age::FiltrosRelatorio filtros = filtrosPadrao(tipo);
-    zerarPico();
-    int linhas = 0;
-    double totalPeso = 0;
+    OpenDatabase connection(database.file);
+    const stock_age::FiltrosRelatorio filters = defaultFilters(type);
+    resetPeak();
+    int rows = 0;
+    double totalWeight = 0;
     for (auto _ : state) {
         db::Query q;
         stock_age::prepararRelatorio(q);
-        stock_age::executarRelatorio(q, filtros);
+        stock_age::executarRelatorio(q, filters);
         q.fetchAll();
-        linhas = q.fetchedCount();
-        totalPeso = 0;
+        rows = q.fetchedCount();
+        totalWeight = 0;
         for (q.first(); !q.eof(); q.next())
-            totalPeso += q.fieldByName(QStringLiteral("TOTAL_PESO")).asFloat();
+            totalWeight += q.fieldByName(QStringLiteral("TOTAL_PESO")).asFloat();
     }
-    state.counters["labels"] = double(base.estoque);
-    state.counters["rows"] = linhas;
-    state.counters["total_kg"] = totalPeso;
-    state.counters["peak_rss_MiB"] = picoMiB();
+    state.counters["labels"] = double(database.inStock);
+    state.counters["rows"] = rows;
+    state.counters["total_kg"] = totalWeight;
+    state.counters["peak_rss_MiB"] = peakMiB();
     state.counters["sqlite_peak_MiB"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
 }
 
-void passagem(benchmark::State& state, const Base& base, stock_age::TipoRelatorio tipo)
+void runPass(benchmark::State& state, const DemoDatabase& database, stock_age::TipoRelatorio type)
 {
     try {
-        const Arquivo arquivo(base.arquivo, SQLITE_OPEN_READONLY);
-        const stock_age::FiltrosRelatorio filtros = filtrosPadrao(tipo);
-        zerarPico();
+        const DatabaseFile file(database.file, SQLITE_OPEN_READONLY);
+        const stock_age::FiltrosRelatorio filters = defaultFilters(type);
+        resetPeak();
         std::pair<size_t, double> r;
         for (auto _ : state)
-            r = passagemUnica(arquivo.get(), filtros);
-        state.counters["labels"] = double(base.estoque);
+            r = singlePass(file.get(), filters);
+        state.counters["labels"] = double(database.inStock);
         state.counters["rows"] = double(r.first);
         state.counters["total_kg"] = r.second;
-        state.counters["peak_rss_MiB"] = picoMiB();
+        state.counters["peak_rss_MiB"] = peakMiB();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
 
-void varredura(benchmark::State& state, const Base& base)
+void runScan(benchmark::State& state, const DemoDatabase& database)
 {
-    Conexao conexao(base.arquivo);
-    zerarPico();
-    double caixas = 0;
+    OpenDatabase connection(database.file);
+    resetPeak();
+    double boxes = 0;
     for (auto _ : state) {
         db::Query q;
-        q.setSql(kVarredura);
+        q.setSql(kScan);
         q.open();
-        caixas = q.field(0).asFloat();
+        boxes = q.field(0).asFloat();
     }
-    state.counters["labels"] = double(base.estoque);
-    state.counters["boxes"] = caixas;
-    state.counters["peak_rss_MiB"] = picoMiB();
+    state.counters["labels"] = double(database.inStock);
+    state.counters["boxes"] = boxes;
+    state.counters["peak_rss_MiB"] = peakMiB();
     state.counters["sqlite_peak_MiB"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
 }
 
 // Google Benchmark's console table, and the times kept for the summary.
-class Relator : public benchmark::ConsoleReporter {
+class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -326,29 +326,29 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration)
                 continue;
-            const auto pico = r.counters.find("peak_rss_MiB");
+            const auto peak = r.counters.find("peak_rss_MiB");
             const auto kg = r.counters.find("total_kg");
-            medidas[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
-                                           pico == r.counters.end() ? 0 : pico->second.value,
+            measures[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
+                                           peak == r.counters.end() ? 0 : peak->second.value,
                                            kg == r.counters.end() ? 0 : kg->second.value};
         }
     }
-    struct Medida {
+    struct Measure {
         double ms;    // wall time
         double cpuMs; // processor time of this process
-        double picoMiB;
+        double peakMiB;
         double totalKg;
     };
-    std::map<std::string, Medida> medidas;
+    std::map<std::string, Measure> measures;
 };
 
-void plano(const Base& base, const QStringList& sql, const char* titulo)
+void printPlan(const DemoDatabase& database, const QStringList& sql, const char* title)
 {
     const db::sqlite::Translation t = db::sqlite::translate(sql.join(QLatin1Char('\n')));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(database.file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     db::sqlite::installFunctions(db);
-    std::printf("Plan of the %s on %s:\n", titulo, base.nome().c_str());
+    std::printf("Plan of the %s on %s:\n", title, database.name().c_str());
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + t.statements.front()).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
@@ -369,46 +369,46 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // the demo's logos are painted
 
-    const QString kPlano = QStringLiteral("--plan");
-    const bench::BenchOptions opcoes = bench::readOptions(argc, argv, {kPlano});
+    const QString kPlan = QStringLiteral("--plan");
+    const bench::BenchOptions options = bench::readOptions(argc, argv, {kPlan});
 
     // Each size with ten times its stock in the history; the smallest sizes also with no history
     // and with a hundred times their stock, to show the time does not follow the history.
-    std::vector<Base> bases;
-    for (const qint64 n : opcoes.sizes) {
+    std::vector<DemoDatabase> databases;
+    for (const qint64 n : options.sizes) {
         if (n <= 100'000)
-            bases.push_back({n, 0, {}});
-        bases.push_back({n, 10 * n, {}});
+            databases.push_back({n, 0, {}});
+        databases.push_back({n, 10 * n, {}});
         if (n <= 10'000)
-            bases.push_back({n, 100 * n, {}});
+            databases.push_back({n, 100 * n, {}});
     }
-    for (Base& b : bases) {
-        bench::prepararBase(b, opcoes.dataDir);
-        atualizarIndices(b.arquivo); // a base made by an earlier build gets today's indexes
+    for (DemoDatabase& b : databases) {
+        bench::prepareDatabase(b, options.dataDir);
+        updateIndexes(b.file); // a database made by an earlier build gets today's indexes
     }
-    if (opcoes.has(kPlano) && !bases.empty()) {
-        plano(bases.back(), stock_age::sqlRelatorio(), "stock-age query");
-        plano(bases.back(), kVarredura, "bare scan");
+    if (options.has(kPlan) && !databases.empty()) {
+        printPlan(databases.back(), stock_age::sqlRelatorio(), "stock-age query");
+        printPlan(databases.back(), kScan, "bare scan");
     }
 
-    const stock_age::TipoRelatorio modos[] = {stock_age::TipoRelatorio::IdadeEstoque,
+    const stock_age::TipoRelatorio modes[] = {stock_age::TipoRelatorio::IdadeEstoque,
                                               stock_age::TipoRelatorio::ValidadeEstoque};
-    for (const Base& b : bases) {
-        benchmark::RegisterBenchmark(("scan/" + b.nome()).c_str(),
-                                     [b](benchmark::State& s) { varredura(s, b); })
+    for (const DemoDatabase& b : databases) {
+        benchmark::RegisterBenchmark(("scan/" + b.name()).c_str(),
+                                     [b](benchmark::State& s) { runScan(s, b); })
             ->Unit(benchmark::kMillisecond);
-        for (const auto modo : modos) {
-            const std::string m = letra(modo);
-            benchmark::RegisterBenchmark(("pass/" + m + "/" + b.nome()).c_str(),
-                                         [b, modo](benchmark::State& s) { passagem(s, b, modo); })
+        for (const auto mode : modes) {
+            const std::string m = modeLetter(mode);
+            benchmark::RegisterBenchmark(("pass/" + m + "/" + b.name()).c_str(),
+                                         [b, mode](benchmark::State& s) { runPass(s, b, mode); })
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("query/" + m + "/" + b.nome()).c_str(),
-                                         [b, modo](benchmark::State& s) { consulta(s, b, modo); })
+            benchmark::RegisterBenchmark(("query/" + m + "/" + b.name()).c_str(),
+                                         [b, mode](benchmark::State& s) { runQuery(s, b, mode); })
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // Wall time and this process's processor time: on a machine shared with other work the
     // processor time is the steadier of the two. "pass" is the single pass in C++; "kg" warns
@@ -416,21 +416,21 @@ int main(int argc, char* argv[])
     std::printf("\n%9s %9s %4s | %8s %8s %8s %6s %6s | %8s %8s %8s %6s %6s | %6s %6s %6s\n", "in stock", "shipped",
                 "mode", "scan ms", "pass ms", "query ms", "/scan", "/pass", "scan cpu", "pass cpu", "qry cpu", "/scan",
                 "/pass", "scan", "pass", "query");
-    for (const Base& b : bases) {
-        const auto scan = relator.medidas.find("scan/" + b.nome());
-        for (const auto modo : modos) {
-            const std::string m = letra(modo);
-            const auto pass = relator.medidas.find("pass/" + m + "/" + b.nome());
-            const auto query = relator.medidas.find("query/" + m + "/" + b.nome());
-            if (scan == relator.medidas.end() || pass == relator.medidas.end() || query == relator.medidas.end())
+    for (const DemoDatabase& b : databases) {
+        const auto scan = reporter.measures.find("scan/" + b.name());
+        for (const auto mode : modes) {
+            const std::string m = modeLetter(mode);
+            const auto pass = reporter.measures.find("pass/" + m + "/" + b.name());
+            const auto query = reporter.measures.find("query/" + m + "/" + b.name());
+            if (scan == reporter.measures.end() || pass == reporter.measures.end() || query == reporter.measures.end())
                 continue;
-            const Relator::Medida& s = scan->second;
-            const Relator::Medida& p = pass->second;
-            const Relator::Medida& q = query->second;
+            const Reporter::Measure& s = scan->second;
+            const Reporter::Measure& p = pass->second;
+            const Reporter::Measure& q = query->second;
             std::printf("%9lld %9lld %4s | %8.1f %8.1f %8.1f %6.2f %6.2f | %8.1f %8.1f %8.1f %6.2f %6.2f | %6.1f %6.1f %6.1f%s\n",
-                        static_cast<long long>(b.estoque), static_cast<long long>(b.historico), m.c_str(), s.ms, p.ms,
+                        static_cast<long long>(b.inStock), static_cast<long long>(b.shipped), m.c_str(), s.ms, p.ms,
                         q.ms, q.ms / s.ms, q.ms / p.ms, s.cpuMs, p.cpuMs, q.cpuMs, q.cpuMs / s.cpuMs, q.cpuMs / p.cpuMs,
-                        s.picoMiB, p.picoMiB, q.picoMiB,
+                        s.peakMiB, p.peakMiB, q.peakMiB,
                         std::fabs(p.totalKg - q.totalKg) > 1e-6 * std::max(1.0, std::fabs(q.totalKg)) ? "  kg differ!" : "");
         }
     }

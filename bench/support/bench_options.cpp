@@ -2,14 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "demo_bases.h"
+#include "demo_databases.h"
 
 namespace bench {
 
 BenchOptions readOptions(int argc, char* argv[], const QStringList& ownFlags)
 {
     BenchOptions options;
-    options.dataDir = pastaPadrao();
+    options.dataDir = defaultDataDir();
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);

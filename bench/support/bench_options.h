@@ -1,7 +1,7 @@
 #pragma once
 // The command line of a benchmark over the demo bases:
 //   --sizes=N,N,...   the labels in stock of each base (10 thousand, 100 thousand, 1 million)
-//   --data-dir=DIR    the folder the bases are kept in (pastaPadrao())
+//   --data-dir=DIR    the folder the bases are kept in (defaultDataDir())
 // and the benchmark's own flags; what is left goes to Google Benchmark.
 #include <vector>
 
