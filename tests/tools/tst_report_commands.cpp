@@ -13,22 +13,22 @@
 
 namespace {
 
-QString U(const char* texto)
+QString U(const char* text)
 {
-    return QString::fromUtf8(texto);
+    return QString::fromUtf8(text);
 }
 
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-    QString erro;
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
 };
 
 // A product in stock with its line: code, description, line code.
-struct Produto {
-    QString codigo;
-    QString descricao;
-    QString linha;
+struct Product {
+    QString code;
+    QString description;
+    QString line;
 };
 
 } // namespace
@@ -37,18 +37,18 @@ class TestReportCommands : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString demo_;
-    Produto produto_;
+    Product product_;
 
-    QString copia(const QString& nome)
+    QString copyOfDemo(const QString& name)
     {
-        const QString file = dir_.filePath(nome);
+        const QString file = dir_.filePath(name);
         QFile::remove(file);
         if (!QFile::copy(demo_, file))
             return {};
         return file;
     }
 
-    Execucao est04(const QStringList& args)
+    Run est04(const QStringList& args)
     {
         QProcess p;
         p.setProgram(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"));
@@ -60,12 +60,12 @@ class TestReportCommands : public QObject {
     }
 
     // "@produto", "@linha" and "@descricao" stand for the product in stock.
-    QString resolver(QString texto) const
+    QString resolve(QString text) const
     {
-        texto.replace(QStringLiteral("@produto"), produto_.codigo);
-        texto.replace(QStringLiteral("@linha"), produto_.linha);
-        texto.replace(QStringLiteral("@descricao"), produto_.descricao);
-        return texto;
+        text.replace(QStringLiteral("@produto"), product_.code);
+        text.replace(QStringLiteral("@linha"), product_.line);
+        text.replace(QStringLiteral("@descricao"), product_.description);
+        return text;
     }
 
 private slots:
@@ -76,27 +76,27 @@ private slots:
         options.inStock = 600;
         options.shipped = 600;
         erpdb::createDemoDatabase(demo_, QStringLiteral("senha-de-teste"), options);
-        const QString emEstoque = QStringLiteral(
+        const QString inStock = QStringLiteral(
             " FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
             " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
             " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 ORDER BY E.SEQUENCIAL_ETIQUETA LIMIT 1");
-        produto_.codigo = firstValue(demo_, QStringLiteral("SELECT P.CODIGO_PRODUTO") + emEstoque);
-        produto_.descricao = firstValue(demo_, QStringLiteral("SELECT P.DESCRICAO") + emEstoque);
-        produto_.linha = firstValue(demo_, QStringLiteral("SELECT L.CODIGO_LINHA") + emEstoque);
-        QVERIFY(!produto_.codigo.isEmpty() && !produto_.descricao.isEmpty() && !produto_.linha.isEmpty());
+        product_.code = firstValue(demo_, QStringLiteral("SELECT P.CODIGO_PRODUTO") + inStock);
+        product_.description = firstValue(demo_, QStringLiteral("SELECT P.DESCRICAO") + inStock);
+        product_.line = firstValue(demo_, QStringLiteral("SELECT L.CODIGO_LINHA") + inStock);
+        QVERIFY(!product_.code.isEmpty() && !product_.description.isEmpty() && !product_.line.isEmpty());
     }
 
     void pdfWithTheWindowsDefaults()
     {
-        const QString db = copia(QStringLiteral("padrao.db"));
+        const QString db = copyOfDemo(QStringLiteral("padrao.db"));
         const QString out = dir_.filePath(QStringLiteral("padrao.pdf"));
-        const Execucao r = est04({QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"), out});
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        QVERIFY2(r.saida.contains(out), qPrintable(r.saida));
-        const QStringList paginas = pdfPageTexts(out);
-        QVERIFY(paginas.size() >= 2);
-        for (int p = 0; p < paginas.size(); ++p) {
-            const QString t = withoutSpaces(paginas[p]);
+        const Run r = est04({QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"), out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(out), qPrintable(r.out));
+        const QStringList pages = pdfPageTexts(out);
+        QVERIFY(pages.size() >= 2);
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString t = withoutSpaces(pages[p]);
             QVERIFY2(t.contains(QStringLiteral("IdadedoEstoque")), qPrintable(t));
             QVERIFY(t.contains(U("Produto:<Todos>")));
             QVERIFY(t.contains(U("Empresa:<Todas>")));
@@ -105,7 +105,7 @@ private slots:
             QVERIFY(t.contains(QStringLiteral("A5diasdeVencer")));
             QVERIFY(t.contains(QStringLiteral("Pag.:%1").arg(p + 1)));
         }
-        QVERIFY(withoutSpaces(paginas.last()).contains(QStringLiteral("Total")));
+        QVERIFY(withoutSpaces(pages.last()).contains(QStringLiteral("Total")));
         // The brackets were seeded as the window does on its first showing.
         QCOMPARE(firstValue(db, QStringLiteral("SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE")), QStringLiteral("6"));
         // Nothing but the report beside it.
@@ -115,7 +115,7 @@ private slots:
     void pdfFilters_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("texts");
         QTest::newRow("shelf life") << QStringList{QStringLiteral("--modo"), QStringLiteral("validade")}
                                     << QStringList{QStringLiteral("VencimentosdoEstoque")};
         QTest::newRow("a product") << QStringList{QStringLiteral("--produto"), QStringLiteral("@produto")}
@@ -132,73 +132,73 @@ private slots:
     void pdfFilters()
     {
         QFETCH(QStringList, args);
-        QFETCH(QStringList, textos);
-        const QString db = copia(QStringLiteral("filtros.db"));
+        QFETCH(QStringList, texts);
+        const QString db = copyOfDemo(QStringLiteral("filtros.db"));
         const QString out = dir_.filePath(QStringLiteral("filtros.pdf"));
         for (QString& a : args)
-            a = resolver(a);
-        const Execucao r =
+            a = resolve(a);
+        const Run r =
             est04(QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + args);
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        const QString primeira = withoutSpaces(pdfPageTexts(out).value(0));
-        for (const QString& t : textos)
-            QVERIFY2(primeira.contains(withoutSpaces(resolver(t))), qPrintable(resolver(t) + QStringLiteral(" in ") + primeira));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString firstPage = withoutSpaces(pdfPageTexts(out).value(0));
+        for (const QString& t : texts)
+            QVERIFY2(firstPage.contains(withoutSpaces(resolve(t))), qPrintable(resolve(t) + QStringLiteral(" in ") + firstPage));
     }
 
     // The rows as the export service writes a query: "Relatório" with the titles and one row per
     // product, numbers as numbers, then an empty sheet; the same rows as `est04 rows`.
     void xlsxHoldsTheRows()
     {
-        const QString db = copia(QStringLiteral("planilha.db"));
+        const QString db = copyOfDemo(QStringLiteral("planilha.db"));
         const QString out = dir_.filePath(QStringLiteral("linhas.xlsx"));
-        const QStringList filtros{QStringLiteral("--modo"), QStringLiteral("validade"), QStringLiteral("--sem-vencidas")};
-        const Execucao r =
-            est04(QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + filtros);
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        const Execucao csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + filtros);
-        QVERIFY2(csv.codigo == 0, qPrintable(csv.erro));
-        const int linhas = int(csv.saida.count(QLatin1Char('\n'))) - 1;
-        QVERIFY(linhas > 10);
+        const QStringList filters{QStringLiteral("--modo"), QStringLiteral("validade"), QStringLiteral("--sem-vencidas")};
+        const Run r =
+            est04(QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + filters);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const Run csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + filters);
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const int rows = int(csv.out.count(QLatin1Char('\n'))) - 1;
+        QVERIFY(rows > 10);
 
         const XlsxContent x = readXlsx(out);
         QCOMPARE(x.sheets.size(), size_t(2));
         QCOMPARE(x.sheets[0].name, U("Relatório"));
         QVERIFY(x.sheets[1].cells.empty());
         const XlsxSheet& s = x.sheets[0];
-        const QStringList colunas = stock_age::colunasRelatorio();
-        auto coluna = [](int c) { return QString(QChar(u'A' + c % 26)).prepend(c >= 26 ? QString(QChar(u'A' + c / 26 - 1)) : QString()); };
-        for (int c = 0; c < colunas.size(); ++c)
-            QCOMPARE(s.cells.at(coluna(c) + QStringLiteral("1")).value, colunas[c]);
-        int ultima = 0;
+        const QStringList columns = stock_age::colunasRelatorio();
+        auto column = [](int c) { return QString(QChar(u'A' + c % 26)).prepend(c >= 26 ? QString(QChar(u'A' + c / 26 - 1)) : QString()); };
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(s.cells.at(column(c) + QStringLiteral("1")).value, columns[c]);
+        int lastRow = 0;
         for (const auto& [ref, cell] : s.cells)
-            ultima = std::max(ultima, ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt());
-        QCOMPARE(ultima - 1, linhas);
-        const int peso = int(colunas.indexOf(QStringLiteral("TOTAL_PESO")));
-        const int empresa = int(colunas.indexOf(QStringLiteral("P_EMPRESA")));
-        QVERIFY(!s.cells.at(coluna(peso) + QStringLiteral("2")).text);
-        QVERIFY(s.cells.at(coluna(empresa) + QStringLiteral("2")).text);
-        QCOMPARE(s.cells.at(coluna(empresa) + QStringLiteral("2")).value, U("<Todas>"));
+            lastRow = std::max(lastRow, ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt());
+        QCOMPARE(lastRow - 1, rows);
+        const int weight = int(columns.indexOf(QStringLiteral("TOTAL_PESO")));
+        const int company = int(columns.indexOf(QStringLiteral("P_EMPRESA")));
+        QVERIFY(!s.cells.at(column(weight) + QStringLiteral("2")).text);
+        QVERIFY(s.cells.at(column(company) + QStringLiteral("2")).text);
+        QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
     }
 
     void badInput_data()
     {
-        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("codigo");
-        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
         const QString pdf = QStringLiteral("pdf");
         const QString xlsx = QStringLiteral("xlsx");
         const QString out = QStringLiteral("--out");
         for (const QString& c : {pdf, xlsx}) {
-            const QString saida = c == pdf ? QStringLiteral("@out.pdf") : QStringLiteral("@out.xlsx");
+            const QString outFile = c == pdf ? QStringLiteral("@out.pdf") : QStringLiteral("@out.xlsx");
             QTest::newRow(qPrintable(c + QStringLiteral(": no --out"))) << c << QStringList{} << 2 << QStringLiteral("--out");
             QTest::newRow(qPrintable(c + QStringLiteral(": unknown option")))
-                << c << QStringList{out, saida, QStringLiteral("--bogus")} << 2 << QStringLiteral("--bogus");
+                << c << QStringList{out, outFile, QStringLiteral("--bogus")} << 2 << QStringLiteral("--bogus");
             QTest::newRow(qPrintable(c + QStringLiteral(": bad mode")))
-                << c << QStringList{out, saida, QStringLiteral("--modo"), QStringLiteral("semana")} << 2
+                << c << QStringList{out, outFile, QStringLiteral("--modo"), QStringLiteral("semana")} << 2
                 << QStringLiteral("--modo");
             QTest::newRow(qPrintable(c + QStringLiteral(": line that does not exist")))
-                << c << QStringList{out, saida, QStringLiteral("--linha"), QStringLiteral("987654")} << 1
+                << c << QStringList{out, outFile, QStringLiteral("--linha"), QStringLiteral("987654")} << 1
                 << QStringLiteral("987654");
             QTest::newRow(qPrintable(c + QStringLiteral(": folder that does not exist")))
                 << c << QStringList{out, QStringLiteral("@nowhere/report.") + c} << 1 << QStringLiteral("does not exist");
@@ -222,41 +222,41 @@ private slots:
     }
     void badInput()
     {
-        QFETCH(QString, comando);
+        QFETCH(QString, command);
         QFETCH(QStringList, args);
-        QFETCH(int, codigo);
-        QFETCH(QString, mensagem);
-        const QString db = copia(QStringLiteral("ruim.db"));
-        const QString existente = dir_.filePath(QStringLiteral("existente.pdf"));
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString db = copyOfDemo(QStringLiteral("ruim.db"));
+        const QString existing = dir_.filePath(QStringLiteral("existente.pdf"));
         {
-            QFile f(existente);
+            QFile f(existing);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("the report of yesterday");
         }
         QDir(dir_.path()).mkpath(QStringLiteral("pasta"));
         // A line other than the product's.
-        const QString outraLinha = firstValue(
-            db, QStringLiteral("SELECT MIN(CODIGO_LINHA) FROM LINHA WHERE CODIGO_LINHA <> '%1'").arg(produto_.linha));
+        const QString otherLine = firstValue(
+            db, QStringLiteral("SELECT MIN(CODIGO_LINHA) FROM LINHA WHERE CODIGO_LINHA <> '%1'").arg(product_.line));
         for (QString& a : args) {
-            a = resolver(a);
-            a.replace(QStringLiteral("@otherline"), outraLinha);
+            a = resolve(a);
+            a.replace(QStringLiteral("@otherline"), otherLine);
             a.replace(QStringLiteral("@out"), dir_.filePath(QStringLiteral("saida")));
-            a.replace(QStringLiteral("@existing"), existente);
+            a.replace(QStringLiteral("@existing"), existing);
             a.replace(QStringLiteral("@nowhere"), dir_.filePath(QStringLiteral("nao-existe")));
             a.replace(QStringLiteral("@dir"), dir_.filePath(QStringLiteral("pasta")));
         }
-        mensagem = resolver(mensagem);
-        const QByteArray antes = sha256Of(db);
-        const QStringList arquivosAntes = QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        message = resolve(message);
+        const QByteArray before = sha256Of(db);
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
-        const Execucao r = est04(QStringList{comando, QStringLiteral("--db"), db} + args);
-        QCOMPARE(r.codigo, codigo);
-        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
-        QVERIFY(r.saida.isEmpty());
-        QCOMPARE(sha256Of(db), antes);
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), arquivosAntes);
+        const Run r = est04(QStringList{command, QStringLiteral("--db"), db} + args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(sha256Of(db), before);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
         QVERIFY(QDir(dir_.filePath(QStringLiteral("pasta"))).isEmpty());
-        QFile f(existente);
+        QFile f(existing);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("the report of yesterday"));
     }

@@ -19,44 +19,44 @@
 namespace {
 
 // RFC 4180 records of a CSV text whose lines end in "\n".
-std::vector<QStringList> lerCsv(const QString& texto)
+std::vector<QStringList> readCsv(const QString& text)
 {
-    std::vector<QStringList> linhas;
-    QStringList campos;
-    QString campo;
-    bool aspas = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (aspas) {
-            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('"')) {
-                campo += c;
+    std::vector<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
                 ++i;
             } else if (c == QLatin1Char('"')) {
-                aspas = false;
+                quoted = false;
             } else {
-                campo += c;
+                field += c;
             }
         } else if (c == QLatin1Char('"')) {
-            aspas = true;
+            quoted = true;
         } else if (c == QLatin1Char(',')) {
-            campos << campo;
-            campo.clear();
+            fields << field;
+            field.clear();
         } else if (c == QLatin1Char('\n')) {
-            campos << campo;
-            campo.clear();
-            linhas.push_back(campos);
-            campos.clear();
+            fields << field;
+            field.clear();
+            records.push_back(fields);
+            fields.clear();
         } else {
-            campo += c;
+            field += c;
         }
     }
-    return linhas;
+    return records;
 }
 
-struct Execucao {
-    int codigo = -1;
-    QByteArray saida;
-    QString erro;
+struct Run {
+    int code = -1;
+    QByteArray out;
+    QString err;
 };
 
 } // namespace
@@ -66,44 +66,44 @@ class TestRowsCommand : public QObject {
     QTemporaryDir dir_;
     QString demo_;
 
-    QString copia(const QString& nome)
+    QString copyOfDemo(const QString& name)
     {
-        const QString file = dir_.filePath(nome);
+        const QString file = dir_.filePath(name);
         QFile::remove(file);
         if (!QFile::copy(demo_, file))
             return {};
         return file;
     }
 
-    static QString programa() { return qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"); }
+    static QString program() { return qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"); }
 
-    static Execucao terminar(QProcess& p)
+    static Run finish(QProcess& p)
     {
         p.waitForFinished(120000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    Execucao est04(const QStringList& args)
+    Run est04(const QStringList& args)
     {
         QProcess p;
-        p.setProgram(programa());
+        p.setProgram(program());
         p.setArguments(args);
         p.start();
-        return terminar(p);
+        return finish(p);
     }
 
     // Runs a shell command line with $EST04 naming the tool (for arguments that are not UTF-8).
-    Execucao shell(const QString& linha)
+    Run shell(const QString& line)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("EST04"), programa());
+        env.insert(QStringLiteral("EST04"), program());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), linha});
-        return terminar(p);
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        return finish(p);
     }
 
 private slots:
@@ -118,19 +118,19 @@ private slots:
 
     void csvFields_data()
     {
-        QTest::addColumn<db::Value>("valor");
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<QString>("campo");
-        const int texto = int(db::FieldType::String);
-        const int numero = int(db::FieldType::Float);
-        QTest::newRow("null") << db::Value() << numero << QString();
-        QTest::newRow("whole number") << db::Value(42.0) << numero << QStringLiteral("42");
-        QTest::newRow("decimal point") << db::Value(-1234.5) << numero << QStringLiteral("-1234.5");
-        QTest::newRow("integer") << db::Value(7) << numero << QStringLiteral("7");
-        QTest::newRow("plain text") << db::Value(QStringLiteral("Acém")) << texto << QStringLiteral("Acém");
-        QTest::newRow("comma") << db::Value(QStringLiteral("a, b")) << texto << QStringLiteral("\"a, b\"");
-        QTest::newRow("quote") << db::Value(QStringLiteral("12\" x")) << texto << QStringLiteral("\"12\"\" x\"");
-        QTest::newRow("line break") << db::Value(QStringLiteral("a\nb")) << texto << QStringLiteral("\"a\nb\"");
+        QTest::addColumn<db::Value>("value");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("field");
+        const int text = int(db::FieldType::String);
+        const int number = int(db::FieldType::Float);
+        QTest::newRow("null") << db::Value() << number << QString();
+        QTest::newRow("whole number") << db::Value(42.0) << number << QStringLiteral("42");
+        QTest::newRow("decimal point") << db::Value(-1234.5) << number << QStringLiteral("-1234.5");
+        QTest::newRow("integer") << db::Value(7) << number << QStringLiteral("7");
+        QTest::newRow("plain text") << db::Value(QStringLiteral("Acém")) << text << QStringLiteral("Acém");
+        QTest::newRow("comma") << db::Value(QStringLiteral("a, b")) << text << QStringLiteral("\"a, b\"");
+        QTest::newRow("quote") << db::Value(QStringLiteral("12\" x")) << text << QStringLiteral("\"12\"\" x\"");
+        QTest::newRow("line break") << db::Value(QStringLiteral("a\nb")) << text << QStringLiteral("\"a\nb\"");
         QTest::newRow("date-time") << db::Value(db::DateTime{45000.5}) << int(db::FieldType::DateTime)
                                    << QStringLiteral("2023-03-15 12:00:00");
         QTest::newRow("midnight keeps its time") << db::Value(45000.0) << int(db::FieldType::DateTime)
@@ -138,29 +138,29 @@ private slots:
     }
     void csvFields()
     {
-        QFETCH(db::Value, valor);
-        QFETCH(int, tipo);
-        QTEST(stock_age::csvField(valor, db::FieldType(tipo)), "campo");
+        QFETCH(db::Value, value);
+        QFETCH(int, type);
+        QTEST(stock_age::csvField(value, db::FieldType(type)), "field");
     }
 
     void defaultsPrintEveryProduct()
     {
-        const QString file = copia(QStringLiteral("padrao.db"));
-        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        const auto linhas = lerCsv(QString::fromUtf8(r.saida));
-        QVERIFY(linhas.size() > 10);
-        QCOMPARE(linhas.front(), stock_age::colunasRelatorio());
-        const QRegularExpression data(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
-        const QRegularExpression numero(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-        const QStringList colunas = linhas.front();
-        for (size_t i = 1; i < linhas.size(); ++i) {
-            const QStringList& l = linhas[i];
-            QCOMPARE(l.size(), colunas.size());
-            QVERIFY(data.match(l[colunas.indexOf(QStringLiteral("P_DATA_ESTOQUE"))]).hasMatch());
-            QVERIFY2(numero.match(l[colunas.indexOf(QStringLiteral("TOTAL_PESO"))]).hasMatch(), qPrintable(l.join(u'|')));
-            QCOMPARE(l[colunas.indexOf(QStringLiteral("P_EMPRESA"))], QStringLiteral("<Todas>"));
-            QCOMPARE(l[colunas.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 5 dias de Vencer"));
+        const QString file = copyOfDemo(QStringLiteral("padrao.db"));
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const auto records = readCsv(QString::fromUtf8(r.out));
+        QVERIFY(records.size() > 10);
+        QCOMPARE(records.front(), stock_age::colunasRelatorio());
+        const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+        const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+        const QStringList columns = records.front();
+        for (size_t i = 1; i < records.size(); ++i) {
+            const QStringList& l = records[i];
+            QCOMPARE(l.size(), columns.size());
+            QVERIFY(dateTime.match(l[columns.indexOf(QStringLiteral("P_DATA_ESTOQUE"))]).hasMatch());
+            QVERIFY2(number.match(l[columns.indexOf(QStringLiteral("TOTAL_PESO"))]).hasMatch(), qPrintable(l.join(u'|')));
+            QCOMPARE(l[columns.indexOf(QStringLiteral("P_EMPRESA"))], QStringLiteral("<Todas>"));
+            QCOMPARE(l[columns.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 5 dias de Vencer"));
         }
         // The brackets were seeded as the window does.
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
@@ -168,38 +168,38 @@ private slots:
 
     void everyOption()
     {
-        const QString file = copia(QStringLiteral("opcoes.db"));
+        const QString file = copyOfDemo(QStringLiteral("opcoes.db"));
         // A line and a company with boxes of tendal in stock.
-        const char* estoque = "FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
+        const char* inStock = "FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
                               " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
                               " JOIN ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
                               " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 AND P.TIPO_CLASSIFICACAO = 'CCO'";
-        const QString linha = firstValue(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + estoque).constData());
-        const QString empresa = firstValue(
-            file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + estoque + " AND L.CODIGO_LINHA = '"
-                   + linha.toUtf8() + "'").constData());
-        QVERIFY(!linha.isEmpty() && !empresa.isEmpty());
-        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--modo"),
+        const QString line = firstValue(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + inStock).constData());
+        const QString company = firstValue(
+            file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + inStock + " AND L.CODIGO_LINHA = '"
+                   + line.toUtf8() + "'").constData());
+        QVERIFY(!line.isEmpty() && !company.isEmpty());
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--modo"),
                                   QStringLiteral("validade"), QStringLiteral("--tipos"), QStringLiteral("tendal,miudos"),
-                                  QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), empresa,
-                                  QStringLiteral("--linha"), linha, QStringLiteral("--dias-vencer"),
+                                  QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), company,
+                                  QStringLiteral("--linha"), line, QStringLiteral("--dias-vencer"),
                                   QStringLiteral("10"), QStringLiteral("--produto"), QStringLiteral("abc"),
                                   QStringLiteral("--almoxarifado=0")});
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        const auto linhas = lerCsv(QString::fromUtf8(r.saida));
-        QVERIFY(linhas.size() > 1);
-        const QStringList colunas = linhas.front();
-        for (size_t i = 1; i < linhas.size(); ++i) {
-            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("CODIGO_LINHA"))], linha);
-            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("CAIXAS_VENCIDAS"))], QStringLiteral("0"));
-            QCOMPARE(linhas[i][colunas.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 10 dias de Vencer"));
-            QVERIFY(linhas[i][colunas.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const auto records = readCsv(QString::fromUtf8(r.out));
+        QVERIFY(records.size() > 1);
+        const QStringList columns = records.front();
+        for (size_t i = 1; i < records.size(); ++i) {
+            QCOMPARE(records[i][columns.indexOf(QStringLiteral("CODIGO_LINHA"))], line);
+            QCOMPARE(records[i][columns.indexOf(QStringLiteral("CAIXAS_VENCIDAS"))], QStringLiteral("0"));
+            QCOMPARE(records[i][columns.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 10 dias de Vencer"));
+            QVERIFY(records[i][columns.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
         }
         // No classification at all: the header alone.
-        const Execucao vazio = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"),
+        const Run noClasses = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"),
                                       QString()});
-        QVERIFY2(vazio.codigo == 0, qPrintable(vazio.erro));
-        QCOMPARE(lerCsv(QString::fromUtf8(vazio.saida)).size(), size_t(1));
+        QVERIFY2(noClasses.code == 0, qPrintable(noClasses.err));
+        QCOMPARE(readCsv(QString::fromUtf8(noClasses.out)).size(), size_t(1));
     }
 
     // The same demo (seed and clock) on the embedded file and on the server gives the same rows;
@@ -219,21 +219,21 @@ private slots:
         testpg::ScratchDatabase server(QStringLiteral("senha-de-teste"), false);
         erpdb::createDemoPostgres(server.connection(), QStringLiteral("senha-de-teste"), options);
 
-        const Execucao local = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
-        const Execucao remoto = est04({QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
-        QVERIFY2(local.codigo == 0, qPrintable(local.erro));
-        QVERIFY2(remoto.codigo == 0, qPrintable(remoto.erro));
-        const auto a = lerCsv(QString::fromUtf8(local.saida));
-        const auto b = lerCsv(QString::fromUtf8(remoto.saida));
+        const Run local = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        const Run remote = est04({QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
+        QVERIFY2(local.code == 0, qPrintable(local.err));
+        QVERIFY2(remote.code == 0, qPrintable(remote.err));
+        const auto a = readCsv(QString::fromUtf8(local.out));
+        const auto b = readCsv(QString::fromUtf8(remote.out));
         QVERIFY(a.size() > 10);
         QCOMPARE(b.size(), a.size());
-        const qsizetype relogio = a.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
+        const qsizetype clockColumn = a.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
         for (size_t i = 0; i < a.size(); ++i) {
             QStringList x = a[i];
             QStringList y = b[i];
             if (i > 0) {
-                const QDateTime tx = QDateTime::fromString(x.takeAt(relogio), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                const QDateTime ty = QDateTime::fromString(y.takeAt(relogio), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime tx = QDateTime::fromString(x.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime ty = QDateTime::fromString(y.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                 QVERIFY(tx.isValid() && ty.isValid() && std::abs(tx.secsTo(ty)) < 120);
             }
             QCOMPARE(y, x);
@@ -243,7 +243,7 @@ private slots:
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("message");
         const QString db = QStringLiteral("--db");
         QTest::newRow("company not a number") << QStringList{db, QStringLiteral("@"), QStringLiteral("--empresa"),
                                                              QStringLiteral("abc")}
@@ -270,8 +270,8 @@ private slots:
     void badInput()
     {
         QFETCH(QStringList, args);
-        QFETCH(QString, mensagem);
-        const QString file = copia(QStringLiteral("ruim.db"));
+        QFETCH(QString, message);
+        const QString file = copyOfDemo(QStringLiteral("ruim.db"));
         const QString missing = dir_.filePath(QStringLiteral("nao-existe.db"));
         const QString text = dir_.filePath(QStringLiteral("texto.db"));
         {
@@ -288,14 +288,14 @@ private slots:
             else if (a == QLatin1String("@text"))
                 a = text;
         }
-        const QByteArray antes = sha256Of(file);
-        const QByteArray textoAntes = sha256Of(text);
-        const Execucao r = est04(QStringList{QStringLiteral("rows")} + args);
-        QVERIFY(r.codigo != 0);
-        QVERIFY(r.saida.isEmpty());
-        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
-        QCOMPARE(sha256Of(file), antes);
-        QCOMPARE(sha256Of(text), textoAntes);
+        const QByteArray before = sha256Of(file);
+        const QByteArray textBefore = sha256Of(text);
+        const Run r = est04(QStringList{QStringLiteral("rows")} + args);
+        QVERIFY(r.code != 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(sha256Of(file), before);
+        QCOMPARE(sha256Of(text), textBefore);
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
@@ -304,23 +304,23 @@ private slots:
     // for the first one's seeding and finds its rows, never seeds them a second time.
     void racingSeedersLeaveSixRows()
     {
-        const QString vazio = dir_.filePath(QStringLiteral("corrida-modelo.db"));
-        erpdb::createDatabase(vazio, QStringLiteral("senha-de-teste"));
-        const int pares = qEnvironmentVariableIntValue("EST04_RACE_PAIRS") > 0
+        const QString model = dir_.filePath(QStringLiteral("corrida-modelo.db"));
+        erpdb::createDatabase(model, QStringLiteral("senha-de-teste"));
+        const int pairs = qEnvironmentVariableIntValue("EST04_RACE_PAIRS") > 0
                               ? qEnvironmentVariableIntValue("EST04_RACE_PAIRS") : 50;
-        for (int par = 0; par < pares; ++par) {
+        for (int attempt = 0; attempt < pairs; ++attempt) {
             const QString file = dir_.filePath(QStringLiteral("corrida.db"));
             QFile::remove(file);
-            QVERIFY(QFile::copy(vazio, file));
+            QVERIFY(QFile::copy(model, file));
             const QStringList args{QStringLiteral("rows"), QStringLiteral("--db"), file};
             QProcess a;
             QProcess b;
-            a.start(programa(), args);
-            b.start(programa(), args);
-            const Execucao ra = terminar(a);
-            const Execucao rb = terminar(b);
-            QVERIFY2(ra.codigo == 0, qPrintable(ra.erro));
-            QVERIFY2(rb.codigo == 0, qPrintable(rb.erro));
+            a.start(program(), args);
+            b.start(program(), args);
+            const Run ra = finish(a);
+            const Run rb = finish(b);
+            QVERIFY2(ra.code == 0, qPrintable(ra.err));
+            QVERIFY2(rb.code == 0, qPrintable(rb.err));
             QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
         }
     }
@@ -329,67 +329,67 @@ private slots:
     // nothing is written to it.
     void readOnlyDatabaseUsesTheDefaultBrackets()
     {
-        const QString gravavel = copia(QStringLiteral("gravavel.db"));
-        const Execucao esperado = est04({QStringLiteral("rows"), QStringLiteral("--db"), gravavel});
-        QVERIFY2(esperado.codigo == 0, qPrintable(esperado.erro));
+        const QString writable = copyOfDemo(QStringLiteral("gravavel.db"));
+        const Run expected = est04({QStringLiteral("rows"), QStringLiteral("--db"), writable});
+        QVERIFY2(expected.code == 0, qPrintable(expected.err));
 
-        const QString file = copia(QStringLiteral("somente-leitura.db"));
+        const QString file = copyOfDemo(QStringLiteral("somente-leitura.db"));
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QVERIFY(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                        | QFileDevice::ExeOther));
-        const QByteArray antes = sha256Of(file);
+        const QByteArray before = sha256Of(file);
         QProcess p;
         // The administrator may write any file: the tool then runs as an ordinary user.
         p.setChildProcessModifier([] {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(99);
         });
-        p.start(programa(), {QStringLiteral("rows"), QStringLiteral("--db"), file});
-        const Execucao r = terminar(p);
-        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
-        QCOMPARE(r.erro, QString());
+        p.start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), file});
+        const Run r = finish(p);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
         // The same rows as with the default brackets stored (the moment of the run aside).
-        const auto semMomento = [](const QByteArray& csv) {
-            auto linhas = lerCsv(QString::fromUtf8(csv));
-            const qsizetype momento = linhas.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
-            for (QStringList& l : linhas)
-                l.removeAt(momento);
-            return linhas;
+        const auto withoutMoment = [](const QByteArray& csv) {
+            auto records = readCsv(QString::fromUtf8(csv));
+            const qsizetype moment = records.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
+            for (QStringList& l : records)
+                l.removeAt(moment);
+            return records;
         };
-        QVERIFY(semMomento(r.saida).size() > 10);
-        QVERIFY(semMomento(r.saida) == semMomento(esperado.saida));
-        QCOMPARE(sha256Of(file), antes);
+        QVERIFY(withoutMoment(r.out).size() > 10);
+        QVERIFY(withoutMoment(r.out) == withoutMoment(expected.out));
+        QCOMPARE(sha256Of(file), before);
         QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
 
     void helpAndAQuietRun()
     {
-        for (const QString& opcao : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("help")}) {
-            const Execucao r = est04({opcao});
-            QCOMPARE(r.codigo, 0);
-            QVERIFY(r.saida.contains("demo-db"));
-            QCOMPARE(r.erro, QString());
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("help")}) {
+            const Run r = est04({option});
+            QCOMPARE(r.code, 0);
+            QVERIFY(r.out.contains("demo-db"));
+            QCOMPARE(r.err, QString());
         }
         // The toolkit has nothing to say on a normal run.
-        const Execucao r = est04({QStringLiteral("rows"), QStringLiteral("--db"), copia(QStringLiteral("quieto.db"))});
-        QCOMPARE(r.codigo, 0);
-        QCOMPARE(r.erro, QString());
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("quieto.db"))});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
     }
 
     // A name that is not UTF-8 names the same file all the way down.
     void fileNamesKeepTheirBytes()
     {
-        const Execucao feito = shell(QStringLiteral("\"$EST04\" demo-db \"$(printf 'caf\\351.db')\" --labels 20"));
-        QVERIFY2(feito.codigo == 0, qPrintable(feito.erro));
+        const Run made = shell(QStringLiteral("\"$EST04\" demo-db \"$(printf 'caf\\351.db')\" --labels 20"));
+        QVERIFY2(made.code == 0, qPrintable(made.err));
         // Exactly that name, and no other.
-        const Execucao existe = shell(QStringLiteral("set -- caf*; test $# -eq 1 && test -f \"$(printf 'caf\\351.db')\""));
-        QCOMPARE(existe.codigo, 0);
-        const Execucao linhas = shell(QStringLiteral("\"$EST04\" rows --db \"$(printf 'caf\\351.db')\""));
-        QVERIFY2(linhas.codigo == 0, qPrintable(linhas.erro));
-        QVERIFY(lerCsv(QString::fromUtf8(linhas.saida)).size() > 1);
-        QCOMPARE(shell(QStringLiteral("set -- caf*; test $# -eq 1")).codigo, 0);
+        const Run exists = shell(QStringLiteral("set -- caf*; test $# -eq 1 && test -f \"$(printf 'caf\\351.db')\""));
+        QCOMPARE(exists.code, 0);
+        const Run records = shell(QStringLiteral("\"$EST04\" rows --db \"$(printf 'caf\\351.db')\""));
+        QVERIFY2(records.code == 0, qPrintable(records.err));
+        QVERIFY(readCsv(QString::fromUtf8(records.out)).size() > 1);
+        QCOMPARE(shell(QStringLiteral("set -- caf*; test $# -eq 1")).code, 0);
     }
 };
 
