@@ -59,7 +59,8 @@ public:
         database_.setParams({QStringLiteral("SERVER NAME=") + file});
         database_.open();
         db::Query q;
-        q.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(1);"), QStringLiteral("END;")});
+        q.setSql(
+            {QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(1);"), QStringLiteral("END;")});
         q.execSql();
     }
 
@@ -191,17 +192,18 @@ int main(int argc, char* argv[])
         bench::prepareDatabase(b, options.dataDir);
 
     for (const DemoDatabase& b : databases) {
-        benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) { runQuery(s, b); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(),
-                                     [b](benchmark::State& s) { runQueryRepainting(s, b); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(),
-                                     [b](benchmark::State& s) { runToFirstPage(s, b, false); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(),
-                                     [b](benchmark::State& s) { runToFirstPage(s, b, true); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runQuery(s, b);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runQueryRepainting(s, b);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runToFirstPage(s, b, false);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runToFirstPage(s, b, true);
+        })->Unit(benchmark::kMillisecond);
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

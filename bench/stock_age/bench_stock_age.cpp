@@ -329,8 +329,8 @@ public:
             const auto peak = r.counters.find("peak_rss_MiB");
             const auto kg = r.counters.find("total_kg");
             measures[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(),
-                                           peak == r.counters.end() ? 0 : peak->second.value,
-                                           kg == r.counters.end() ? 0 : kg->second.value};
+                                            peak == r.counters.end() ? 0 : peak->second.value,
+                                            kg == r.counters.end() ? 0 : kg->second.value};
         }
     }
     struct Measure {
@@ -394,17 +394,17 @@ int main(int argc, char* argv[])
     const stock_age::TipoRelatorio modes[] = {stock_age::TipoRelatorio::IdadeEstoque,
                                               stock_age::TipoRelatorio::ValidadeEstoque};
     for (const DemoDatabase& b : databases) {
-        benchmark::RegisterBenchmark(("scan/" + b.name()).c_str(),
-                                     [b](benchmark::State& s) { runScan(s, b); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scan/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runScan(s, b);
+        })->Unit(benchmark::kMillisecond);
         for (const auto mode : modes) {
             const std::string m = modeLetter(mode);
-            benchmark::RegisterBenchmark(("pass/" + m + "/" + b.name()).c_str(),
-                                         [b, mode](benchmark::State& s) { runPass(s, b, mode); })
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("query/" + m + "/" + b.name()).c_str(),
-                                         [b, mode](benchmark::State& s) { runQuery(s, b, mode); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("pass/" + m + "/" + b.name()).c_str(), [b, mode](benchmark::State& s) {
+                runPass(s, b, mode);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("query/" + m + "/" + b.name()).c_str(), [b, mode](benchmark::State& s) {
+                runQuery(s, b, mode);
+            })->Unit(benchmark::kMillisecond);
         }
     }
     Reporter reporter;
@@ -427,11 +427,13 @@ int main(int argc, char* argv[])
             const Reporter::Measure& s = scan->second;
             const Reporter::Measure& p = pass->second;
             const Reporter::Measure& q = query->second;
-            std::printf("%9lld %9lld %4s | %8.1f %8.1f %8.1f %6.2f %6.2f | %8.1f %8.1f %8.1f %6.2f %6.2f | %6.1f %6.1f %6.1f%s\n",
+            std::printf("%9lld %9lld %4s | %8.1f %8.1f %8.1f %6.2f %6.2f | %8.1f %8.1f %8.1f %6.2f %6.2f | %6.1f %6.1f "
+                        "%6.1f%s\n",
                         static_cast<long long>(b.inStock), static_cast<long long>(b.shipped), m.c_str(), s.ms, p.ms,
                         q.ms, q.ms / s.ms, q.ms / p.ms, s.cpuMs, p.cpuMs, q.cpuMs, q.cpuMs / s.cpuMs, q.cpuMs / p.cpuMs,
                         s.peakMiB, p.peakMiB, q.peakMiB,
-                        std::fabs(p.totalKg - q.totalKg) > 1e-6 * std::max(1.0, std::fabs(q.totalKg)) ? "  kg differ!" : "");
+                        std::fabs(p.totalKg - q.totalKg) > 1e-6 * std::max(1.0, std::fabs(q.totalKg)) ? "  kg differ!"
+                                                                                                      : "");
         }
     }
     benchmark::Shutdown();

@@ -55,8 +55,8 @@ class TestReportCommands : public QObject {
         p.setArguments(args);
         p.start();
         p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
     // "@produto", "@linha" and "@descricao" stand for the product in stock.
@@ -76,10 +76,10 @@ private slots:
         options.inStock = 600;
         options.shipped = 600;
         erpdb::createDemoDatabase(demo_, QStringLiteral("senha-de-teste"), options);
-        const QString inStock = QStringLiteral(
-            " FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
-            " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
-            " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 ORDER BY E.SEQUENCIAL_ETIQUETA LIMIT 1");
+        const QString inStock =
+            QStringLiteral(" FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
+                           " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
+                           " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 ORDER BY E.SEQUENCIAL_ETIQUETA LIMIT 1");
         product_.code = firstValue(demo_, QStringLiteral("SELECT P.CODIGO_PRODUTO") + inStock);
         product_.description = firstValue(demo_, QStringLiteral("SELECT P.DESCRICAO") + inStock);
         product_.line = firstValue(demo_, QStringLiteral("SELECT L.CODIGO_LINHA") + inStock);
@@ -120,10 +120,10 @@ private slots:
                                     << QStringList{QStringLiteral("VencimentosdoEstoque")};
         QTest::newRow("a product") << QStringList{QStringLiteral("--produto"), QStringLiteral("@produto")}
                                    << QStringList{QStringLiteral("Produto:@produto-@descricao")};
-        QTest::newRow("a product of its line") << QStringList{QStringLiteral("--linha"), QStringLiteral("@linha"),
-                                                              QStringLiteral("--produto"), QStringLiteral("@produto")}
-                                               << QStringList{QStringLiteral("Produto:@produto-@descricao"),
-                                                              QStringLiteral("LinhaProduto:@linha-")};
+        QTest::newRow("a product of its line")
+            << QStringList{QStringLiteral("--linha"), QStringLiteral("@linha"), QStringLiteral("--produto"),
+                           QStringLiteral("@produto")}
+            << QStringList{QStringLiteral("Produto:@produto-@descricao"), QStringLiteral("LinhaProduto:@linha-")};
         QTest::newRow("company and horizon")
             << QStringList{QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--dias-vencer"),
                            QStringLiteral("12"), QStringLiteral("--sem-vencidas")}
@@ -142,7 +142,8 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString firstPage = withoutSpaces(pdfPageTexts(out).value(0));
         for (const QString& t : texts)
-            QVERIFY2(firstPage.contains(withoutSpaces(resolve(t))), qPrintable(resolve(t) + QStringLiteral(" in ") + firstPage));
+            QVERIFY2(firstPage.contains(withoutSpaces(resolve(t))),
+                     qPrintable(resolve(t) + QStringLiteral(" in ") + firstPage));
     }
 
     // The rows as the export service writes a query: "Relatório" with the titles and one row per
@@ -151,9 +152,10 @@ private slots:
     {
         const QString db = copyOfDemo(QStringLiteral("planilha.db"));
         const QString out = dir_.filePath(QStringLiteral("linhas.xlsx"));
-        const QStringList filters{QStringLiteral("--modo"), QStringLiteral("validade"), QStringLiteral("--sem-vencidas")};
-        const Run r =
-            est04(QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + filters);
+        const QStringList filters{QStringLiteral("--modo"), QStringLiteral("validade"),
+                                  QStringLiteral("--sem-vencidas")};
+        const Run r = est04(
+            QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + filters);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const Run csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + filters);
         QVERIFY2(csv.code == 0, qPrintable(csv.err));
@@ -166,7 +168,9 @@ private slots:
         QVERIFY(x.sheets[1].cells.empty());
         const XlsxSheet& s = x.sheets[0];
         const QStringList columns = stock_age::colunasRelatorio();
-        auto column = [](int c) { return QString(QChar(u'A' + c % 26)).prepend(c >= 26 ? QString(QChar(u'A' + c / 26 - 1)) : QString()); };
+        auto column = [](int c) {
+            return QString(QChar(u'A' + c % 26)).prepend(c >= 26 ? QString(QChar(u'A' + c / 26 - 1)) : QString());
+        };
         for (int c = 0; c < columns.size(); ++c)
             QCOMPARE(s.cells.at(column(c) + QStringLiteral("1")).value, columns[c]);
         int lastRow = 0;
@@ -191,7 +195,8 @@ private slots:
         const QString out = QStringLiteral("--out");
         for (const QString& c : {pdf, xlsx}) {
             const QString outFile = c == pdf ? QStringLiteral("@out.pdf") : QStringLiteral("@out.xlsx");
-            QTest::newRow(qPrintable(c + QStringLiteral(": no --out"))) << c << QStringList{} << 2 << QStringLiteral("--out");
+            QTest::newRow(qPrintable(c + QStringLiteral(": no --out")))
+                << c << QStringList{} << 2 << QStringLiteral("--out");
             QTest::newRow(qPrintable(c + QStringLiteral(": unknown option")))
                 << c << QStringList{out, outFile, QStringLiteral("--bogus")} << 2 << QStringLiteral("--bogus");
             QTest::newRow(qPrintable(c + QStringLiteral(": bad mode")))
@@ -201,24 +206,30 @@ private slots:
                 << c << QStringList{out, outFile, QStringLiteral("--linha"), QStringLiteral("987654")} << 1
                 << QStringLiteral("987654");
             QTest::newRow(qPrintable(c + QStringLiteral(": folder that does not exist")))
-                << c << QStringList{out, QStringLiteral("@nowhere/report.") + c} << 1 << QStringLiteral("does not exist");
+                << c << QStringList{out, QStringLiteral("@nowhere/report.") + c} << 1
+                << QStringLiteral("does not exist");
             QTest::newRow(qPrintable(c + QStringLiteral(": a folder as --out")))
                 << c << QStringList{out, QStringLiteral("@dir")} << 1 << QStringLiteral("folder");
         }
         QTest::newRow("pdf: product that does not exist")
-            << pdf << QStringList{out, QStringLiteral("@existing"), QStringLiteral("--produto"), QStringLiteral("999999")}
-            << 1 << QStringLiteral("999999");
-        QTest::newRow("pdf: product not in the line")
             << pdf
-            << QStringList{out, QStringLiteral("@existing"), QStringLiteral("--produto"), QStringLiteral("@produto"),
-                           QStringLiteral("--linha"), QStringLiteral("@otherline")}
-            << 1 << QStringLiteral("@produto");
+            << QStringList{out, QStringLiteral("@existing"), QStringLiteral("--produto"), QStringLiteral("999999")} << 1
+            << QStringLiteral("999999");
+        QTest::newRow("pdf: product not in the line") << pdf
+                                                      << QStringList{out,
+                                                                     QStringLiteral("@existing"),
+                                                                     QStringLiteral("--produto"),
+                                                                     QStringLiteral("@produto"),
+                                                                     QStringLiteral("--linha"),
+                                                                     QStringLiteral("@otherline")}
+                                                      << 1 << QStringLiteral("@produto");
         QTest::newRow("pdf: product that is no number")
             << pdf << QStringList{out, QStringLiteral("@out.pdf"), QStringLiteral("--produto"), QStringLiteral("12a")}
             << 2 << QStringLiteral("12a");
         QTest::newRow("pdf: current company not a number")
-            << pdf << QStringList{out, QStringLiteral("@out.pdf"), QStringLiteral("--empresa-atual"), QStringLiteral("x")}
-            << 2 << QStringLiteral("--empresa-atual");
+            << pdf
+            << QStringList{out, QStringLiteral("@out.pdf"), QStringLiteral("--empresa-atual"), QStringLiteral("x")} << 2
+            << QStringLiteral("--empresa-atual");
     }
     void badInput()
     {

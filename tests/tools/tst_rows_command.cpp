@@ -133,8 +133,8 @@ private slots:
         QTest::newRow("line break") << db::Value(QStringLiteral("a\nb")) << text << QStringLiteral("\"a\nb\"");
         QTest::newRow("date-time") << db::Value(db::DateTime{45000.5}) << int(db::FieldType::DateTime)
                                    << QStringLiteral("2023-03-15 12:00:00");
-        QTest::newRow("midnight keeps its time") << db::Value(45000.0) << int(db::FieldType::DateTime)
-                                                 << QStringLiteral("2023-03-15 00:00:00");
+        QTest::newRow("midnight keeps its time")
+            << db::Value(45000.0) << int(db::FieldType::DateTime) << QStringLiteral("2023-03-15 00:00:00");
     }
     void csvFields()
     {
@@ -158,7 +158,8 @@ private slots:
             const QStringList& l = records[i];
             QCOMPARE(l.size(), columns.size());
             QVERIFY(dateTime.match(l[columns.indexOf(QStringLiteral("P_DATA_ESTOQUE"))]).hasMatch());
-            QVERIFY2(number.match(l[columns.indexOf(QStringLiteral("TOTAL_PESO"))]).hasMatch(), qPrintable(l.join(u'|')));
+            QVERIFY2(number.match(l[columns.indexOf(QStringLiteral("TOTAL_PESO"))]).hasMatch(),
+                     qPrintable(l.join(u'|')));
             QCOMPARE(l[columns.indexOf(QStringLiteral("P_EMPRESA"))], QStringLiteral("<Todas>"));
             QCOMPARE(l[columns.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 5 dias de Vencer"));
         }
@@ -175,16 +176,15 @@ private slots:
                               " JOIN ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
                               " WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0 AND P.TIPO_CLASSIFICACAO = 'CCO'";
         const QString line = firstValue(file, (QByteArray("SELECT MIN(L.CODIGO_LINHA) ") + inStock).constData());
-        const QString company = firstValue(
-            file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + inStock + " AND L.CODIGO_LINHA = '"
-                   + line.toUtf8() + "'").constData());
+        const QString company = firstValue(file, (QByteArray("SELECT MIN(A.CODIGO_EMPRESA) ") + inStock
+                                                  + " AND L.CODIGO_LINHA = '" + line.toUtf8() + "'")
+                                                     .constData());
         QVERIFY(!line.isEmpty() && !company.isEmpty());
         const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--modo"),
-                                  QStringLiteral("validade"), QStringLiteral("--tipos"), QStringLiteral("tendal,miudos"),
-                                  QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), company,
-                                  QStringLiteral("--linha"), line, QStringLiteral("--dias-vencer"),
-                                  QStringLiteral("10"), QStringLiteral("--produto"), QStringLiteral("abc"),
-                                  QStringLiteral("--almoxarifado=0")});
+                             QStringLiteral("validade"), QStringLiteral("--tipos"), QStringLiteral("tendal,miudos"),
+                             QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), company,
+                             QStringLiteral("--linha"), line, QStringLiteral("--dias-vencer"), QStringLiteral("10"),
+                             QStringLiteral("--produto"), QStringLiteral("abc"), QStringLiteral("--almoxarifado=0")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const auto records = readCsv(QString::fromUtf8(r.out));
         QVERIFY(records.size() > 1);
@@ -192,12 +192,13 @@ private slots:
         for (size_t i = 1; i < records.size(); ++i) {
             QCOMPARE(records[i][columns.indexOf(QStringLiteral("CODIGO_LINHA"))], line);
             QCOMPARE(records[i][columns.indexOf(QStringLiteral("CAIXAS_VENCIDAS"))], QStringLiteral("0"));
-            QCOMPARE(records[i][columns.indexOf(QStringLiteral("P_DIAS_VENCER"))], QStringLiteral("A 10 dias de Vencer"));
+            QCOMPARE(records[i][columns.indexOf(QStringLiteral("P_DIAS_VENCER"))],
+                     QStringLiteral("A 10 dias de Vencer"));
             QVERIFY(records[i][columns.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
         }
         // No classification at all: the header alone.
-        const Run noClasses = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"),
-                                      QString()});
+        const Run noClasses =
+            est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"), QString()});
         QVERIFY2(noClasses.code == 0, qPrintable(noClasses.err));
         QCOMPARE(readCsv(QString::fromUtf8(noClasses.out)).size(), size_t(1));
     }
@@ -232,8 +233,10 @@ private slots:
             QStringList x = a[i];
             QStringList y = b[i];
             if (i > 0) {
-                const QDateTime tx = QDateTime::fromString(x.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                const QDateTime ty = QDateTime::fromString(y.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime tx =
+                    QDateTime::fromString(x.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime ty =
+                    QDateTime::fromString(y.takeAt(clockColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                 QVERIFY(tx.isValid() && ty.isValid() && std::abs(tx.secsTo(ty)) < 120);
             }
             QCOMPARE(y, x);
@@ -245,25 +248,25 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         const QString db = QStringLiteral("--db");
-        QTest::newRow("company not a number") << QStringList{db, QStringLiteral("@"), QStringLiteral("--empresa"),
-                                                             QStringLiteral("abc")}
-                                              << QStringLiteral("--empresa");
-        QTest::newRow("days with decimals") << QStringList{db, QStringLiteral("@"), QStringLiteral("--dias-vencer"),
-                                                           QStringLiteral("1.5")}
-                                            << QStringLiteral("--dias-vencer");
+        QTest::newRow("company not a number")
+            << QStringList{db, QStringLiteral("@"), QStringLiteral("--empresa"), QStringLiteral("abc")}
+            << QStringLiteral("--empresa");
+        QTest::newRow("days with decimals")
+            << QStringList{db, QStringLiteral("@"), QStringLiteral("--dias-vencer"), QStringLiteral("1.5")}
+            << QStringLiteral("--dias-vencer");
         QTest::newRow("unknown mode") << QStringList{db, QStringLiteral("@"), QStringLiteral("--modo"),
                                                      QStringLiteral("semana")}
                                       << QStringLiteral("--modo");
-        QTest::newRow("unknown classification") << QStringList{db, QStringLiteral("@"), QStringLiteral("--tipos"),
-                                                               QStringLiteral("tendal,bovinos")}
-                                                << QStringLiteral("bovinos");
+        QTest::newRow("unknown classification")
+            << QStringList{db, QStringLiteral("@"), QStringLiteral("--tipos"), QStringLiteral("tendal,bovinos")}
+            << QStringLiteral("bovinos");
         QTest::newRow("unknown option") << QStringList{db, QStringLiteral("@"), QStringLiteral("--bogus")}
                                         << QStringLiteral("--bogus");
-        QTest::newRow("line code that does not exist") << QStringList{db, QStringLiteral("@"), QStringLiteral("--linha"),
-                                                                      QStringLiteral("987654")}
-                                                       << QStringLiteral("987654");
-        QTest::newRow("no database option") << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")}
-                                            << QStringLiteral("--db");
+        QTest::newRow("line code that does not exist")
+            << QStringList{db, QStringLiteral("@"), QStringLiteral("--linha"), QStringLiteral("987654")}
+            << QStringLiteral("987654");
+        QTest::newRow("no database option")
+            << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")} << QStringLiteral("--db");
         QTest::newRow("missing database") << QStringList{db, QStringLiteral("@missing")} << QStringLiteral("not found");
         QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")} << QStringLiteral("database");
     }
@@ -307,7 +310,8 @@ private slots:
         const QString model = dir_.filePath(QStringLiteral("corrida-modelo.db"));
         erpdb::createDatabase(model, QStringLiteral("senha-de-teste"));
         const int pairs = qEnvironmentVariableIntValue("EST04_RACE_PAIRS") > 0
-                              ? qEnvironmentVariableIntValue("EST04_RACE_PAIRS") : 50;
+                              ? qEnvironmentVariableIntValue("EST04_RACE_PAIRS")
+                              : 50;
         for (int attempt = 0; attempt < pairs; ++attempt) {
             const QString file = dir_.filePath(QStringLiteral("corrida.db"));
             QFile::remove(file);

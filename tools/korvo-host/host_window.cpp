@@ -9,8 +9,8 @@
 
 #include "platform/db/database.h"
 #include "platform/db/drivers.h"
-#include "platform/db/pg_dialect.h"
 #include "platform/db/file_name.h"
+#include "platform/db/pg_dialect.h"
 #include "platform/errors.h"
 
 namespace korvo_host {
@@ -60,7 +60,8 @@ void HostWindow::loadModule()
 {
     library_ = dlopen(db::fileNameBytes(options_.modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_)
-        throw platform::Error(QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
+        throw platform::Error(
+            QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
     dbSync_ = reinterpret_cast<Est04DBSync>(dlsym(library_, "DBSync"));
     report_ = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library_, "Ex_F_RIdadeEstoque"));
     libExit_ = reinterpret_cast<Est04LibExit>(dlsym(library_, "LibExit"));
@@ -88,10 +89,11 @@ void HostWindow::writeSessionParameters()
     int order = 0;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        connection_->execute(QStringLiteral("insert into korvo.korvo_session (name, c_value, n_value) values (:n, :v, :o)"),
-                             {{QStringLiteral("n"), db::Value(QStringLiteral("*BDE*") + line.left(eq))},
-                              {QStringLiteral("v"), db::Value(line.mid(eq + 1))},
-                              {QStringLiteral("o"), db::Value(double(++order))}});
+        connection_->execute(
+            QStringLiteral("insert into korvo.korvo_session (name, c_value, n_value) values (:n, :v, :o)"),
+            {{QStringLiteral("n"), db::Value(QStringLiteral("*BDE*") + line.left(eq))},
+             {QStringLiteral("v"), db::Value(line.mid(eq + 1))},
+             {QStringLiteral("o"), db::Value(double(++order))}});
     }
 }
 

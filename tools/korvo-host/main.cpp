@@ -43,11 +43,19 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Stand-in for the Korvo ERP host: opens the EST04 report."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Displays help on commandline options."));
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("ERP database file, or a PostgreSQL server as postgresql://user@host/database (default: the demo database)."), QStringLiteral("FILE|URI"));
-    const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Current company code."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption nonModalOption(QStringLiteral("non-modal"), QStringLiteral("Open the report without blocking the host."));
-    const QCommandLineOption moduleOption(QStringLiteral("module"), QStringLiteral("Path of libest04.so."), QStringLiteral("FILE"));
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("ERP database file, or a PostgreSQL server as "
+                                                     "postgresql://user@host/database (default: the demo database)."),
+                                      QStringLiteral("FILE|URI"));
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("N"),
+                                            QStringLiteral("1"));
+    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Current company code."),
+                                           QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption nonModalOption(QStringLiteral("non-modal"),
+                                            QStringLiteral("Open the report without blocking the host."));
+    const QCommandLineOption moduleOption(QStringLiteral("module"), QStringLiteral("Path of libest04.so."),
+                                          QStringLiteral("FILE"));
     const QCommandLineOption openOption(QStringLiteral("open-report"), QStringLiteral("Open the report at start."));
     parser.addOptions({helpOption, dbOption, languageOption, companyOption, nonModalOption, moduleOption, openOption});
     if (!parser.parse(arguments)) {
@@ -55,7 +63,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        const QByteArray help = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("korvo-host")).toUtf8();
+        const QByteArray help =
+            parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("korvo-host")).toUtf8();
         std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
         return 0;
     }
@@ -77,20 +86,21 @@ int main(int argc, char** argv)
     // Without any display the toolkit would abort; it starts offscreen instead, so that start-up
     // errors still reach standard error, and the host then says that it has nothing to show on.
     const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-                        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+                           && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvo-host"));
     options.modulePath = parser.isSet(moduleOption)
-        ? parser.value(moduleOption)
-        : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libest04.so"));
+                             ? parser.value(moduleOption)
+                             : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libest04.so"));
     QString failure;
     try {
         if (parser.isSet(dbOption)) {
             options.database = parser.value(dbOption);
         } else {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/est04");
+            const QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/est04");
             QDir().mkpath(folder);
             options.database = folder + QStringLiteral("/demo.db");
             if (!db::fileExists(options.database))
@@ -100,7 +110,8 @@ int main(int argc, char** argv)
         }
         korvo_host::HostWindow window(options);
         if (noDisplay) {
-            printError(QStringLiteral("no display to show the window on (set DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)"));
+            printError(
+                QStringLiteral("no display to show the window on (set DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM)"));
             return 1;
         }
         window.show();
