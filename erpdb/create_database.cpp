@@ -13,7 +13,8 @@ void checkNewFile(const QString& file)
         throw platform::Error(QStringLiteral("No database file given."));
     if (db::fileExists(file, true))
         throw platform::Error(QStringLiteral("\"%1\" already exists; a new database is only made where no file "
-                                             "exists, so it was left untouched.").arg(file));
+                                             "exists, so it was left untouched.")
+                                  .arg(file));
 }
 
 void createDatabase(const QString& file, const QString& rolePassword)

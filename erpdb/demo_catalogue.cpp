@@ -44,11 +44,7 @@ constexpr Line lineTable[] = {
 };
 
 constexpr Login loginTable[] = {
-    {"KORVO", 1},
-    {"KORVO", 2},
-    {"KORVO", 120},
-    {"EXPEDICAO", 1},
-    {"EXPEDICAO", 7},
+    {"KORVO", 1}, {"KORVO", 2}, {"KORVO", 120}, {"EXPEDICAO", 1}, {"EXPEDICAO", 7},
 };
 
 constexpr ErrorMessage errorTable[] = {
@@ -102,47 +98,94 @@ const char* classification(Kind kind)
     return "";
 }
 
-std::span<const Company> companies() { return companyTable; }
-std::span<const Warehouse> warehouses() { return warehouseTable; }
-std::span<const Line> lines() { return lineTable; }
-std::span<const Login> logins() { return loginTable; }
-std::span<const ErrorMessage> errorMessages() { return errorTable; }
+std::span<const Company> companies()
+{
+    return companyTable;
+}
+std::span<const Warehouse> warehouses()
+{
+    return warehouseTable;
+}
+std::span<const Line> lines()
+{
+    return lineTable;
+}
+std::span<const Login> logins()
+{
+    return loginTable;
+}
+std::span<const ErrorMessage> errorMessages()
+{
+    return errorTable;
+}
 
 std::vector<Product> products()
 {
     const std::vector<Variant> chilledAndFrozen = {{"Resfriado a Vácuo", 60, 14}, {"Congelado Cx 25 kg", 365, 50}};
     const std::vector<Family> families = {
-        {501, Kind::Cut,
+        {501,
+         Kind::Cut,
          {"Picanha", "Alcatra", "Contrafilé", "Filé Mignon", "Maminha", "Fraldinha", "Patinho", "Coxão Mole",
           "Coxão Duro", "Lagarto", "Capa de Filé", "Músculo Traseiro"},
-         chilledAndFrozen, false, 18, 30},
-        {502, Kind::Cut,
+         chilledAndFrozen,
+         false,
+         18,
+         30},
+        {502,
+         Kind::Cut,
          {"Acém", "Paleta", "Peito", "Cupim", "Costela Janela", "Pescoço", "Músculo Dianteiro", "Aba de Filé"},
-         chilledAndFrozen, false, 18, 30},
-        {503, Kind::Carcass,
+         chilledAndFrozen,
+         false,
+         18,
+         30},
+        {503,
+         Kind::Carcass,
          {"Quarto Traseiro Boi", "Quarto Traseiro Vaca", "Quarto Dianteiro Boi", "Quarto Dianteiro Vaca",
           "Ponta de Agulha Boi", "Ponta de Agulha Vaca", "Traseiro Serrote", "Meia Carcaça Bovina",
           "Carcaça Suína Inteira", "Meia Carcaça Suína"},
-         {{"", 12, 3}}, false, 45, 130},
-        {504, Kind::Offal,
-         {"Fígado Bovino", "Coração Bovino", "Língua Bovina", "Rim Bovino", "Bucho Bovino", "Rabada",
-          "Mocotó", "Miolo Bovino", "Tendão Bovino", "Bochecha Bovina"},
-         {{"Congelado", 180, 30}}, true, 10, 20},
-        {505, Kind::Cut,
+         {{"", 12, 3}},
+         false,
+         45,
+         130},
+        {504,
+         Kind::Offal,
+         {"Fígado Bovino", "Coração Bovino", "Língua Bovina", "Rim Bovino", "Bucho Bovino", "Rabada", "Mocotó",
+          "Miolo Bovino", "Tendão Bovino", "Bochecha Bovina"},
+         {{"Congelado", 180, 30}},
+         true,
+         10,
+         20},
+        {505,
+         Kind::Cut,
          {"Pernil Suíno", "Lombo Suíno", "Paleta Suína", "Costela Suína", "Barriga Suína", "Filé Mignon Suíno",
           "Copa Lombo", "Bisteca Suína"},
-         {{"Resfriado", 30, 8}, {"Congelado Cx 20 kg", 270, 45}}, false, 16, 24},
-        {506, Kind::Offal,
+         {{"Resfriado", 30, 8}, {"Congelado Cx 20 kg", 270, 45}},
+         false,
+         16,
+         24},
+        {506,
+         Kind::Offal,
          {"Fígado Suíno", "Coração Suíno", "Pé Suíno", "Orelha Suína", "Rabo Suíno", "Máscara Suína"},
-         {{"Congelado", 180, 30}}, true, 10, 20},
-        {507, Kind::ByProduct,
+         {{"Congelado", 180, 30}},
+         true,
+         10,
+         20},
+        {507,
+         Kind::ByProduct,
          {"Sebo Industrial", "Farinha de Carne e Ossos", "Couro Verde Salgado", "Osso Serrado", "Sangue em Pó",
           "Bile Bovina", "Chifre e Casco", "Toucinho Industrial"},
-         {{"", 120, 25}}, true, 25, 40},
-        {508, Kind::Cut,
+         {{"", 120, 25}},
+         true,
+         25,
+         40},
+        {508,
+         Kind::Cut,
          {"Picanha Premium", "Contrafilé Halal", "Filé Mignon Halal", "Alcatra Completa", "Cupim Exportação",
           "Fraldinha Exportação"},
-         {{"Resfriado a Vácuo", 90, 20}}, false, 20, 28},
+         {{"Resfriado a Vácuo", 90, 20}},
+         false,
+         20,
+         28},
     };
 
     DemoRandom random(0, 99); // the catalogue does not depend on the demo's seed

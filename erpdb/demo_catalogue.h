@@ -38,11 +38,11 @@ struct Product {
     QString description;
     int lineSequence;
     Kind kind;
-    int shelfDays;           // from production to expiry
-    bool expiryAtMidnight;   // the label carries the expiry date without a time
-    double meanAgeDays;      // how long a box of it usually stays in stock
+    int shelfDays;         // from production to expiry
+    bool expiryAtMidnight; // the label carries the expiry date without a time
+    double meanAgeDays;    // how long a box of it usually stays in stock
     double nominalKg;
-    double popularity;       // relative share of the boxes
+    double popularity; // relative share of the boxes
 };
 
 struct Login {

@@ -205,7 +205,8 @@ public:
     explicit SqliteWriter(NewDatabase& db)
         : company_(db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (?, ?, ?)"),
           login_(db, "INSERT INTO USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?, ?)"),
-          warehouse_(db, "INSERT INTO ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) VALUES (?, ?, ?, ?)"),
+          warehouse_(db,
+                     "INSERT INTO ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) VALUES (?, ?, ?, ?)"),
           line_(db, "INSERT INTO LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (?, ?, ?)"),
           product_(db, "INSERT INTO PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
                        "SEQUENCIAL_LINHA, TIPO_CLASSIFICACAO) VALUES (?, ?, ?, ?, ?)"),
@@ -213,8 +214,7 @@ public:
           label_(db, "INSERT INTO ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, "
                      "CODIGO_ALMOXARIFADO, PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, "
                      "TIPO, LIBERADO_SAIDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-    {
-    }
+    {}
     void company(const demo::Company& c, const QByteArray& logo) override
     {
         company_.bind(1, std::int64_t(c.code));
@@ -361,10 +361,10 @@ public:
             copying_ = true;
         }
         buffer_ += QByteArray::number(qint64(number)) + '\t' + QByteArray::number(label.product->sequence) + '\t'
-                 + QByteArray::number(label.warehouse) + '\t' + QByteArray::number(label.weight, 'f', 3) + '\t'
-                 + timestamp(label.produced) + '\t' + timestamp(label.expires) + '\t' + QByteArray::number(cancelled)
-                 + '\t' + QByteArray::number(shipped) + '\t' + label.tipo + '\t'
-                 + QByteArray::number(label.releasedForShipping) + '\n';
+                   + QByteArray::number(label.warehouse) + '\t' + QByteArray::number(label.weight, 'f', 3) + '\t'
+                   + timestamp(label.produced) + '\t' + timestamp(label.expires) + '\t' + QByteArray::number(cancelled)
+                   + '\t' + QByteArray::number(shipped) + '\t' + label.tipo + '\t'
+                   + QByteArray::number(label.releasedForShipping) + '\n';
         if (buffer_.size() > (1 << 20))
             flush();
     }
@@ -419,8 +419,8 @@ void createDemoDatabase(const QString& file, const QString& rolePassword, const 
     createObjects(db, rolePassword);
     // Building the label indexes once after the load sorts their entries in one go, several
     // times faster than inserting them label by label.
-    const QStringList labelIndexes = db.column(
-        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL");
+    const QStringList labelIndexes =
+        db.column("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ETIQUETA' AND sql IS NOT NULL");
     {
         // The writer's statements are finalized before the file is closed and renamed.
         SqliteWriter writer(db);
@@ -434,7 +434,6 @@ void createDemoDatabase(const QString& file, const QString& rolePassword, const 
         db.exec(sql);
     db.commit();
 }
-
 
 void createDemoPostgres(const QString& connection, const QString& rolePassword, const DemoOptions& options)
 {

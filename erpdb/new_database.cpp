@@ -18,16 +18,15 @@
 
 namespace erpdb {
 
-NewDatabase::NewDatabase(const QString& file)
-    : file_(file)
+NewDatabase::NewDatabase(const QString& file) : file_(file)
 {
     checkNewFile(file);
     // The database is made under a name of its own beside the target and takes the target's name
     // only once complete, so a run that is killed never leaves a half-made file under that name.
     // Its own name is made up each time and created exclusively, so runs never share one.
     for (int attempt = 0;; ++attempt) {
-        const QString temporary = file + QStringLiteral(".part-")
-                                + QString::number(QRandomGenerator::system()->generate64(), 36);
+        const QString temporary =
+            file + QStringLiteral(".part-") + QString::number(QRandomGenerator::system()->generate64(), 36);
         const int fd = ::open(db::fileNameBytes(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -36,7 +35,8 @@ NewDatabase::NewDatabase(const QString& file)
             break;
         }
         if (errno != EEXIST || attempt > 10)
-            throw platform::Error(QStringLiteral("Cannot create \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+            throw platform::Error(
+                QStringLiteral("Cannot create \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
     }
 
     sqlite3* handle = nullptr;
@@ -104,13 +104,13 @@ void NewDatabase::commit()
     const int error = errno;
     if (error == EEXIST)
         throw platform::Error(QStringLiteral("\"%1\" appeared while the new database was being made; it was left "
-                                             "untouched.").arg(file_));
+                                             "untouched.")
+                                  .arg(file_));
     throw platform::Error(QStringLiteral("Cannot name the new database \"%1\": %2")
                               .arg(file_, QString::fromLocal8Bit(std::strerror(error))));
 }
 
-NewDatabase::Statement::Statement(NewDatabase& db, const char* sql)
-    : db_(db), sql_(sql)
+NewDatabase::Statement::Statement(NewDatabase& db, const char* sql) : db_(db), sql_(sql)
 {
     stmt_ = db::sqlite::prepare(db.db_.get(), sql);
 }

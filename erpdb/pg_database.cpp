@@ -75,7 +75,8 @@ void checkEmptyPostgres(db::Connection& connection, const QString& shownName)
     std::vector<db::Value> row;
     if (cursor->next(row) && row.at(0).toInteger() > 0)
         throw platform::Error(
-            QStringLiteral("The database %1 holds the ERP's schemas already, so it was left untouched.").arg(shownName));
+            QStringLiteral("The database %1 holds the ERP's schemas already, so it was left untouched.")
+                .arg(shownName));
 }
 
 void createPostgresObjects(db::Connection& c, const QString& rolePassword)

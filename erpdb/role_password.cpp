@@ -104,7 +104,7 @@ void storeRolePassword(QSettings& settings, const QString& password)
     QFile file(path);
     if (file.exists()) {
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         if ((file.permissions() & others) && !file.setPermissions(ownerOnly))
             throw platform::Error(QStringLiteral("Cannot make \"%1\" private: %2").arg(path, file.errorString()));
     } else if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {

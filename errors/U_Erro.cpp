@@ -25,13 +25,12 @@ const QString TF_Erro::kMarcaContabil = QStringLiteral("CTB_ONLINE");
 namespace {
 
 // The statement texts are the ERP's, each block one line.
-const QString kGravaInconsistencia = QStringLiteral("BEGIN") +
-                                     QStringLiteral("  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-                                     QStringLiteral("END;");
-const QString kZeraInconsistencia = QStringLiteral("BEGIN") +
-                                    QStringLiteral("  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-                                    QStringLiteral("  DELETE KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
-                                    QStringLiteral("END;");
+const QString kGravaInconsistencia = QStringLiteral("BEGIN")
+                                     + QStringLiteral("  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+                                     + QStringLiteral("END;");
+const QString kZeraInconsistencia =
+    QStringLiteral("BEGIN") + QStringLiteral("  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+    + QStringLiteral("  DELETE KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 
 QString mensagemDe(const std::exception& error)
 {
@@ -59,8 +58,7 @@ QLabel* figura(QWidget* parent, const char* name, const QRect& geometry, const Q
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget* parent)
-    : QDialog(parent ? parent : ui::windowOwner(), Qt::Dialog | Qt::FramelessWindowHint)
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent ? parent : ui::windowOwner(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
@@ -188,9 +186,9 @@ void TF_Erro::SpeedButton1Click()
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
     const QString crlf = QStringLiteral("\r\n");
-    QApplication::clipboard()->setText(QStringLiteral("****** Mensagem Exibida ******") + crlf + textoMemo() + crlf +
-                                       crlf + QString::fromUtf8("****** Mensagem Técnica ******") + crlf +
-                                       sMensagemTecnica + crlf);
+    QApplication::clipboard()->setText(QStringLiteral("****** Mensagem Exibida ******") + crlf + textoMemo() + crlf
+                                       + crlf + QString::fromUtf8("****** Mensagem Técnica ******") + crlf
+                                       + sMensagemTecnica + crlf);
 }
 
 void TF_Erro::showEvent(QShowEvent* event)

@@ -59,6 +59,6 @@ private:
     void caminhoContabil();
     void caminhoComum(const QString& mensagem);
 
-    db::Query* Q_Erro;     // the translation statement, owned by the window
+    db::Query* Q_Erro;            // the translation statement, owned by the window
     bool contabilizando_ = false; // on the accounting path (its own errors take the ordinary one)
 };

@@ -18,18 +18,17 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent), p
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
 
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"));
-    B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                               QStringLiteral("Localiza um registro"),
-                                               QStyle::SP_FileDialogContentsView);
+    B_Localiza =
+        Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                      QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
     b_detalhe = Panel_ToolBar->addSpeedButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
                                               QStringLiteral("Exibir detalhes do item selecionado"),
                                               QStyle::SP_FileDialogDetailedView);
     b_imprime = Panel_ToolBar->addSpeedButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                              QStringLiteral("Imprimir os dados da consulta"),
-                                              QStyle::SP_DriveHDIcon);
-    b_grafico = Panel_ToolBar->addSpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                              QStringLiteral("Exibir o gráfico da consulta"),
-                                              QStyle::SP_FileDialogInfoView);
+                                              QStringLiteral("Imprimir os dados da consulta"), QStyle::SP_DriveHDIcon);
+    b_grafico =
+        Panel_ToolBar->addSpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
+                                      QStringLiteral("Exibir o gráfico da consulta"), QStyle::SP_FileDialogInfoView);
     b_grafico->hide();
 
     ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });

@@ -8,12 +8,12 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "framework/U_Preview.h"
+#include "framework/U_RelatorioExportar.h"
 #include "framework/file_opener.h"
 #include "framework/key_preview.h"
 #include "framework/query_export.h"
 #include "framework/toolbar_strip.h"
-#include "framework/U_Preview.h"
-#include "framework/U_RelatorioExportar.h"
 #include "platform/errors.h"
 #include "platform/report/report.h"
 #include "platform/ui/fonts.h"
@@ -83,17 +83,22 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     siLang_F_Print_Form5 = new ui::Translator(this, QStringLiteral("siLang_F_Print_Form5"));
     auto& t = *siLang_F_Print_Form5;
     t.add({}, "windowTitle", {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
-    t.add(QStringLiteral("B_Visualiza"), "text", {QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")});
+    t.add(QStringLiteral("B_Visualiza"), "text",
+          {QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")});
     t.add(QStringLiteral("B_Visualiza"), "toolTip",
           {QString::fromUtf8("Exibir o relatório em vídeo"), QStringLiteral("Vea el informe en video"),
            QStringLiteral("View the report on video")});
-    t.add(QStringLiteral("B_Imprime"), "text", {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
+    t.add(QStringLiteral("B_Imprime"), "text",
+          {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
     t.add(QStringLiteral("B_Imprime"), "toolTip",
-          {QString::fromUtf8("Imprimir o relatório"), QStringLiteral("Imprimir el informe"), QStringLiteral("Print the report")});
-    t.add(QStringLiteral("B_Envia"), "text", {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
+          {QString::fromUtf8("Imprimir o relatório"), QStringLiteral("Imprimir el informe"),
+           QStringLiteral("Print the report")});
+    t.add(QStringLiteral("B_Envia"), "text",
+          {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
     t.add(QStringLiteral("B_Envia"), "toolTip",
           {QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"), QStringLiteral("Send E-mail")});
-    t.add(QStringLiteral("B_Sair"), "text", {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    t.add(QStringLiteral("B_Sair"), "text",
+          {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
     t.add(QStringLiteral("B_Sair"), "toolTip",
           {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window")});
     t.link();
@@ -122,7 +127,7 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
         shown_ = true;
         siLang_F_Print_Form5->link(); // with what descendants added to the table
     }
-    setFixedSize(size()); // a single fixed border
+    setFixedSize(size());           // a single fixed border
     ModuleWindow::showEvent(event); // centred the first time
     if (!event->spontaneous())
         ui::dispatch([this] { FormShow(); });
@@ -133,9 +138,11 @@ bool TF_Print_Form5::FormKeyPress(QKeyEvent* event)
     return followEnterRule(event, framework::CellAreaRule::FollowsRule);
 }
 
-void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+void TF_Print_Form5::B_VisualizaClick(QObject*)
+{}
 
-void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+void TF_Print_Form5::B_ImprimeClick(QObject*)
+{}
 
 void TF_Print_Form5::B_SairClick()
 {
@@ -220,9 +227,10 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
 {
-    if (fileExists(caminho) &&
-        ui::MessageBox::ask(ui::MessageKind::Warning, overwriteQuestion(),
-                            {ui::MessageButton::Yes, ui::MessageButton::No}, {}, this) != ui::MessageButton::Yes)
+    if (fileExists(caminho)
+        && ui::MessageBox::ask(ui::MessageKind::Warning, overwriteQuestion(),
+                               {ui::MessageButton::Yes, ui::MessageButton::No}, {}, this)
+               != ui::MessageButton::Yes)
         return;
     ppRelatorio.generate();
     ppRelatorio.writePdf(caminho);
@@ -231,9 +239,10 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
-    if (fileExists(caminho) &&
-        ui::MessageBox::ask(ui::MessageKind::Warning, overwriteQuestion(),
-                            {ui::MessageButton::Yes, ui::MessageButton::No}, {}, this) != ui::MessageButton::Yes)
+    if (fileExists(caminho)
+        && ui::MessageBox::ask(ui::MessageKind::Warning, overwriteQuestion(),
+                               {ui::MessageButton::Yes, ui::MessageButton::No}, {}, this)
+               != ui::MessageButton::Yes)
         return;
     {
         const ui::WaitCursor hourglass;
@@ -249,13 +258,11 @@ void TF_Print_Form5::abrir_arquivo(const QString& arquivo)
     try {
         abrir_excel(arquivo);
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         abrir_openoffice(arquivo);
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     ui::MessageBox::ask(ui::MessageKind::Warning,
                         QString::fromUtf8("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se "
                                           "algum destes softwares estão instalado!"),

@@ -101,9 +101,9 @@ protected:
     virtual void FormShow() {}
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
-    virtual void B_SairClick();    // closes the window
-    void ToolButton6Click();       // closes the window (no layout binds it)
-    void B_ConfiguraClick();       // shows PrintDialog1 (no layout binds it)
+    virtual void B_SairClick(); // closes the window
+    void ToolButton6Click();    // closes the window (no layout binds it)
+    void B_ConfiguraClick();    // shows PrintDialog1 (no layout binds it)
     // The Enter rule; true when the key was consumed.
     virtual bool FormKeyPress(QKeyEvent* event);
 

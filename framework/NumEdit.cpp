@@ -147,7 +147,8 @@ QString TNumEdit::EditText() const
 QString TNumEdit::DisplayText() const
 {
     const platform::FormatSettings& settings = platform::FormatSettings::instance();
-    return showSeparator_ ? settings.formatNumber(currentValue(), decimals_) : settings.formatFixed(currentValue(), decimals_);
+    return showSeparator_ ? settings.formatNumber(currentValue(), decimals_)
+                          : settings.formatFixed(currentValue(), decimals_);
 }
 
 void TNumEdit::setBeeper(std::function<void()> beeper)
@@ -193,7 +194,8 @@ void TNumEdit::FilterKey(QChar& key)
     if (key == u',' || key == u'.')
         key = separator;
     const char16_t k = key.unicode();
-    bool refused = !(k == kCopy || k == kBackspace || k == kPaste || k == kCut || k == u',' || k == u'-' || k == u'.' || isDigit(key));
+    bool refused = !(k == kCopy || k == kBackspace || k == kPaste || k == kCut || k == u',' || k == u'-' || k == u'.'
+                     || isDigit(key));
     // Nothing may be typed in front of the minus sign.
     if (!refused && currentValue() < 0 && cursorPosition() == 0 && !hasSelectedText() && k != u'-')
         refused = true;
@@ -375,7 +377,9 @@ void TNumEdit::paintEvent(QPaintEvent* event)
         x = (r.x() + right - width) / 2;
     const int y = r.y() + margins.y();
 
-    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
     painter.setClipRect(r);
     painter.fillRect(r, palette().brush(group, backgroundRole()));
     painter.setFont(font());

@@ -26,11 +26,11 @@ public:
     // May change the typed character or cancel it (set it to a null QChar).
     using TKeyPressEvent = std::function<void(TNumEdit* sender, QChar& key)>;
 
-    TNotifyEvent OnEnter;       // the focus came in (after the text became the edit form)
-    TNotifyEvent OnExit;        // the focus left and the range check passed
-    TNotifyEvent OnChange;      // the text changed, by typing or by the program
-    TNotifyEvent OnOutOfRange;  // the range check failed (without it, the control beeps)
-    TKeyPressEvent OnKeyPress;  // a character was typed, before the control filters it
+    TNotifyEvent OnEnter;      // the focus came in (after the text became the edit form)
+    TNotifyEvent OnExit;       // the focus left and the range check passed
+    TNotifyEvent OnChange;     // the text changed, by typing or by the program
+    TNotifyEvent OnOutOfRange; // the range check failed (without it, the control beeps)
+    TKeyPressEvent OnKeyPress; // a character was typed, before the control filters it
 
     explicit TNumEdit(QWidget* parent = nullptr);
     ~TNumEdit() override;
@@ -104,7 +104,7 @@ private:
     bool showSeparator_ = true;
     std::function<void()> beeper_;
 
-    bool entered_ = false;         // the control is the one its window entered last
-    bool refocusing_ = false;      // a failed range check is putting the focus back
-    bool focusedByClick_ = false;  // the last focus entry came from a mouse press
+    bool entered_ = false;        // the control is the one its window entered last
+    bool refocusing_ = false;     // a failed range check is putting the focus back
+    bool focusedByClick_ = false; // the last focus entry came from a mouse press
 };

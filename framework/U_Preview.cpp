@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/key_preview.h"
 #include "framework/NumEdit.h"
+#include "framework/key_preview.h"
 #include "framework/toolbar_strip.h"
 #include "platform/db/value.h"
 #include "platform/errors.h"
@@ -82,8 +82,8 @@ protected:
 
 TF_Preview::TF_Preview(QWidget* parent)
     : ModuleWindow(parent,
-                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                       Qt::WindowCloseButtonHint,
+                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                       | Qt::WindowCloseButtonHint,
                    Placement::AsShown) // it opens maximised
 {
     setObjectName(QStringLiteral("F_Preview"));
@@ -134,9 +134,9 @@ TF_Preview::TF_Preview(QWidget* parent)
                               QStyle::SP_MediaSeekForward);
     SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"), QString::fromUtf8("Última página"),
                               QStyle::SP_MediaSkipForward);
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
-                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
-                       static_cast<QWidget*>(SpeedButton6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4), static_cast<QWidget*>(NumEdit1),
+          static_cast<QWidget*>(SpeedButton5), static_cast<QWidget*>(SpeedButton6)})
         Panel2->layout()->addWidget(w);
 
     Panel3 = group(Panel4, QStringLiteral("Panel3"), QStringLiteral("Zoom"));
@@ -426,7 +426,8 @@ void TF_Preview::Sair1Click()
 TF_Preview* F_Preview()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<TF_Preview*>(w); preview && preview->objectName() == QStringLiteral("F_Preview"))
+        if (auto* preview = qobject_cast<TF_Preview*>(w);
+            preview && preview->objectName() == QStringLiteral("F_Preview"))
             return preview;
     return nullptr;
 }

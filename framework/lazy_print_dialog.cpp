@@ -5,7 +5,8 @@
 
 namespace framework {
 
-LazyPrintDialog::LazyPrintDialog(QWidget* window, bool pageRange) : window_(window), pageRange_(pageRange) {}
+LazyPrintDialog::LazyPrintDialog(QWidget* window, bool pageRange) : window_(window), pageRange_(pageRange)
+{}
 
 LazyPrintDialog::~LazyPrintDialog() = default;
 

@@ -18,8 +18,7 @@ void centreOnScreen(QWidget& window)
 
 ModuleWindow::ModuleWindow(QWidget* parent, Qt::WindowFlags flags, Placement placement)
     : QDialog(parent ? parent : ui::windowOwner(), flags), centreOnShow_(placement == Placement::CentredOnFirstShow)
-{
-}
+{}
 
 bool ModuleWindow::followEnterRule(QKeyEvent* event, CellAreaRule cellArea)
 {

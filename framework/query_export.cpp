@@ -193,9 +193,8 @@ void exportQueryByText(db::Query& query, const QString& path, int columns)
     if (columns == 0)
         columns = fields;
     if (columns < 0 || columns > fields)
-        throw platform::Error(QStringLiteral("A consulta tem %1 campos; a exportação pede %2 colunas.")
-                                  .arg(fields)
-                                  .arg(columns));
+        throw platform::Error(
+            QStringLiteral("A consulta tem %1 campos; a exportação pede %2 colunas.").arg(fields).arg(columns));
 
     XlsxFile file(path);
     const int sheet = file.addSheet();

@@ -78,8 +78,7 @@ void XlsxFile::check(int error, const char* what) const
 
 void XlsxFile::writeNumber(int sheet, int row, int column, double value)
 {
-    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr),
-          "número");
+    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr), "número");
 }
 
 void XlsxFile::writeDateTime(int sheet, int row, int column, double days)
@@ -113,10 +112,9 @@ void XlsxFile::commit()
 
     // A new file gets the usual permissions; a replaced one keeps its own.
     const QFileInfo existing(path_);
-    QFile::setPermissions(temporary_->fileName(),
-                          existing.exists() ? existing.permissions()
-                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                  QFile::ReadOther);
+    QFile::setPermissions(temporary_->fileName(), existing.exists() ? existing.permissions()
+                                                                    : QFile::ReadOwner | QFile::WriteOwner
+                                                                          | QFile::ReadGroup | QFile::ReadOther);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temporary_->fileName()).toStdString(),
                             QFile::encodeName(path_).toStdString(), error);

@@ -23,7 +23,8 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            throw platform::Error(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()));
+            throw platform::Error(
+                QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()));
         std::vector<std::pair<QString, QHash<QString, QString>>> languages;
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (QString line : lines) {

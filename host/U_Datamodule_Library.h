@@ -13,7 +13,7 @@ class QTranslator;
 // Where a connection of the module's own finds its server, login and role password: the
 // module's configuration, never the code.
 struct ModuleConfiguration {
-    QString serverName;   // the database file of the embedded engine
+    QString serverName; // the database file of the embedded engine
     QString userName;
     QString rolePassword;
     static ModuleConfiguration load(); // QSettings "korvo"/"est04", group "connection"

@@ -46,8 +46,8 @@ std::unique_ptr<QImage> LogotipoEmpresa()
     }
 }
 
-db::Value BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                     const QString& condicao, const db::Value& chave)
+db::Value BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
+                     const db::Value& chave)
 {
     db::Query q(kAlias);
     q.addSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
@@ -89,7 +89,8 @@ QString LeParametrosSessao()
         for (q.first(); !q.eof(); q.next()) {
             QString name = q.fieldByName(QStringLiteral("name")).asString();
             name.remove(prefix, Qt::CaseSensitive);
-            text += name + QLatin1Char('=') + q.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
+            text +=
+                name + QLatin1Char('=') + q.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
         }
     }
     db::Query del(kAlias);

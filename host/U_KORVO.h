@@ -13,8 +13,8 @@ QString NomeEmpresa(double codigo);
 std::unique_ptr<QImage> LogotipoEmpresa();
 // SELECT column FROM table WHERE keyColumn = :1 [AND (condition)]; Null when no row matches.
 // The names go into the text as given: callers pass fixed names.
-db::Value BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                     const QString& condicao, const db::Value& chave);
+db::Value BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
+                     const db::Value& chave);
 // The session's current company (0 when none).
 db::Value EmpresaAtual();
 // The database server's date and time, in days.

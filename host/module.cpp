@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QLocale>
 
-#include "host/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
+#include "host/U_Datamodule_Library.h"
 #include "host/U_KORVO.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -36,7 +36,8 @@ bool clockWithinLimit(double server, double local)
     return !(server - 0.125 > local || server + 0.125 < local);
 }
 
-Module::Module() : application_(std::make_unique<ui::ModuleApplication>()) {}
+Module::Module() : application_(std::make_unique<ui::ModuleApplication>())
+{}
 
 Module::~Module() = default;
 

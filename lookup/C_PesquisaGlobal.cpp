@@ -133,4 +133,3 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
     OrdenaPorTitulo(DBGrid1, column);
     showRows(DBGrid1);
 }
-

@@ -53,4 +53,3 @@ private:
 
     std::vector<db::Value> Results;
 };
-

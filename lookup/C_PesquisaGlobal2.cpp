@@ -92,4 +92,3 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
     lookup::reopen(*Query, lookup::applyMarkerOrdering(Query->sql(), DBGrid1->fieldName(column)));
     showRows(DBGrid1);
 }
-

@@ -9,7 +9,6 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-
 class TF_PesquisaGlobal2 : public lookup::LookupDialog {
     Q_OBJECT
 public:
@@ -31,4 +30,3 @@ public:
 protected:
     void FormShow() override;
 };
-

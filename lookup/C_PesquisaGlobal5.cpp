@@ -106,4 +106,3 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
         Query->field(column).setVisible(false);
     DBGrid1->refreshColumns();
 }
-

@@ -9,7 +9,6 @@
 #include "lookup/search_controls.h"
 #include "platform/db/value.h"
 
-
 class TF_PesquisaGlobal5 : public lookup::LookupDialog {
     Q_OBJECT
 public:
@@ -43,4 +42,3 @@ protected:
 private:
     int tag_ = 0;
 };
-

@@ -367,4 +367,3 @@ void TF_PesquisaGlobal5Report::collect(QStringList& list)
         if (sel.value().toInteger() == 1)
             list << lookup::currentText(*Query, parametrosPesquisa.ResultField);
 }
-

@@ -108,4 +108,3 @@ private:
     QString activeColumn_;
     int tag_ = 0;
 };
-

@@ -66,8 +66,8 @@ QString activeFlagColumn(const QString& sql, const QString& nomeCampoAtivo)
     return asciiUpper(sql).contains(ativo) ? ativo : QString();
 }
 
-ReportColumns reportColumns(const QStringList& fieldNames, const QString& activeColumn,
-                            bool multipleSelection, int defaultField)
+ReportColumns reportColumns(const QStringList& fieldNames, const QString& activeColumn, bool multipleSelection,
+                            int defaultField)
 {
     ReportColumns layout;
     const int firstColumn = multipleSelection ? kReportCheckBoxColumn : kReportCheckBoxColumn + 1;

@@ -37,16 +37,16 @@ inline constexpr int kReportActiveColumn = 10;
 QString activeFlagColumn(const QString& sql, const QString& nomeCampoAtivo);
 
 struct ReportColumns {
-    ColumnSelector selector;       // without the active-flag column and SEL
-    std::vector<int> gridColumn;   // the grid column each field is bound to, by field position
-    std::vector<bool> visible;     // by grid column, kReportGridColumns entries
-    bool autoWidth = true;         // columns share the grid's width; otherwise sized to content
+    ColumnSelector selector;     // without the active-flag column and SEL
+    std::vector<int> gridColumn; // the grid column each field is bound to, by field position
+    std::vector<bool> visible;   // by grid column, kReportGridColumns entries
+    bool autoWidth = true;       // columns share the grid's width; otherwise sized to content
 };
 
 // Lays out the multi-choice dialog's grid for a result. In multiple selection field 0 (SEL)
 // goes to the check-box column, otherwise field 0 goes to the first data column. Throws
 // platform::Error when the result has more columns than the grid.
-ReportColumns reportColumns(const QStringList& fieldNames, const QString& activeColumn,
-                            bool multipleSelection, int defaultField);
+ReportColumns reportColumns(const QStringList& fieldNames, const QString& activeColumn, bool multipleSelection,
+                            int defaultField);
 
 } // namespace lookup

@@ -51,9 +51,7 @@ QList<QKeySequence> enterKeys()
 } // namespace
 
 LookupDialog::LookupDialog(const QString& name, QWidget* parent)
-    : QDialog(parent),
-      Query(new db::Query(QStringLiteral("Data_Base"), this)),
-      Panel_ToolBar(makeToolBar(this))
+    : QDialog(parent), Query(new db::Query(QStringLiteral("Data_Base"), this)), Panel_ToolBar(makeToolBar(this))
 {
     setObjectName(name);
     Query->setObjectName(QStringLiteral("Query"));
@@ -177,12 +175,12 @@ QAction* LookupDialog::addPopupMenus(QWidget* scope, QWidget* alsoShownOn, QWidg
                            {QKeySequence(Qt::Key_Escape)}, scope, [this] { B_CancelaClick(); });
 
     PopupMenu2 = addPopupMenu(QStringLiteral("PopupMenu2"), searchArea);
-    QAction* item = addMenuItem(PopupMenu2, searchAreaItem,
-                                pesquisar ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"), enterKeys(),
-                                searchArea, [search, grid] {
-                                    search();
-                                    grid->setFocus();
-                                });
+    QAction* item =
+        addMenuItem(PopupMenu2, searchAreaItem, pesquisar ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"),
+                    enterKeys(), searchArea, [search, grid] {
+                        search();
+                        grid->setFocus();
+                    });
     // Where OK works only in the grid, the search area's Enter has no rival.
     if (scope == this)
         giveEnterTo(searchArea, OK1);

@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace db {
 class Query;
 class Value;
-}
+} // namespace db
 namespace ui {
 class DataGrid;
 }

@@ -4,9 +4,15 @@
 
 namespace lookup {
 
-QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
+QString whereMarker()
+{
+    return QStringLiteral("/* Clausula WHERE */");
+}
 
-QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+QString orderByMarker()
+{
+    return QStringLiteral("/* Clausula ORDER BY */");
+}
 
 int markerPosition(const QStringList& lines, const QString& marker)
 {
@@ -18,8 +24,7 @@ int markerPosition(const QStringList& lines, const QString& marker)
 
 QStringList wrapStatement(const QString& sql, const QString& orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(),
-                      orderByMarker()};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(), orderByMarker()};
     if (!orderField.isEmpty())
         lines << orderByLine(trimBlanks(orderField));
     return lines;
@@ -27,8 +32,7 @@ QStringList wrapStatement(const QString& sql, const QString& orderField)
 
 QStringList wrapReportStatement(const QString& sql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(),
-            orderByMarker()};
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(), orderByMarker()};
 }
 
 QStringList applyMarkerOrdering(QStringList lines, const QString& fieldName)

@@ -12,8 +12,7 @@ namespace lookup {
 
 ReportCellDelegate::ReportCellDelegate(ui::DataGrid* grid, std::function<bool()> activeShown)
     : QStyledItemDelegate(grid), grid_(grid), activeShown_(std::move(activeShown))
-{
-}
+{}
 
 void ReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -24,8 +23,8 @@ void ReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QColor text = Qt::black;
     if (selected)
         text = Qt::white;
-    else if (activeShown_() &&
-             index.siblingAtColumn(kReportActiveColumn).data(Qt::DisplayRole).toString() != QLatin1String("1"))
+    else if (activeShown_()
+             && index.siblingAtColumn(kReportActiveColumn).data(Qt::DisplayRole).toString() != QLatin1String("1"))
         text = Qt::red;
 
     painter->fillRect(opt.rect, background);

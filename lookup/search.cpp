@@ -17,7 +17,10 @@ QStringList withOperators(QStringList modes)
     return modes;
 }
 
-QString like(const QString& pattern) { return QStringLiteral("LIKE ") + quoteLiteral(pattern) + QLatin1Char(' '); }
+QString like(const QString& pattern)
+{
+    return QStringLiteral("LIKE ") + quoteLiteral(pattern) + QLatin1Char(' ');
+}
 
 } // namespace
 
@@ -47,12 +50,9 @@ QString Predicado(const QString& operador, const QString& valor)
 QString searchColumnExpression(const QString& column, CaseOption option)
 {
     switch (option) {
-    case CaseOption::Maiusculas:
-        return QStringLiteral("Upper(") + quoteIdentifier(column) + QLatin1Char(')');
-    case CaseOption::Minusculas:
-        return QStringLiteral("Lower(") + quoteIdentifier(column) + QLatin1Char(')');
-    case CaseOption::Identico:
-        break;
+    case CaseOption::Maiusculas: return QStringLiteral("Upper(") + quoteIdentifier(column) + QLatin1Char(')');
+    case CaseOption::Minusculas: return QStringLiteral("Lower(") + quoteIdentifier(column) + QLatin1Char(')');
+    case CaseOption::Identico: break;
     }
     return quoteIdentifier(column);
 }
@@ -60,12 +60,9 @@ QString searchColumnExpression(const QString& column, CaseOption option)
 QString searchValue(const QString& word, CaseOption option)
 {
     switch (option) {
-    case CaseOption::Maiusculas:
-        return asciiUpper(word);
-    case CaseOption::Minusculas:
-        return asciiLower(word);
-    case CaseOption::Identico:
-        break;
+    case CaseOption::Maiusculas: return asciiUpper(word);
+    case CaseOption::Minusculas: return asciiLower(word);
+    case CaseOption::Identico: break;
     }
     return word;
 }
@@ -73,7 +70,7 @@ QString searchValue(const QString& word, CaseOption option)
 QString whereLine(const SearchRequest& search)
 {
     return QStringLiteral("WHERE ") + searchColumnExpression(search.column, search.caseOption) + QLatin1Char(' ')
-        + Predicado(search.mode, searchValue(search.word, search.caseOption));
+           + Predicado(search.mode, searchValue(search.word, search.caseOption));
 }
 
 QStringList applySearch(QStringList lines, const SearchRequest& search)
@@ -121,7 +118,10 @@ bool isSingleRowResult(const std::function<bool(int row)>& rowExists)
     return rowExists(0) && !rowExists(1);
 }
 
-QString wordSearchParameterName() { return QStringLiteral("WordSearch"); }
+QString wordSearchParameterName()
+{
+    return QStringLiteral("WordSearch");
+}
 
 BoundParameter wordSearchParameter(const QString& word, WordSearchMode mode)
 {
@@ -129,23 +129,16 @@ BoundParameter wordSearchParameter(const QString& word, WordSearchMode mode)
     const QString percent = QStringLiteral("%");
     QString pattern;
     switch (mode) {
-    case WordSearchMode::Conteudo:
-        pattern = percent + w + percent;
-        break;
-    case WordSearchMode::IniciadoPor:
-        pattern = w + percent;
-        break;
-    case WordSearchMode::FinalizadoPor:
-        pattern = percent + w;
-        break;
+    case WordSearchMode::Conteudo: pattern = percent + w + percent; break;
+    case WordSearchMode::IniciadoPor: pattern = w + percent; break;
+    case WordSearchMode::FinalizadoPor: pattern = percent + w; break;
     }
     return {wordSearchParameterName(), pattern};
 }
 
 BoundCondition wordSearchCondition(const QString& column, const QString& word, WordSearchMode mode)
 {
-    return {QStringLiteral("Upper(") + quoteIdentifier(column) + QStringLiteral(") LIKE :")
-                + wordSearchParameterName(),
+    return {QStringLiteral("Upper(") + quoteIdentifier(column) + QStringLiteral(") LIKE :") + wordSearchParameterName(),
             wordSearchParameter(word, mode)};
 }
 

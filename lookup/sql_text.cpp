@@ -18,13 +18,22 @@ QString enclose(const QString& text, QChar quote)
     return out;
 }
 
-bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 } // namespace
 
-QString quoteLiteral(const QString& text) { return enclose(text, QLatin1Char('\'')); }
+QString quoteLiteral(const QString& text)
+{
+    return enclose(text, QLatin1Char('\''));
+}
 
-QString quoteIdentifier(const QString& name) { return enclose(name, QLatin1Char('"')); }
+QString quoteIdentifier(const QString& name)
+{
+    return enclose(name, QLatin1Char('"'));
+}
 
 QString trimBlanks(const QString& text)
 {

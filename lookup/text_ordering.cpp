@@ -64,8 +64,8 @@ TextOrdering composeTextOrdering(const QStringList& lines, const QString& fieldN
     const QString column = quoteIdentifier(fieldName);
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
     const QString direction = t.contains(QStringLiteral(" order by ") + column + ascending)
-        ? QStringLiteral(" DESC /* ORDER DESC */")
-        : ascending;
+                                  ? QStringLiteral(" DESC /* ORDER DESC */")
+                                  : ascending;
     if (oldOrder != column)
         statement += QStringLiteral(" order by ") + column + direction;
 

@@ -39,7 +39,9 @@ DecimalDigits DecimalDigits::round(long double value, int significantDigits, int
         std::from_chars(p, written.ptr, exponent);
     }
     const auto digitAt = [&](long long index) {
-        return index >= 0 && index < static_cast<long long>(significant.size()) ? significant[static_cast<size_t>(index)] : '0';
+        return index >= 0 && index < static_cast<long long>(significant.size())
+                   ? significant[static_cast<size_t>(index)]
+                   : '0';
     };
 
     // The digits of the integer part and `decimals` places, rounded on the first digit dropped.

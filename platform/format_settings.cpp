@@ -30,11 +30,19 @@ QString erpFormat(const QString& qtFormat, QChar slot, QChar& separator)
             continue;
         }
         switch (c.unicode()) {
-        case 'd': case 'y': case 'h': case 's': case 'z': out += c; break;
+        case 'd':
+        case 'y':
+        case 'h':
+        case 's':
+        case 'z': out += c; break;
         case 'H': out += QLatin1Char('h'); break;
         case 'M': out += QLatin1Char('m'); break;
         case 'm': out += QLatin1Char('n'); break;
-        case 'a': case 'A': case 'p': case 'P': case 't': break;
+        case 'a':
+        case 'A':
+        case 'p':
+        case 'P':
+        case 't': break;
         default:
             if (c.isLetter()) {
                 out += c;
@@ -155,8 +163,12 @@ QString interpretDateTime(const FormatSettings& settings, const QString& format,
             out += n <= 2 ? twoDigits(date.year() % 100) : QString::number(date.year());
             afterHour = false;
             break;
-        case 'h': case 'n': case 's': {
-            const int v = letter == QLatin1Char('h') ? time.hour() : letter == QLatin1Char('n') ? time.minute() : time.second();
+        case 'h':
+        case 'n':
+        case 's': {
+            const int v = letter == QLatin1Char('h')   ? time.hour()
+                          : letter == QLatin1Char('n') ? time.minute()
+                                                       : time.second();
             out += n >= 2 ? twoDigits(v) : QString::number(v);
             afterHour = letter == QLatin1Char('h');
             break;
@@ -167,16 +179,12 @@ QString interpretDateTime(const FormatSettings& settings, const QString& format,
             i += 1;
             continue;
         case 'z':
-            out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
+            out +=
+                n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
             break;
-        case '/':
-            out += QString(dateSeparator).repeated(n);
-            break;
-        case ':':
-            out += QString(timeSeparator).repeated(n);
-            break;
-        default:
-            out += format.mid(i, n);
+        case '/': out += QString(dateSeparator).repeated(n); break;
+        case ':': out += QString(timeSeparator).repeated(n); break;
+        default: out += format.mid(i, n);
         }
         i += n;
     }

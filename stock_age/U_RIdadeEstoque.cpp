@@ -115,15 +115,14 @@ QCheckBox* caixa(QWidget* parent, const QString& nome, const QString& texto)
 } // namespace
 
 TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
-    : TF_Print_Form5(parent),
-      diasFabricacao_(new stock_age::DiasFabricacao(
-          [this](stock_age::TipoMensagem tipo, const QString& texto) {
-              if (tipo == stock_age::TipoMensagem::Erro)
-                  ui::MessageBox::error(texto, this);
-              else
-                  ui::MessageBox::warning(texto, this);
-          },
-          this)),
+    : TF_Print_Form5(parent), diasFabricacao_(new stock_age::DiasFabricacao(
+                                  [this](stock_age::TipoMensagem tipo, const QString& texto) {
+                                      if (tipo == stock_age::TipoMensagem::Erro)
+                                          ui::MessageBox::error(texto, this);
+                                      else
+                                          ui::MessageBox::warning(texto, this);
+                                  },
+                                  this)),
       layout_(std::make_unique<stock_age::LayoutRelatorio>())
 {
     setObjectName(QStringLiteral("F_RIdadeEstoque"));
@@ -360,7 +359,6 @@ bool TF_RIdadeEstoque::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Lookups ---------------------------------------------------------------------------------------
 
-
 void TF_RIdadeEstoque::btnEmpresaClick()
 {
     const auto reativar = reativarAoVoltar(this);
@@ -386,10 +384,10 @@ void TF_RIdadeEstoque::btnAlmoxarifadoClick()
     TF_PesquisaGlobal5Report& pesquisa = *F_PesquisaGlobal5Report();
     pesquisa.parametrosPesquisa.Sql = u("SELECT codigo_almoxarifado \"Código\", nome \"Descrição\", ativo\n"
                                         "  FROM KORVO_MAT.ALMOXARIFADO\n"
-                                        " WHERE codigo_empresa = DECODE(") +
-                                      empresa + u(", 0, codigo_empresa, ") + empresa +
-                                      u(")\n"
-                                        " ORDER BY \"Código\"");
+                                        " WHERE codigo_empresa = DECODE(")
+                                      + empresa + u(", 0, codigo_empresa, ") + empresa
+                                      + u(")\n"
+                                          " ORDER BY \"Código\"");
     const std::optional<QStringList> lista = pesquisa.Open();
     if (!lista || lista->isEmpty())
         return;
@@ -470,9 +468,9 @@ void TF_RIdadeEstoque::edtAlmoxarifadoExit()
     }
     // The condition holds the company entry's value: a whole number the entry wrote itself.
     const QString empresa = numeroCitado(edtEmpresa->Value());
-    const db::Value nome =
-        BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                   QStringLiteral("codigo_empresa = DECODE(%1, 0, codigo_empresa, %1)").arg(empresa), db::Value(codigo));
+    const db::Value nome = BuscaCampo(
+        QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
+        QStringLiteral("codigo_empresa = DECODE(%1, 0, codigo_empresa, %1)").arg(empresa), db::Value(codigo));
     if (!nome.isNull()) {
         lblAlmoxarifadoDescricao->setText(nome.toString());
         return;

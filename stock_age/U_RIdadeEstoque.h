@@ -65,7 +65,7 @@ public:
     QRadioButton* RbIdadeEstoque;
     QRadioButton* RbValidadeEstoque;
 
-    db::Query* Q_Relatorio;          // the stock-age query; stays open after a run
+    db::Query* Q_Relatorio;              // the stock-age query; stays open after a run
     db::Query& Q_DiasFabricacao() const; // the bracket data set
     stock_age::DiasFabricacao& diasFabricacao() const { return *diasFabricacao_; }
     stock_age::LayoutRelatorio& layout() const { return *layout_; }
@@ -105,8 +105,8 @@ private:
 
     stock_age::DiasFabricacao* diasFabricacao_; // child of this window
     std::unique_ptr<stock_age::LayoutRelatorio> layout_;
-    bool produtoEntrou_ = false;  // EdtProduto was entered since it was last left
-    bool saidaRecusada_ = false;  // an exit check refused since the last run started
+    bool produtoEntrou_ = false; // EdtProduto was entered since it was last left
+    bool saidaRecusada_ = false; // an exit check refused since the last run started
 };
 
 // The report window created last (the module-wide reference), if it still exists.

@@ -8,11 +8,11 @@
 
 namespace stock_age {
 
-const QString DiasFabricacao::MensagemExclusao = QStringLiteral(
-    "Atenção! Não é possível excluir os registros existentes, somente será possível alterá-los.");
+const QString DiasFabricacao::MensagemExclusao =
+    QStringLiteral("Atenção! Não é possível excluir os registros existentes, somente será possível alterá-los.");
 const QString DiasFabricacao::MensagemFaixaCadastrada = QStringLiteral("Operação não Permitida! Faixa Cadastrada.");
-const QString DiasFabricacao::PerguntaAtualizar = QStringLiteral(
-    "Deseja atualizar os parâmetros de Dias Fabricação para o Relatório de Idade do Estoque ?");
+const QString DiasFabricacao::PerguntaAtualizar =
+    QStringLiteral("Deseja atualizar os parâmetros de Dias Fabricação para o Relatório de Idade do Estoque ?");
 
 namespace {
 
@@ -130,11 +130,12 @@ void DiasFabricacao::InserirDiasFabricacaoPadrao()
     db::Query q(kAlias);
     q.addSql(QStringLiteral("BEGIN"));
     for (const FaixaPadrao& faixa : kPadrao)
-        q.addSql(QStringLiteral("  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL)"
-                                " VALUES ('%1', %2, %3);")
-                     .arg(QString::fromUtf8(faixa.descricao))
-                     .arg(faixa.inicial)
-                     .arg(faixa.final_));
+        q.addSql(
+            QStringLiteral("  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL)"
+                           " VALUES ('%1', %2, %3);")
+                .arg(QString::fromUtf8(faixa.descricao))
+                .arg(faixa.inicial)
+                .arg(faixa.final_));
     q.addSql(QStringLiteral("  COMMIT;"));
     q.addSql(QStringLiteral("END;"));
     q.execSql();
@@ -211,8 +212,7 @@ void DiasFabricacao::GravarDiasFabricacao()
         excluir.execSql();
 
         db::Query inserir(kAlias);
-        inserir.setSql({QStringLiteral("BEGIN"),
-                        QStringLiteral("  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE"),
+        inserir.setSql({QStringLiteral("BEGIN"), QStringLiteral("  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE"),
                         QStringLiteral("         (NUMERO_COLUNA, DESCRICAO, VALOR_INICIAL, VALOR_FINAL)"),
                         QStringLiteral("  VALUES (:NUMERO_COLUNA, :DESCRICAO, :VALOR_INICIAL, :VALOR_FINAL);"),
                         QStringLiteral("END;")});

@@ -26,7 +26,7 @@ using Mensagens = std::function<void(TipoMensagem, const QString&)>;
 class DiasFabricacao : public QObject {
     Q_OBJECT
 public:
-    static const QString MensagemExclusao;       // shown when a row is to be deleted
+    static const QString MensagemExclusao;        // shown when a row is to be deleted
     static const QString MensagemFaixaCadastrada; // shown when an edit overlaps another bracket
     static const QString PerguntaAtualizar;       // asked before storing (by the window's button)
 

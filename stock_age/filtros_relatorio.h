@@ -16,11 +16,11 @@ enum class TipoRelatorio {
 };
 
 struct FiltrosRelatorio {
-    double empresa = 0;      // company code; 0 = every company
-    double almoxarifado = 0; // warehouse code; 0 = every warehouse
-    double linha = 0;        // line code (CODIGO_LINHA) as the line entry holds it; 0 = every line
+    double empresa = 0;                    // company code; 0 = every company
+    double almoxarifado = 0;               // warehouse code; 0 = every warehouse
+    double linha = 0;                      // line code (CODIGO_LINHA) as the line entry holds it; 0 = every line
     QString produto = QStringLiteral("0"); // the product entry's text; not a whole number = every product
-    double diasVencer = 5;   // horizon of the about-to-expire columns
+    double diasVencer = 5;                 // horizon of the about-to-expire columns
     bool tendal = true;
     bool desossa = true;
     bool miudos = true;

@@ -56,18 +56,18 @@ constexpr double kXAVencer = kXVencidas + kFaixa;
 constexpr double kMargemNumero = 0.7;
 
 // Heights.
-constexpr double kCabecalho = 36.6;      // page header
-constexpr double kTitulos1 = 28.4;       // top of the first heading row
-constexpr double kTitulos2 = 32.5;       // top of the second heading row
-constexpr double kLinha = 3.4;           // a detail row of one line
-constexpr double kTexto = 2.9;           // a 7 pt line
-constexpr double kTotal = 3.8;           // a line's footer and the summary
+constexpr double kCabecalho = 36.6; // page header
+constexpr double kTitulos1 = 28.4;  // top of the first heading row
+constexpr double kTitulos2 = 32.5;  // top of the second heading row
+constexpr double kLinha = 3.4;      // a detail row of one line
+constexpr double kTexto = 2.9;      // a 7 pt line
+constexpr double kTotal = 3.8;      // a line's footer and the summary
 
 // One numeric column of the table: what the detail prints, its heading's name and text.
 struct Coluna {
     double x;
     double largura;
-    const char* campo;     // the query's column
+    const char* campo; // the query's column
     const char* nomeDetalhe;
     const char* nomeGrupo; // the line's sum
     const char* nomeTotal; // the report's sum
@@ -82,15 +82,15 @@ std::vector<Coluna> colunas()
         {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
     };
     static const char* const kNomes[][3] = {
-        {"ppDBText5", "ppDBCalc1", "ppDBCalc19"},    {"ppDBText6", "ppDBCalc2", "ppDBCalc20"},
-        {"ppDBText7", "ppDBCalc3", "ppDBCalc21"},    {"ppDBText8", "ppDBCalc4", "ppDBCalc22"},
-        {"ppDBText9", "ppDBCalc5", "ppDBCalc23"},    {"ppDBText10", "ppDBCalc6", "ppDBCalc24"},
-        {"ppDBText11", "ppDBCalc7", "ppDBCalc25"},   {"ppDBText12", "ppDBCalc8", "ppDBCalc26"},
-        {"ppDBText13", "ppDBCalc9", "ppDBCalc27"},   {"ppDBText14", "ppDBCalc10", "ppDBCalc28"},
-        {"ppDBText15", "ppDBCalc11", "ppDBCalc29"},  {"ppDBText16", "ppDBCalc12", "ppDBCalc30"},
-        {"ppDBText17", "ppDBCalc13", "ppDBCalc31"},  {"ppDBText18", "ppDBCalc14", "ppDBCalc32"},
-        {"ppDBText20", "ppDBCalc15", "ppDBCalc33"},  {"ppDBText21", "ppDBCalc16", "ppDBCalc34"},
-        {"ppDBText22", "ppDBCalc17", "ppDBCalc35"},  {"ppDBText23", "ppDBCalc18", "ppDBCalc36"},
+        {"ppDBText5", "ppDBCalc1", "ppDBCalc19"},   {"ppDBText6", "ppDBCalc2", "ppDBCalc20"},
+        {"ppDBText7", "ppDBCalc3", "ppDBCalc21"},   {"ppDBText8", "ppDBCalc4", "ppDBCalc22"},
+        {"ppDBText9", "ppDBCalc5", "ppDBCalc23"},   {"ppDBText10", "ppDBCalc6", "ppDBCalc24"},
+        {"ppDBText11", "ppDBCalc7", "ppDBCalc25"},  {"ppDBText12", "ppDBCalc8", "ppDBCalc26"},
+        {"ppDBText13", "ppDBCalc9", "ppDBCalc27"},  {"ppDBText14", "ppDBCalc10", "ppDBCalc28"},
+        {"ppDBText15", "ppDBCalc11", "ppDBCalc29"}, {"ppDBText16", "ppDBCalc12", "ppDBCalc30"},
+        {"ppDBText17", "ppDBCalc13", "ppDBCalc31"}, {"ppDBText18", "ppDBCalc14", "ppDBCalc32"},
+        {"ppDBText20", "ppDBCalc15", "ppDBCalc33"}, {"ppDBText21", "ppDBCalc16", "ppDBCalc34"},
+        {"ppDBText22", "ppDBCalc17", "ppDBCalc35"}, {"ppDBText23", "ppDBCalc18", "ppDBCalc36"},
     };
     std::vector<Coluna> c;
     int n = 0;
@@ -106,9 +106,9 @@ std::vector<Coluna> colunas()
         const char* campo;
         bool caixas;
     } resto[] = {
-        {kXTotal, kCx, "TOTAL_CAIXAS", true},        {kXTotal + kCx, kKg, "TOTAL_PESO", false},
-        {kXVencidas, kCx, "CAIXAS_VENCIDAS", true},  {kXVencidas + kCx, kKg, "PESO_VENCIDAS", false},
-        {kXAVencer, kCx, "CAIXAS_A_VENCER", true},   {kXAVencer + kCx, kKg, "PESO_A_VENCER", false},
+        {kXTotal, kCx, "TOTAL_CAIXAS", true},       {kXTotal + kCx, kKg, "TOTAL_PESO", false},
+        {kXVencidas, kCx, "CAIXAS_VENCIDAS", true}, {kXVencidas + kCx, kKg, "PESO_VENCIDAS", false},
+        {kXAVencer, kCx, "CAIXAS_A_VENCER", true},  {kXAVencer + kCx, kKg, "PESO_A_VENCER", false},
     };
     for (const auto& r : resto) {
         c.push_back({r.x, r.largura, r.campo, kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
@@ -149,7 +149,8 @@ void regrasVerticais(Band& band, const char* prefixo, double topo, double altura
 {
     int i = 1;
     for (const double x : divisas()) {
-        auto& l = band.add<Line>(L(prefixo) + QString::number(i++), QRectF(x, topo, 0, altura), Line::Orientation::Vertical);
+        auto& l =
+            band.add<Line>(L(prefixo) + QString::number(i++), QRectF(x, topo, 0, altura), Line::Orientation::Vertical);
         l.setStretchWithBand(acompanhaBanda);
     }
 }
@@ -229,7 +230,8 @@ void montarCabecalho(report::Report& r)
     texto(b.add<FieldText>(QStringLiteral("ppDBText4"), QRectF(kLargura - 41, 12.4, 41, 3.4),
                            QStringLiteral("P_DATA_ESTOQUE")),
           8, false);
-    auto& vencidas = b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
+    auto& vencidas =
+        b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
     vencidas.setColor(Qt::black);
     vencidas.setChecked(true);
     texto(b.add<Label>(QStringLiteral("pplbllListarVencidos"), QRectF(kLargura - 37.5, 16.0, 37.5, 3.4),
@@ -248,8 +250,8 @@ void montarCabecalho(report::Report& r)
         caixaTitulo(b, QStringLiteral("ppShape%1").arg(k), x, kFaixa);
         tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, L(kDesenho[k - 1]));
     }
-    auto& fundo = b.add<Shape>(QStringLiteral("ppShape7"), QRectF(kXTotal, kTitulos1, kCx + kKg + kDias, kCabecalho - kTitulos1),
-                               kCinzaTotal);
+    auto& fundo = b.add<Shape>(QStringLiteral("ppShape7"),
+                               QRectF(kXTotal, kTitulos1, kCx + kKg + kDias, kCabecalho - kTitulos1), kCinzaTotal);
     fundo.setFrameWeight(0.75);
     tituloCentrado(b, QStringLiteral("ppLabel6"), kXTotal, kCx + kKg, L("Total"));
     caixaTitulo(b, QStringLiteral("ppShape8"), kXVencidas, kFaixa);
@@ -262,12 +264,13 @@ void montarCabecalho(report::Report& r)
     b.add<Line>(QStringLiteral("ppLine24"), QRectF(0, kTitulos2, kLargura, 0));
 
     // Second heading row: the product, then "Cx" and "Kg" right-aligned as the numbers under them.
-    auto& produto = b.add<Label>(QStringLiteral("ppLabel9"), retanguloNumero(0, kCodigo, kTitulos2, kCabecalho - kTitulos2),
-                                 L("Produto"));
+    auto& produto = b.add<Label>(QStringLiteral("ppLabel9"),
+                                 retanguloNumero(0, kCodigo, kTitulos2, kCabecalho - kTitulos2), L("Produto"));
     produto.setAutoSize(true);
     texto(produto, 8, false, Qt::AlignRight | Qt::AlignVCenter);
     texto(b.add<Label>(QStringLiteral("ppLabel10"),
-                       QRectF(kCodigo + 0.7, kTitulos2, kProduto - kCodigo - 1.4, kCabecalho - kTitulos2), L("Descrição")),
+                       QRectF(kCodigo + 0.7, kTitulos2, kProduto - kCodigo - 1.4, kCabecalho - kTitulos2),
+                       L("Descrição")),
           8, false, Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 1; k <= 6; ++k) {
         const double x = kXFaixas + (k - 1) * kFaixa;
@@ -324,9 +327,9 @@ void montarDetalhe(report::Report& r)
     codigo.setAutoSize(true);
     texto(codigo, 7, false, Qt::AlignRight);
     // A long description wraps and the row grows with it, rules and grey included.
-    auto& descricao = b.add<FieldText>(QStringLiteral("ppDBText26"),
-                                       QRectF(kCodigo + 0.7, 0.3, kProduto - kCodigo - 1.4, kTexto),
-                                       QStringLiteral("DESCRICAO_PRODUTO"));
+    auto& descricao =
+        b.add<FieldText>(QStringLiteral("ppDBText26"), QRectF(kCodigo + 0.7, 0.3, kProduto - kCodigo - 1.4, kTexto),
+                         QStringLiteral("DESCRICAO_PRODUTO"));
     descricao.setMemo(true);
     texto(descricao, 7, false);
     regrasVerticais(b, "ppLineDetalhe", 0, kLinha, true);
@@ -371,7 +374,8 @@ void montarRodape(report::Report& r)
     b.setName(QStringLiteral("ppFooterBand1"));
     b.setHeight(6);
     b.add<Line>(QStringLiteral("ppLine30"), QRectF(0, 0.5, kLargura, 0));
-    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 80, 4), L("Korvo - Sistemas Corporativos")), 9, false);
+    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 80, 4), L("Korvo - Sistemas Corporativos")), 9,
+          false);
     const double meio = kLargura / 2;
     texto(b.add<Label>(QStringLiteral("ppLabel21"), QRectF(meio - 40, 1.5, 25, 4), L("Usuário:")), 9, false,
           Qt::AlignRight);
@@ -435,8 +439,7 @@ void LayoutRelatorio::ppRelatorioBeforePrint()
             if (const std::unique_ptr<QImage> logo = buscarLogotipo())
                 ppImage1.setImage(*logo);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void LayoutRelatorio::ppHeaderBand1BeforePrint()

@@ -28,9 +28,9 @@ struct CabecalhoRelatorio {
     // Bracket k (from 1) at index k - 1: the DESCRICAO of the bracket data set's row whose LINHA
     // is k; none when the data set has no such row (the heading then reads "-").
     std::array<std::optional<QString>, 6> descricoesFaixas;
-    bool listarVencidas = true;               // ckbEtiquetasVencidas
+    bool listarVencidas = true;                 // ckbEtiquetasVencidas
     QString textoProduto = QStringLiteral("0"); // the product entry's text (EdtProduto)
-    QString rotuloProduto;                    // the caption beside it (lblProdutoSel)
+    QString rotuloProduto;                      // the caption beside it (lblProdutoSel)
 };
 
 class LayoutRelatorio {

@@ -27,9 +27,7 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
         verificar();
 
     // Nobody edits the brackets here, so no message can come; say so should one ever come.
-    DiasFabricacao dias([](TipoMensagem, const QString& texto) {
-        QTextStream(stderr) << texto << Qt::endl;
-    });
+    DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
     dias.abrir();
     FiltrosRelatorio f = filtros;
     f.faixas = lerFaixas(dias.Q_DiasFabricacao());

@@ -31,25 +31,20 @@ QString nomeParametro(const char* prefixo, int faixa)
 void primeiroAgrupamento(QStringList& sql, const char* diasModo, const char* tipo)
 {
     const QString dias = L(diasModo);
-    sql << L("        SELECT V.SEQUENCIAL_LINHA,")
-        << L("               V.SEQUENCIAL_PRODUTO,")
-        << L("               V.CODIGO_PRODUTO,")
-        << L("               V.DESCRICAO_PRODUTO,")
-        << L("               ") + dias + L(" DIAS,")
-        << L("               COUNT(*) CAIXAS,")
+    sql << L("        SELECT V.SEQUENCIAL_LINHA,") << L("               V.SEQUENCIAL_PRODUTO,")
+        << L("               V.CODIGO_PRODUTO,") << L("               V.DESCRICAO_PRODUTO,")
+        << L("               ") + dias + L(" DIAS,") << L("               COUNT(*) CAIXAS,")
         << L("               SUM(NVL(V.PESO, 0)) PESO,")
         << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN 1 ELSE 0 END) CAIXAS_VENCIDAS,")
-        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN NVL(V.PESO, 0) ELSE 0 END) PESO_VENCIDAS,")
+        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN NVL(V.PESO, 0) ELSE 0 END) "
+             "PESO_VENCIDAS,")
         << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
         << L("                        THEN 1 ELSE 0 END) CAIXAS_A_VENCER,")
         << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
         << L("                        THEN NVL(V.PESO, 0) ELSE 0 END) PESO_A_VENCER")
-        << L("          FROM KORVO.V_POSICAO_ETIQUETA V,")
-        << L("               KORVO_MAT.ALMOXARIFADO A,")
-        << L("               KORVO_VEN.LINHA LI")
-        << L("         WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
-        << L("           AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA")
-        << L("           AND V.CANCELADO = 0")
+        << L("          FROM KORVO.V_POSICAO_ETIQUETA V,") << L("               KORVO_MAT.ALMOXARIFADO A,")
+        << L("               KORVO_VEN.LINHA LI") << L("         WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
+        << L("           AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA") << L("           AND V.CANCELADO = 0")
         << L("           AND V.EXPEDIDO = 0")
         << L("           AND A.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, A.CODIGO_EMPRESA, :CODIGO_EMPRESA)")
         << L("           AND V.SEQUENCIAL_LINHA = DECODE(:LINHA, 0, V.SEQUENCIAL_LINHA, :LINHA)")
@@ -90,18 +85,12 @@ QStringList somaFaixa(int k, const char* valor, const char* vencidas, const char
 QStringList sqlRelatorio()
 {
     QStringList sql;
-    sql << L("SELECT R.SEQUENCIAL_LINHA,")
-        << L("       R.CODIGO_LINHA,")
-        << L("       R.DESCRICAO_LINHA,")
-        << L("       R.SEQUENCIAL_PRODUTO,")
-        << L("       R.CODIGO_PRODUTO,")
-        << L("       R.DESCRICAO_PRODUTO,");
+    sql << L("SELECT R.SEQUENCIAL_LINHA,") << L("       R.CODIGO_LINHA,") << L("       R.DESCRICAO_LINHA,")
+        << L("       R.SEQUENCIAL_PRODUTO,") << L("       R.CODIGO_PRODUTO,") << L("       R.DESCRICAO_PRODUTO,");
     for (const auto& par : kColunasFaixas)
         sql << L("       R.") + L(par[0]) + L(", R.") + L(par[1]) + L(",");
-    sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,")
-        << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
-        << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,")
-        << L("       R.PESO_DIAS_PRODUCAO,")
+    sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,") << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
+        << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,") << L("       R.PESO_DIAS_PRODUCAO,")
         << L("       DECODE(:CODIGO_EMPRESA, 0, '<Todas>',")
         << L("              '(' || TO_CHAR(:CODIGO_EMPRESA, '09') || ') - ' ||")
         << L("              (SELECT EM.RAZAO_SOCIAL FROM KORVO_FIS.EMPRESA EM")
@@ -110,10 +99,10 @@ QStringList sqlRelatorio()
         << L("       DECODE(:ALMOXARIFADO, 0, '<Todos>',")
         << L("              (SELECT AL.CODIGO_ALMOXARIFADO || ' - ' || AL.NOME FROM KORVO_MAT.ALMOXARIFADO AL")
         << L("                WHERE AL.CODIGO_ALMOXARIFADO = :ALMOXARIFADO)) P_ALMOXARIFADO,")
-        << L("       SYSDATE P_DATA_ESTOQUE,")
-        << L("       USER USUARIO,")
+        << L("       SYSDATE P_DATA_ESTOQUE,") << L("       USER USUARIO,")
         << L("       'A ' || :DIAS_VENCER || ' dias de Vencer' P_DIAS_VENCER,")
-        << L("       ROUND(CASE WHEN R.TOTAL_PESO > 0 THEN R.PESO_DIAS_PRODUCAO / R.TOTAL_PESO ELSE 0 END, 2) MEDIA_DIAS,")
+        << L("       ROUND(CASE WHEN R.TOTAL_PESO > 0 THEN R.PESO_DIAS_PRODUCAO / R.TOTAL_PESO ELSE 0 END, 2) "
+             "MEDIA_DIAS,")
         << L("       ROUND(CASE WHEN SUM(R.TOTAL_PESO) OVER () > 0")
         << L("                  THEN SUM(R.PESO_DIAS_PRODUCAO) OVER () / SUM(R.TOTAL_PESO) OVER ()")
         << L("                  ELSE 0 END, 2) MEDIA_DIAS_GERAL,")
@@ -123,8 +112,7 @@ QStringList sqlRelatorio()
         << L("                  ELSE 0 END, 2) MEDIA_DIAS_LINHA")
         // One row per product (the second grouping): brackets, totals, expired and
         // about-to-expire sums, with the line's code and description.
-        << L("  FROM (SELECT G.SEQUENCIAL_LINHA,")
-        << L("               LI.CODIGO_LINHA,")
+        << L("  FROM (SELECT G.SEQUENCIAL_LINHA,") << L("               LI.CODIGO_LINHA,")
         << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << L("               G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO,");
     for (int k = 1; k <= 6; ++k) {
@@ -139,13 +127,11 @@ QStringList sqlRelatorio()
         << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.PESO_VENCIDAS)) PESO_VENCIDAS,")
         << L("               SUM(G.CAIXAS_A_VENCER) CAIXAS_A_VENCER,")
         << L("               SUM(G.PESO_A_VENCER) PESO_A_VENCER,")
-        << L("               SUM(G.DIAS * G.PESO) PESO_DIAS_PRODUCAO")
-        << L("          FROM (");
+        << L("               SUM(G.DIAS * G.PESO) PESO_DIAS_PRODUCAO") << L("          FROM (");
     primeiroAgrupamento(sql, "TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)", "I");
     sql << L("        UNION ALL");
     primeiroAgrupamento(sql, "TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE)", "V");
-    sql << L("               ) G,")
-        << L("               KORVO_VEN.LINHA LI")
+    sql << L("               ) G,") << L("               KORVO_VEN.LINHA LI")
         << L("         WHERE LI.SEQUENCIAL_LINHA = G.SEQUENCIAL_LINHA")
         << L("         GROUP BY G.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO,")
         << L("                  G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO")
@@ -160,14 +146,14 @@ QStringList sqlRelatorio()
 QStringList colunasRelatorio()
 {
     QStringList colunas{QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
-                        QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("SEQUENCIAL_PRODUTO"),
-                        QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO")};
+                        QStringLiteral("DESCRICAO_LINHA"),  QStringLiteral("SEQUENCIAL_PRODUTO"),
+                        QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("DESCRICAO_PRODUTO")};
     for (const auto& par : kColunasFaixas)
         colunas << L(par[0]) << L(par[1]);
-    for (const char* c : {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER",
-                          "PESO_A_VENCER", "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO",
-                          "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER", "MEDIA_DIAS", "MEDIA_DIAS_GERAL",
-                          "MEDIA_DIAS_LINHA"})
+    for (const char* c :
+         {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER", "PESO_A_VENCER",
+          "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO", "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER",
+          "MEDIA_DIAS", "MEDIA_DIAS_GERAL", "MEDIA_DIAS_LINHA"})
         colunas << L(c);
     return colunas;
 }
@@ -207,8 +193,7 @@ double lerCodigoProduto(const QString& texto)
 
 LinhaNaoEncontrada::LinhaNaoEncontrada(double linha)
     : platform::Error(QStringLiteral("Could not convert variant of type (Null) into type (Double)")), linha_(linha)
-{
-}
+{}
 
 double sequencialLinha(double codigoLinha)
 {

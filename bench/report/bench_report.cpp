@@ -38,14 +38,15 @@ const QStringList kNumbers = {
 
 std::unique_ptr<MemoryRowSource> makeRows()
 {
-    QStringList fields{QStringLiteral("CODIGO_LINHA"), QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("CODIGO_PRODUTO"),
-                       QStringLiteral("DESCRICAO_PRODUTO")};
+    QStringList fields{QStringLiteral("CODIGO_LINHA"), QStringLiteral("DESCRICAO_LINHA"),
+                       QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO")};
     fields << kNumbers;
     auto rows = std::make_unique<MemoryRowSource>(fields);
     for (int i = 0; i < kRows; ++i) {
         const int g = i / (kRows / kGroups);
         MemoryRowSource::Row row{db::Value(g + 1), db::Value(QStringLiteral("LINHA DE PRODUTOS %1").arg(g + 1)),
-                                 db::Value(1000 + i), db::Value(QStringLiteral("PRODUTO CONGELADO NUMERO %1 KG").arg(i))};
+                                 db::Value(1000 + i),
+                                 db::Value(QStringLiteral("PRODUTO CONGELADO NUMERO %1 KG").arg(i))};
         for (int k = 0; k < kNumbers.size(); ++k) {
             const int v = (i * 7 + k * 13) % 23;
             row.emplace_back(v < 4 ? 0.0 : (k % 2 ? v * 12.345 : double(v)));
@@ -66,12 +67,13 @@ std::unique_ptr<Report> makeReport()
 
     Band& h = r->pageHeader();
     h.setHeight(36);
-    auto& title = h.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(150, 2, width - 150, 7), QStringLiteral("Idade do Estoque"));
+    auto& title = h.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(150, 2, width - 150, 7),
+                               QStringLiteral("Idade do Estoque"));
     title.setFont(QStringLiteral("Arial"), 14, true);
     title.setAlignment(Qt::AlignRight);
     h.add<Line>(QStringLiteral("ppLine2"), QRectF(0, 10, width, 0));
-    const QStringList captions{QStringLiteral("Empresa:"), QStringLiteral("Almoxarifado:"), QStringLiteral("Linha Produto:"),
-                               QStringLiteral("Produto:")};
+    const QStringList captions{QStringLiteral("Empresa:"), QStringLiteral("Almoxarifado:"),
+                               QStringLiteral("Linha Produto:"), QStringLiteral("Produto:")};
     for (int i = 0; i < captions.size(); ++i) {
         auto& c = h.add<Label>(QStringLiteral("cap%1").arg(i), QRectF(0, 11 + i * 4, 22, 4), captions[i]);
         c.setItalic(true);
@@ -88,21 +90,27 @@ std::unique_ptr<Report> makeReport()
 
     Group& g = r->addGroup(QStringLiteral("CODIGO_LINHA"));
     g.header().setHeight(5);
-    auto& gl = g.header().add<Label>(QStringLiteral("lblLinha"), QRectF(0, 0.5, 25, 4), QStringLiteral("Linha Produto:"));
+    auto& gl =
+        g.header().add<Label>(QStringLiteral("lblLinha"), QRectF(0, 0.5, 25, 4), QStringLiteral("Linha Produto:"));
     gl.setPointSize(9);
     gl.setAlignment(Qt::AlignRight);
-    auto& gd = g.header().add<FieldText>(QStringLiteral("fldLinha"), QRectF(26, 0.5, 100, 4), QStringLiteral("DESCRICAO_LINHA"));
+    auto& gd = g.header().add<FieldText>(QStringLiteral("fldLinha"), QRectF(26, 0.5, 100, 4),
+                                         QStringLiteral("DESCRICAO_LINHA"));
     gd.setFont(QStringLiteral("Arial"), 9, true);
 
     Band& d = r->detail();
     d.setHeight(3.5);
-    d.add<Shape>(QStringLiteral("shpTotal"), QRectF(codeW + descW + 12 * numW, 0, 3 * numW, 3.5), QColor(0xE6, 0xE6, 0xE6));
-    auto& code = d.add<FieldText>(QStringLiteral("fldCodigo"), QRectF(0, 0.2, codeW - 1, 3), QStringLiteral("CODIGO_PRODUTO"));
+    d.add<Shape>(QStringLiteral("shpTotal"), QRectF(codeW + descW + 12 * numW, 0, 3 * numW, 3.5),
+                 QColor(0xE6, 0xE6, 0xE6));
+    auto& code =
+        d.add<FieldText>(QStringLiteral("fldCodigo"), QRectF(0, 0.2, codeW - 1, 3), QStringLiteral("CODIGO_PRODUTO"));
     code.setPointSize(7);
     code.setAlignment(Qt::AlignRight);
-    d.add<FieldText>(QStringLiteral("fldDescricao"), QRectF(codeW, 0.2, descW, 3), QStringLiteral("DESCRICAO_PRODUTO")).setPointSize(7);
+    d.add<FieldText>(QStringLiteral("fldDescricao"), QRectF(codeW, 0.2, descW, 3), QStringLiteral("DESCRICAO_PRODUTO"))
+        .setPointSize(7);
     for (int k = 0; k < kNumbers.size(); ++k) {
-        const QString format = k % 2 || kNumbers[k] == QLatin1String("DIAS") ? QStringLiteral("#,0.0;-#,0.0") : QStringLiteral("#,0;-#,0");
+        const QString format =
+            k % 2 || kNumbers[k] == QLatin1String("DIAS") ? QStringLiteral("#,0.0;-#,0.0") : QStringLiteral("#,0;-#,0");
         const QRectF rect(codeW + descW + k * numW, 0.2, numW - 0.5, 3);
         auto& f = d.add<FieldText>(QStringLiteral("fld%1").arg(kNumbers[k]), rect, kNumbers[k], format);
         f.setPointSize(7);
@@ -127,10 +135,12 @@ std::unique_ptr<Report> makeReport()
     Band& f = r->pageFooter();
     f.setHeight(6);
     f.add<Line>(QStringLiteral("linRodape"), QRectF(0, 0, width, 0));
-    f.add<Label>(QStringLiteral("lblKorvo"), QRectF(0, 1, 60, 4), QStringLiteral("Korvo - Sistemas Corporativos")).setPointSize(9);
+    f.add<Label>(QStringLiteral("lblKorvo"), QRectF(0, 1, 60, 4), QStringLiteral("Korvo - Sistemas Corporativos"))
+        .setPointSize(9);
     f.add<Label>(QStringLiteral("lblEmissao"), QRectF(200, 1, 15, 4), QStringLiteral("Emissão:")).setPointSize(9);
     f.add<PrintDate>(QStringLiteral("datEmissao"), QRectF(215, 1, 20, 4)).setPointSize(9);
-    auto& page = f.add<PageNumber>(QStringLiteral("pagNumero"), QRectF(240, 1, width - 240, 4), QStringLiteral("Pag.: "));
+    auto& page =
+        f.add<PageNumber>(QStringLiteral("pagNumero"), QRectF(240, 1, width - 240, 4), QStringLiteral("Pag.: "));
     page.setPointSize(9);
     page.setAlignment(Qt::AlignRight);
     return r;
@@ -185,7 +195,8 @@ QString pdfPath()
 void setPages(benchmark::State& state, int pages)
 {
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // ---- The engine -------------------------------------------------------------------------------
@@ -333,8 +344,10 @@ public:
         auto& out = GetOutputStream();
         out << "\nEngine time / bare QPainter time (same run):\n";
         for (const char* what : {"FirstPage_Screen", "WholeDocument_Screen", "FirstPage_Pdf", "WholeDocument_Pdf"}) {
-            const auto engine = times_.find(std::string("BM_Report_") + what + "/iterations:" + (std::string(what).find("First") == 0 ? "20" : "3"));
-            const auto base = times_.find(std::string("BM_Baseline_") + what + "/iterations:" + (std::string(what).find("First") == 0 ? "20" : "3"));
+            const auto engine = times_.find(std::string("BM_Report_") + what
+                                            + "/iterations:" + (std::string(what).find("First") == 0 ? "20" : "3"));
+            const auto base = times_.find(std::string("BM_Baseline_") + what
+                                          + "/iterations:" + (std::string(what).find("First") == 0 ? "20" : "3"));
             if (engine != times_.end() && base != times_.end() && base->second > 0)
                 out << "  " << what << ": " << engine->second / base->second << "\n";
         }

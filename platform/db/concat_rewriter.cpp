@@ -57,8 +57,7 @@ private:
         switch (t.kind) {
         case Kind::String:
         case Kind::Number:
-        case Kind::Bind:
-            return i + 1;
+        case Kind::Bind: return i + 1;
         case Kind::Operator:
             if (t.is("("))
                 return after(match(i, e), e);
@@ -67,11 +66,9 @@ private:
                 return j > i + 1 ? j : i;
             }
             return i;
-        case Kind::End:
-            return i;
+        case Kind::End: return i;
         case Kind::Identifier:
-        case Kind::Quoted:
-            break;
+        case Kind::Quoted: break;
         }
         if (t.kind == Kind::Identifier) {
             const QString upper = t.text.toUpper();
@@ -174,7 +171,8 @@ private:
             call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral("(")));
             for (size_t k = 0; k < args.size(); ++k) {
                 if (k > 0)
-                    call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
+                    call.push_back(
+                        oracle::makeToken(Kind::Operator, QStringLiteral(","), separators[qsizetype(k - 1)]));
                 call.insert(call.end(), args[k].begin(), args[k].end());
             }
             call.push_back(oracle::makeToken(Kind::Operator, QStringLiteral(")")));

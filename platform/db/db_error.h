@@ -9,7 +9,8 @@ namespace db {
 class DbError : public platform::Error {
 public:
     explicit DbError(const QString& message, int code = 0, const QString& statement = {})
-        : platform::Error(message), code_(code), statement_(statement) {}
+        : platform::Error(message), code_(code), statement_(statement)
+    {}
     int code() const noexcept { return code_; }
     const QString& statement() const noexcept { return statement_; }
 

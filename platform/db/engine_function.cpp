@@ -56,18 +56,14 @@ QString rawText(sqlite3_value* v)
 QString oracleText(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return oracle::numberText(std::int64_t(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return oracle::numberText(sqlite3_value_double(v));
+    case SQLITE_INTEGER: return oracle::numberText(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return oracle::numberText(sqlite3_value_double(v));
     case SQLITE_BLOB: {
         const QByteArray bytes(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
         return QString::fromLatin1(bytes.toHex().toUpper());
     }
-    case SQLITE_NULL:
-        return {};
-    default:
-        return rawText(v);
+    case SQLITE_NULL: return {};
+    default: return rawText(v);
     }
 }
 
@@ -75,17 +71,14 @@ bool toNumber(sqlite3_context* ctx, sqlite3_value* v, double& out)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        out = sqlite3_value_double(v);
-        return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
     case SQLITE_TEXT:
         if (const auto n = oracle::parseNumber(rawText(v))) {
             out = *n;
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     invalidNumber(ctx);
     return false;

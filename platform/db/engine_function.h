@@ -5,8 +5,8 @@
 // reported to the engine (sqlite3_result_error), never thrown: the helpers that can fail set the
 // error and return false (or an empty handle).
 #include <cstdint>
-#include <optional>
 #include <new>
+#include <optional>
 
 #include <sqlite3.h>
 

@@ -43,9 +43,8 @@ void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const QString text = oracleText(argv[0]);
-    const StatementHandle s = prepare(ctx,
-                                "SELECT MENSAGEM FROM ERRO_MENSAGEM "
-                                "WHERE length(CODIGO) > 0 AND instr(?1, CODIGO) > 0 LIMIT 1");
+    const StatementHandle s = prepare(ctx, "SELECT MENSAGEM FROM ERRO_MENSAGEM "
+                                           "WHERE length(CODIGO) > 0 AND instr(?1, CODIGO) > 0 LIMIT 1");
     if (!s)
         return;
     if (!bindText(ctx, s.get(), 1, text))
@@ -79,7 +78,8 @@ void permissaoEmpresaFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     double code = 0;
     if (!toNumber(ctx, argv[0], code))
         return;
-    const StatementHandle s = prepare(ctx, "SELECT 1 FROM USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 LIMIT 1");
+    const StatementHandle s =
+        prepare(ctx, "SELECT 1 FROM USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 LIMIT 1");
     if (!s)
         return;
     if (!bindText(ctx, s.get(), 1, session(ctx).user) || !bound(ctx, sqlite3_bind_double(s.get(), 2, code)))
@@ -130,8 +130,9 @@ void setRoleFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QByteArray stored =
         QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1))).trimmed().toLower();
     const QByteArray given =
-        isNull(argv[1]) ? QByteArray()
-                        : QCryptographicHash::hash((salt + rawText(argv[1])).toUtf8(), QCryptographicHash::Sha256).toHex();
+        isNull(argv[1])
+            ? QByteArray()
+            : QCryptographicHash::hash((salt + rawText(argv[1])).toUtf8(), QCryptographicHash::Sha256).toHex();
     if (given.isEmpty() || !sameHash(given, stored)) {
         fail(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
         return;

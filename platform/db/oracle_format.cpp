@@ -291,9 +291,30 @@ std::optional<QString> formatNumber(double v, QStringView format)
 namespace {
 
 enum class Element {
-    Year4, Year3, Year2, Year1, RYear4, RYear2, Quarter, Month, MonthName, MonthAbbr,
-    DayOfYear, Day, DayOfWeek, DayName, DayAbbr, Hour24, Hour12, Minute, Second, SecondsOfDay,
-    Meridian, MeridianDots, Julian, FillMode
+    Year4,
+    Year3,
+    Year2,
+    Year1,
+    RYear4,
+    RYear2,
+    Quarter,
+    Month,
+    MonthName,
+    MonthAbbr,
+    DayOfYear,
+    Day,
+    DayOfWeek,
+    DayName,
+    DayAbbr,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    SecondsOfDay,
+    Meridian,
+    MeridianDots,
+    Julian,
+    FillMode
 };
 
 struct ElementName {
@@ -303,20 +324,25 @@ struct ElementName {
 
 // Longest first, so that a prefix never wins over the whole element.
 constexpr std::array<ElementName, 27> kElements{{
-    {"SSSSS", Element::SecondsOfDay}, {"MONTH", Element::MonthName}, {"RRRR", Element::RYear4},
-    {"YYYY", Element::Year4}, {"HH24", Element::Hour24}, {"HH12", Element::Hour12},
-    {"A.M.", Element::MeridianDots}, {"P.M.", Element::MeridianDots}, {"YYY", Element::Year3},
-    {"MON", Element::MonthAbbr}, {"DDD", Element::DayOfYear}, {"DAY", Element::DayName},
-    {"YY", Element::Year2}, {"RR", Element::RYear2}, {"MM", Element::Month},
-    {"DD", Element::Day}, {"DY", Element::DayAbbr}, {"HH", Element::Hour12},
-    {"MI", Element::Minute}, {"SS", Element::Second}, {"AM", Element::Meridian},
-    {"PM", Element::Meridian}, {"FM", Element::FillMode}, {"Y", Element::Year1},
-    {"Q", Element::Quarter}, {"D", Element::DayOfWeek}, {"J", Element::Julian},
+    {"SSSSS", Element::SecondsOfDay}, {"MONTH", Element::MonthName},
+    {"RRRR", Element::RYear4},        {"YYYY", Element::Year4},
+    {"HH24", Element::Hour24},        {"HH12", Element::Hour12},
+    {"A.M.", Element::MeridianDots},  {"P.M.", Element::MeridianDots},
+    {"YYY", Element::Year3},          {"MON", Element::MonthAbbr},
+    {"DDD", Element::DayOfYear},      {"DAY", Element::DayName},
+    {"YY", Element::Year2},           {"RR", Element::RYear2},
+    {"MM", Element::Month},           {"DD", Element::Day},
+    {"DY", Element::DayAbbr},         {"HH", Element::Hour12},
+    {"MI", Element::Minute},          {"SS", Element::Second},
+    {"AM", Element::Meridian},        {"PM", Element::Meridian},
+    {"FM", Element::FillMode},        {"Y", Element::Year1},
+    {"Q", Element::Quarter},          {"D", Element::DayOfWeek},
+    {"J", Element::Julian},
 }};
 
 struct ParsedElement {
     bool literal = false;
-    QString text;        // the literal, or the element as written (its case drives names)
+    QString text; // the literal, or the element as written (its case drives names)
     Element element = Element::Day;
 };
 
@@ -364,11 +390,9 @@ QString caseLike(const QString& name, const QString& pattern)
     return name.toUpper();
 }
 
-const std::array<const char*, 12> kMonths{{"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
-                                            "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER",
-                                            "DECEMBER"}};
-const std::array<const char*, 7> kDays{{"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
-                                        "FRIDAY", "SATURDAY"}};
+const std::array<const char*, 12> kMonths{{"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST",
+                                           "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"}};
+const std::array<const char*, 7> kDays{{"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"}};
 
 } // namespace
 
@@ -417,9 +441,7 @@ std::optional<QString> formatDate(double days, QStringView format)
             out += fill ? name.leftJustified(9) : name;
             break;
         }
-        case Element::MonthAbbr:
-            out += caseLike(QLatin1String(kMonths[size_t(d.month() - 1)]).left(3), e.text);
-            break;
+        case Element::MonthAbbr: out += caseLike(QLatin1String(kMonths[size_t(d.month() - 1)]).left(3), e.text); break;
         case Element::DayOfYear: out += num(d.dayOfYear(), 3); break;
         case Element::Day: out += num(d.day(), 2); break;
         case Element::DayOfWeek: out += QString::number(d.dayOfWeek() % 7 + 1); break;
@@ -428,9 +450,7 @@ std::optional<QString> formatDate(double days, QStringView format)
             out += fill ? name.leftJustified(9) : name;
             break;
         }
-        case Element::DayAbbr:
-            out += caseLike(QLatin1String(kDays[size_t(d.dayOfWeek() % 7)]).left(3), e.text);
-            break;
+        case Element::DayAbbr: out += caseLike(QLatin1String(kDays[size_t(d.dayOfWeek() % 7)]).left(3), e.text); break;
         case Element::Hour24: out += num(tm.hour(), 2); break;
         case Element::Hour12: out += num(tm.hour() % 12 == 0 ? 12 : tm.hour() % 12, 2); break;
         case Element::Minute: out += num(tm.minute(), 2); break;

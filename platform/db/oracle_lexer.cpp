@@ -219,11 +219,11 @@ bool isErpSchema(const QString& upper)
 bool startsStatement(const QString& upper)
 {
     static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("MERGE"), QStringLiteral("WITH"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"), QStringLiteral("NULL"), QStringLiteral("LOCK"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("VALUES"),
-        QStringLiteral("BEGIN"), QStringLiteral("END"),
+        QStringLiteral("SELECT"),    QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"),     QStringLiteral("WITH"),   QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT"), QStringLiteral("SET"),    QStringLiteral("NULL"),   QStringLiteral("LOCK"),
+        QStringLiteral("CREATE"),    QStringLiteral("DROP"),   QStringLiteral("ALTER"),  QStringLiteral("VALUES"),
+        QStringLiteral("BEGIN"),     QStringLiteral("END"),
     };
     return words.contains(upper);
 }
@@ -231,23 +231,29 @@ bool startsStatement(const QString& upper)
 bool isClauseWord(const QString& upper)
 {
     static const QStringList words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("AS"), QStringLiteral("ON"),
-        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
-        QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
-        QStringLiteral("USING"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("BY"),
-        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("MINUS"),
-        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
-        QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
-        QStringLiteral("ESCAPE"), QStringLiteral("EXISTS"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
-        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("ASC"), QStringLiteral("DESC"),
-        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
-        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULLS"), QStringLiteral("OVER"),
-        QStringLiteral("PARTITION"), QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("WITH"),
-        QStringLiteral("PRIOR"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("ROWS"),
-        QStringLiteral("RANGE"), QStringLiteral("PRECEDING"), QStringLiteral("FOLLOWING"),
-        QStringLiteral("UNBOUNDED"), QStringLiteral("COLLATE"), QStringLiteral("GLOB"), QStringLiteral("FOR"),
-        QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("RETURNING"), QStringLiteral("WINDOW"),
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),      QStringLiteral("WHERE"),
+        QStringLiteral("AND"),       QStringLiteral("OR"),        QStringLiteral("NOT"),
+        QStringLiteral("AS"),        QStringLiteral("ON"),        QStringLiteral("JOIN"),
+        QStringLiteral("INNER"),     QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),
+        QStringLiteral("OUTER"),     QStringLiteral("FULL"),      QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"),   QStringLiteral("USING"),     QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),     QStringLiteral("BY"),        QStringLiteral("HAVING"),
+        QStringLiteral("UNION"),     QStringLiteral("ALL"),       QStringLiteral("MINUS"),
+        QStringLiteral("EXCEPT"),    QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"),
+        QStringLiteral("UNIQUE"),    QStringLiteral("IS"),        QStringLiteral("IN"),
+        QStringLiteral("LIKE"),      QStringLiteral("BETWEEN"),   QStringLiteral("ESCAPE"),
+        QStringLiteral("EXISTS"),    QStringLiteral("WHEN"),      QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),      QStringLiteral("END"),       QStringLiteral("ASC"),
+        QStringLiteral("DESC"),      QStringLiteral("INSERT"),    QStringLiteral("INTO"),
+        QStringLiteral("VALUES"),    QStringLiteral("UPDATE"),    QStringLiteral("SET"),
+        QStringLiteral("DELETE"),    QStringLiteral("NULLS"),     QStringLiteral("OVER"),
+        QStringLiteral("PARTITION"), QStringLiteral("CONNECT"),   QStringLiteral("START"),
+        QStringLiteral("WITH"),      QStringLiteral("PRIOR"),     QStringLiteral("LIMIT"),
+        QStringLiteral("OFFSET"),    QStringLiteral("ROWS"),      QStringLiteral("RANGE"),
+        QStringLiteral("PRECEDING"), QStringLiteral("FOLLOWING"), QStringLiteral("UNBOUNDED"),
+        QStringLiteral("COLLATE"),   QStringLiteral("GLOB"),      QStringLiteral("FOR"),
+        QStringLiteral("ANY"),       QStringLiteral("SOME"),      QStringLiteral("RETURNING"),
+        QStringLiteral("WINDOW"),
     };
     return words.contains(upper);
 }
@@ -257,11 +263,11 @@ bool endsTableReference(const Token& t)
     if (t.kind != Token::Kind::Identifier)
         return true;
     static const QStringList words = {
-        QStringLiteral("WHERE"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
+        QStringLiteral("WHERE"),     QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("EXCEPT"),
         QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("ON"), QStringLiteral("FOR"), QStringLiteral("LIMIT"),
+        QStringLiteral("CONNECT"),   QStringLiteral("START"), QStringLiteral("JOIN"),  QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),      QStringLiteral("RIGHT"), QStringLiteral("FULL"),  QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"),   QStringLiteral("ON"),    QStringLiteral("FOR"),   QStringLiteral("LIMIT"),
         QStringLiteral("WINDOW"),
     };
     return words.contains(t.text.toUpper());

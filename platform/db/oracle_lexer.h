@@ -11,13 +11,13 @@ namespace db::oracle {
 
 struct Token {
     enum class Kind {
-        Identifier,  // a name or keyword, as written
-        Quoted,      // "quoted identifier", quotes included
-        String,      // 'string literal', quotes included
+        Identifier, // a name or keyword, as written
+        Quoted,     // "quoted identifier", quotes included
+        String,     // 'string literal', quotes included
         Number,
-        Bind,        // :name or :1, colon included
-        Operator,    // punctuation: ( ) , . ; || <= >= <> != ...
-        End          // holds only the blanks and comments after the last token
+        Bind,     // :name or :1, colon included
+        Operator, // punctuation: ( ) , . ; || <= >= <> != ...
+        End       // holds only the blanks and comments after the last token
     };
     Kind kind = Kind::End;
     QString lead; // blanks and comments before the token

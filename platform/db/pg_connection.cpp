@@ -8,11 +8,11 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "platform/db/oracle_lexer.h"
 #include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/native_handle.h"
 #include "platform/db/oracle_format.h"
+#include "platform/db/oracle_lexer.h"
 #include "platform/db/pg_dialect.h"
 
 namespace db {
@@ -21,9 +21,22 @@ namespace {
 
 // Type numbers of the server's built-in types.
 enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
-    kUnknown = 705, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
-    kNumeric = 1700, kVoid = 2278,
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kUnknown = 705,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+    kVoid = 2278,
 };
 
 constexpr int kFetchRows = 500;
@@ -76,7 +89,8 @@ DbError serverError(PGconn* conn, const PGresult* r, const QString& statement)
     };
     for (const Mapping& m : mappings) {
         if (state == QLatin1String(m.state))
-            return DbError(QLatin1String(m.text) + QStringLiteral(" (") + message + QLatin1Char(')'), m.code, statement);
+            return DbError(QLatin1String(m.text) + QStringLiteral(" (") + message + QLatin1Char(')'), m.code,
+                           statement);
     }
     static const char* const numberTypes[] = {"type numeric", "type integer", "type bigint", "type smallint",
                                               "type double precision"};
@@ -147,12 +161,12 @@ Bound bindAll(const pg::Statement& s, const Params& params, const QString& shown
             throw DbError(QStringLiteral("ORA-01008: not all variables bound"), 1008, shownStatement);
         const Value& v = p->value;
         switch (v.type()) {
-        case Value::Type::Null:
-            continue;
+        case Value::Type::Null: continue;
         case Value::Type::Integer:
         case Value::Type::Float:
-            b.data[i] = (v.type() == Value::Type::Integer ? QString::number(v.toInteger())
-                                                           : Value::numberText(v.toDouble())).toUtf8();
+            b.data[i] =
+                (v.type() == Value::Type::Integer ? QString::number(v.toInteger()) : Value::numberText(v.toDouble()))
+                    .toUtf8();
             b.types[i] = ref.typed ? Oid(kNumeric) : 0;
             break;
         case Value::Type::DateTime:
@@ -203,10 +217,8 @@ Value cell(const PGresult* r, int row, int column)
     case kInt8:
     case kNumeric:
     case kFloat4:
-    case kFloat8:
-        return number(text, length);
-    case kBool:
-        return Value(std::int64_t(text[0] == 't' ? 1 : 0));
+    case kFloat8: return number(text, length);
+    case kBool: return Value(std::int64_t(text[0] == 't' ? 1 : 0));
     case kDate:
     case kTimestamp:
     case kTimestampTz: {
@@ -228,10 +240,8 @@ Value cell(const PGresult* r, int row, int column)
         PQfreemem(raw);
         return Value(bytes);
     }
-    case kVoid:
-        return Value();
-    default:
-        return Value(QString::fromUtf8(text, length));
+    case kVoid: return Value();
+    default: return Value(QString::fromUtf8(text, length));
     }
 }
 
@@ -386,7 +396,8 @@ public:
             return std::make_unique<ResultCursor>(runOne(s, params, shown));
         const QByteArray name = "est04_c" + QByteArray::number(++cursors_);
         pg::Statement declare = s;
-        declare.sql = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(QString::fromLatin1(name)) + s.sql;
+        declare.sql =
+            QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(QString::fromLatin1(name)) + s.sql;
         runOne(declare, params, shown);
         return std::make_unique<ServerCursor>(conn_, name, shown);
     }
@@ -408,7 +419,9 @@ public:
             PQclear(PQexec(conn_, "ROLLBACK"));
             if (e.code() == 54)
                 throw DbError(QStringLiteral("ORA-00054: another desk holds the database for writing; try again "
-                                             "in a moment (%1)").arg(e.message()), 54, e.statement());
+                                             "in a moment (%1)")
+                                  .arg(e.message()),
+                              54, e.statement());
             throw;
         }
     }
@@ -429,10 +442,7 @@ public:
     }
 
 private:
-    static bool isControl(const QString& s)
-    {
-        return s == QLatin1String("COMMIT") || s == QLatin1String("ROLLBACK");
-    }
+    static bool isControl(const QString& s) { return s == QLatin1String("COMMIT") || s == QLatin1String("ROLLBACK"); }
     void control(const QString& s)
     {
         if (s == QLatin1String("COMMIT"))
@@ -514,14 +524,15 @@ private:
     quint64 cursors_ = 0;
 };
 
-void ignoreNotice(void*, const char*) {}
+void ignoreNotice(void*, const char*)
+{}
 
 } // namespace
 
 bool isPostgresServer(const QString& server)
 {
     return server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+           || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 std::unique_ptr<Connection> openPostgres(const QString& connection)
@@ -542,8 +553,8 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
     // module's day numbers do.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     const QByteArray setup = QByteArray("SET search_path = ") + kPostgresSearchPath
-                           + "; SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET TimeZone = "
-                           + (zone.isEmpty() || zone.contains('\'') ? QByteArray("'UTC'") : "'" + zone + "'");
+                             + "; SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET TimeZone = "
+                             + (zone.isEmpty() || zone.contains('\'') ? QByteArray("'UTC'") : "'" + zone + "'");
     run(raw, setup, QStringLiteral("session set-up"));
     return c;
 }

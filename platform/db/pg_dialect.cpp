@@ -28,7 +28,9 @@ constexpr Package kPackages[] = {
 
 // Routines a statement may name without parentheses, which the server needs.
 constexpr const char* kRoutinesWithoutArguments[] = {
-    "PKG_KORVO$GET_EMPRESA", "SET_NLS_PARAMETERS", "PKG_INCONSISTENCIA_CONTABIL$GRAVA_INCONSISTENCIA",
+    "PKG_KORVO$GET_EMPRESA",
+    "SET_NLS_PARAMETERS",
+    "PKG_INCONSISTENCIA_CONTABIL$GRAVA_INCONSISTENCIA",
     "PKG_INCONSISTENCIA_CONTABIL$ZERA_INCONSISTENCIA",
 };
 
@@ -113,8 +115,7 @@ private:
         size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
             out += QStringLiteral(" WHEN (%1) IS NOT DISTINCT FROM (%2) THEN %3")
-                       .arg(e, render(args[k].first, args[k].second).trimmed(),
-                            result(args[k + 1], k + 1 == 2));
+                       .arg(e, render(args[k].first, args[k].second).trimmed(), result(args[k + 1], k + 1 == 2));
         }
         if (k < args.size())
             out += QStringLiteral(" ELSE ") + result(args[k], false);
@@ -140,18 +141,10 @@ private:
         for (size_t i = b; i < e; ++i) {
             const Token& t = t_[i];
             switch (t.kind) {
-            case Kind::Bind:
-                out += t.lead + bind(t.text.mid(1).toUpper(), true);
-                break;
-            case Kind::String:
-                out += t.lead + (t.text == QLatin1String("''") ? QStringLiteral("NULL") : t.text);
-                break;
-            case Kind::Quoted:
-                out += t.lead + quotedName(t);
-                break;
-            case Kind::Identifier:
-                i = name(i, e, out);
-                break;
+            case Kind::Bind: out += t.lead + bind(t.text.mid(1).toUpper(), true); break;
+            case Kind::String: out += t.lead + (t.text == QLatin1String("''") ? QStringLiteral("NULL") : t.text); break;
+            case Kind::Quoted: out += t.lead + quotedName(t); break;
+            case Kind::Identifier: i = name(i, e, out); break;
             case Kind::Operator:
                 out += t.lead + t.text;
                 // The server names every subquery in FROM; Oracle lets it go without.
@@ -160,9 +153,7 @@ private:
                     out += QStringLiteral(" Q%1").arg(i);
                 break;
             case Kind::Number:
-            case Kind::End:
-                out += t.lead + t.text;
-                break;
+            case Kind::End: out += t.lead + t.text; break;
             }
         }
         return out;
@@ -188,8 +179,8 @@ private:
             if (names.size() == 3 && oracle::isErpSchema(names[0]) && findPackage(names[1]))
                 routine = names[0] + QLatin1Char('.') + names[1] + QLatin1Char('$') + names[2];
             else if (names.size() == 2 && findPackage(names[0]))
-                routine = QLatin1String(findPackage(names[0])->schema) + QLatin1Char('.') + names[0]
-                        + QLatin1Char('$') + names[1];
+                routine = QLatin1String(findPackage(names[0])->schema) + QLatin1Char('.') + names[0] + QLatin1Char('$')
+                          + names[1];
             else if (names.size() == 2 && oracle::isErpSchema(names[0]))
                 routine = names.join(QLatin1Char('.'));
             const size_t last = parts.back();
@@ -262,7 +253,8 @@ private:
             out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()"); // the server reports the bad statement
             return out;
         }
-        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
+        const QString roleName =
+            oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL::text"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY")) {
@@ -280,9 +272,7 @@ private:
             out.params.push_back({pwd.text.mid(1).toUpper(), false, false, {}});
             return call(roleName, QStringLiteral("$1::text"));
         case Kind::Operator:
-        case Kind::End:
-            out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()");
-            return out;
+        case Kind::End: out.sql = QStringLiteral("SELECT KORVO_ORA.SET_ROLE()"); return out;
         }
         out.params.push_back({QString(), false, true, password});
         return call(roleName, QStringLiteral("$1::text"));

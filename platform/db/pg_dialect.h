@@ -10,8 +10,8 @@ namespace db::pg {
 
 // One parameter of a translated statement ($1, $2 ... in order).
 struct ParamRef {
-    QString name;     // the bind name, upper case, without the colon
-    bool typed = true; // false: sent without a type, so that the server reads it by its context
+    QString name;         // the bind name, upper case, without the colon
+    bool typed = true;    // false: sent without a type, so that the server reads it by its context
     bool literal = false; // true: value holds text written in the statement (never sent as text)
     QString value;
 };

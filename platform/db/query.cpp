@@ -13,7 +13,8 @@ FieldType typeFromDeclaration(const QString& decl)
 {
     if (decl.isEmpty())
         return FieldType::Unknown;
-    if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("TEXT")))
+    if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("CLOB"))
+        || decl.contains(QLatin1String("TEXT")))
         return FieldType::String;
     if (decl.startsWith(QLatin1String("DATE")) || decl.startsWith(QLatin1String("TIMESTAMP")))
         return FieldType::DateTime;
@@ -71,7 +72,8 @@ void Field::setValue(const Value& v)
 
 // ---- Query -------------------------------------------------------------------------------
 
-Query::Query(const QString& databaseAlias, QObject* parent) : QObject(parent), alias_(databaseAlias) {}
+Query::Query(const QString& databaseAlias, QObject* parent) : QObject(parent), alias_(databaseAlias)
+{}
 
 Query::~Query()
 {
@@ -206,8 +208,7 @@ bool Query::fetchOne()
 bool Query::fetchMore(int count)
 {
     const int before = fetchedCount();
-    for (int i = 0; i < count && fetchOne(); ++i) {
-    }
+    for (int i = 0; i < count && fetchOne(); ++i) {}
     if (fetchedCount() > before) {
         emit rowsFetched(before, fetchedCount() - 1);
         return true;
@@ -218,8 +219,7 @@ bool Query::fetchMore(int count)
 void Query::fetchAll()
 {
     const int before = fetchedCount();
-    while (fetchOne()) {
-    }
+    while (fetchOne()) {}
     if (fetchedCount() > before)
         emit rowsFetched(before, fetchedCount() - 1);
 }
@@ -351,8 +351,7 @@ void Query::last()
 void Query::moveTo(int row)
 {
     checkBrowse();
-    while (row >= fetchedCount() && fetchMore(64)) {
-    }
+    while (row >= fetchedCount() && fetchMore(64)) {}
     if (rows_.empty()) {
         setCurrent(-1);
         eof_ = bof_ = true;
@@ -440,7 +439,7 @@ void Query::post()
     if (beforePost)
         beforePost(*this); // a refusal leaves the row in edit
     Row& row = rows_[size_t(current_)];
-    const RowStatus status = state_ == State::Insert ? RowStatus::Inserted
+    const RowStatus status = state_ == State::Insert             ? RowStatus::Inserted
                              : row.status == RowStatus::Inserted ? RowStatus::Inserted
                                                                  : RowStatus::Modified;
     row.values = std::move(buffer_->values);

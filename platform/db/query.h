@@ -159,7 +159,10 @@ private:
     QString alias_;
     QStringList sql_;
     Params params_;
-    struct Definition { FieldType type; QString label; };
+    struct Definition {
+        FieldType type;
+        QString label;
+    };
     std::map<QString, Definition> definitions_; // upper-case name
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Row> rows_;

@@ -3,14 +3,13 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
-
-#include "platform/db/oracle_lexer.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/file_name.h"
+#include "platform/db/oracle_lexer.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_handle.h"
 #include "platform/db/transaction.h"
@@ -185,8 +184,7 @@ int runToEnd(sqlite3* db, const QString& sql, const Params& params)
     if (!stmt)
         return 0;
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {}
     check(db, rc, sql);
     return sqlite3_changes(db);
 }
@@ -245,7 +243,8 @@ public:
             if ((e.code() & 0xff) != SQLITE_BUSY)
                 throw;
             throw DbError(QStringLiteral("Another desk holds the database for writing; try again in a moment (%1)")
-                              .arg(e.message()), e.code(), e.statement());
+                              .arg(e.message()),
+                          e.code(), e.statement());
         }
     }
     void savepoint(const QString& name) override { sqlite::exec(db_, ("SAVEPOINT " + name.toUtf8()).constData()); }
@@ -287,7 +286,7 @@ private:
     static bool isControl(const QString& s)
     {
         return s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
-            || s.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+               || s.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
     }
     void control(const QString& s)
     {

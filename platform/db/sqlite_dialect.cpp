@@ -87,7 +87,8 @@ public:
             for (size_t k = 1; k < replacement.size(); ++k) {
                 const Token& before = replacement[k - 1];
                 Token& t = replacement[k];
-                if (t.is(")") || t.is(",") || before.is("(") || (t.is("(") && before.kind == Kind::Identifier && !before.isWord("IN")))
+                if (t.is(")") || t.is(",") || before.is("(")
+                    || (t.is("(") && before.kind == Kind::Identifier && !before.isWord("IN")))
                     t.lead.clear();
             }
             replacement.front().lead = t_[i].lead;
@@ -116,7 +117,8 @@ private:
 
     static bool isPlainName(const Token& t)
     {
-        if (t.kind != Kind::Identifier || t.text.isEmpty() || !(t.text.at(0).isLetter() || t.text.at(0) == QLatin1Char('_')))
+        if (t.kind != Kind::Identifier || t.text.isEmpty()
+            || !(t.text.at(0).isLetter() || t.text.at(0) == QLatin1Char('_')))
             return false;
         for (const QChar c : t.text) {
             if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#')))
@@ -151,7 +153,7 @@ private:
     bool isNumericAggregate(Range r) const
     {
         return r.end - r.begin >= 3 && (t_[r.begin].isWord("SUM") || t_[r.begin].isWord("COUNT"))
-            && t_[r.begin + 1].is("(") && match(r.begin + 1) == r.end - 1;
+               && t_[r.begin + 1].is("(") && match(r.begin + 1) == r.end - 1;
     }
 
     bool isSimple(Range r) const { return isConstant(r) || isColumn(r) || isNumericAggregate(r); }
@@ -194,9 +196,9 @@ private:
                 continue;
             }
             const QChar c = text.front();
-            const Kind kind = c == QLatin1Char('\'') ? Kind::String
-                            : c.isDigit() || (c == QLatin1Char('-') && text.size() > 1) ? Kind::Number
-                            : c.isLetter() || c == QLatin1Char('_')                      ? Kind::Identifier
+            const Kind kind = c == QLatin1Char('\'')                                      ? Kind::String
+                              : c.isDigit() || (c == QLatin1Char('-') && text.size() > 1) ? Kind::Number
+                              : c.isLetter() || c == QLatin1Char('_')                     ? Kind::Identifier
                                                                                           : Kind::Operator;
             out.push_back(makeToken(kind, text, QStringLiteral(" ")));
         }
@@ -208,7 +210,10 @@ private:
         if (type == target || type == Type::Null)
             append(out, x);
         else if (target == Type::Number)
-            put(out, "CASE WHEN typeof ( $ ) IN ( 'integer' , 'real' ) OR $ IS NULL THEN $ ELSE EST04_DECODE_NUMBER ( $ ) END", x);
+            put(out,
+                "CASE WHEN typeof ( $ ) IN ( 'integer' , 'real' ) OR $ IS NULL THEN $ ELSE EST04_DECODE_NUMBER ( $ ) "
+                "END",
+                x);
         else
             put(out, "CASE WHEN typeof ( $ ) IN ( 'text' , 'null' ) THEN $ ELSE TO_CHAR ( $ ) END", x);
     }
@@ -219,15 +224,10 @@ private:
         const Type first = typeOf(r1);
         const Type type = typeOf(x);
         switch (first) {
-        case Type::Null:
-            append(out, x);
-            return;
+        case Type::Null: append(out, x); return;
         case Type::Number:
-        case Type::Text:
-            converted(out, x, type, first);
-            return;
-        case Type::Unknown:
-            break;
+        case Type::Text: converted(out, x, type, first); return;
+        case Type::Unknown: break;
         }
         put(out, "CASE WHEN typeof ( $ ) IN ( 'integer' , 'real' ) THEN", r1);
         converted(out, x, type, Type::Number);
@@ -344,15 +344,10 @@ private:
                     i += 2;
                 }
                 break;
-            case Kind::Identifier:
-                i = rewriteName(i);
-                break;
-            case Kind::Quoted:
-                i = rewriteName(i);
-                break;
+            case Kind::Identifier: i = rewriteName(i); break;
+            case Kind::Quoted: i = rewriteName(i); break;
             case Kind::Number:
-            case Kind::End:
-                break;
+            case Kind::End: break;
             }
         }
     }
@@ -388,7 +383,8 @@ private:
                 if (dotted == QLatin1String(r.oracle)) {
                     const QString lead = t_[i].lead;
                     t_.erase(t_.begin() + qsizetype(i) + 1, t_.begin() + qsizetype(last) + 1);
-                    t_[i] = makeToken(Kind::Identifier, QLatin1String(r.engine) + (call ? QString() : QStringLiteral("()")), lead);
+                    t_[i] = makeToken(Kind::Identifier,
+                                      QLatin1String(r.engine) + (call ? QString() : QStringLiteral("()")), lead);
                     return i;
                 }
             }
@@ -425,8 +421,7 @@ private:
             if (!next(i).isWord("FROM"))
                 t.text = QStringLiteral("DELETE FROM");
         } else if (upper == QLatin1String("DUAL") && i > 0
-                   && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(","))
-                   && !next(i).is(".")) {
+                   && (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") || t_[i - 1].is(",")) && !next(i).is(".")) {
             // Oracle's one-row table, whatever the database file holds.
             t.text = QStringLiteral("(SELECT 'X' AS DUMMY)");
             if (oracle::endsTableReference(next(i)))
@@ -446,7 +441,8 @@ private:
             return call(QStringLiteral("NULL"), QStringLiteral("NULL"));
         if (role.kind != Kind::Identifier && role.kind != Kind::Quoted)
             return QStringLiteral("SELECT KORVO_SET_ROLE()");
-        const QString roleName = oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
+        const QString roleName =
+            oracle::sqlLiteral(role.kind == Kind::Quoted ? oracle::unquote(role) : role.text.toUpper());
         if (n == 3)
             return call(roleName, QStringLiteral("NULL"));
         if (n != 6 || !t_[3].isWord("IDENTIFIED") || !t_[4].isWord("BY"))
@@ -454,20 +450,16 @@ private:
         const Token& pwd = t_[5];
         switch (pwd.kind) {
         case Kind::Identifier:
-        case Kind::Number:
-            return call(roleName, oracle::sqlLiteral(pwd.text));
-        case Kind::Quoted:
-            return call(roleName, oracle::sqlLiteral(oracle::unquote(pwd)));
-        case Kind::String:
-            return call(roleName, pwd.text);
+        case Kind::Number: return call(roleName, oracle::sqlLiteral(pwd.text));
+        case Kind::Quoted: return call(roleName, oracle::sqlLiteral(oracle::unquote(pwd)));
+        case Kind::String: return call(roleName, pwd.text);
         case Kind::Bind: {
             const QString name = pwd.text.mid(1).toUpper();
             addBind(binds_, name);
             return call(roleName, QLatin1Char(':') + name);
         }
         case Kind::Operator:
-        case Kind::End:
-            break;
+        case Kind::End: break;
         }
         return QStringLiteral("SELECT KORVO_SET_ROLE()");
     }

@@ -196,8 +196,8 @@ void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
         if (sqlite3_value_type(argv[1]) == SQLITE_TEXT && !oracle::parseNumber(rawText(argv[1]))) {
             const QString format = rawText(argv[1]);
             // Rounding a date to its day moves noon and later to the next day.
-            const bool byDay = QStringList{QStringLiteral("DD"), QStringLiteral("DDD"), QStringLiteral("J")}
-                                   .contains(format.trimmed().toUpper());
+            const bool byDay = QStringList{QStringLiteral("DD"), QStringLiteral("DDD"), QStringLiteral("J")}.contains(
+                format.trimmed().toUpper());
             if (round && !byDay) {
                 fail(ctx, QStringLiteral("ORA-01821: date format not recognized"));
                 return;
@@ -404,14 +404,16 @@ void addLaterFunctions(sqlite3* db)
     for (const EngineFunction& f : kBuiltins) {
         if (!f.addedLater)
             continue;
-        const QByteArray probe =
-            QByteArrayLiteral("SELECT ") + f.name + (f.args == 0 ? QByteArrayLiteral("()") : QByteArrayLiteral("(NULL)"));
+        const QByteArray probe = QByteArrayLiteral("SELECT ") + f.name
+                                 + (f.args == 0 ? QByteArrayLiteral("()") : QByteArrayLiteral("(NULL)"));
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(db, probe.constData(), -1, &stmt, nullptr);
         StatementHandle owner(stmt);
         if (rc != SQLITE_OK)
-            check(db, sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.function, nullptr, nullptr, nullptr),
-                  QString::fromUtf8(f.name));
+            check(
+                db,
+                sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.function, nullptr, nullptr, nullptr),
+                QString::fromUtf8(f.name));
     }
 }
 

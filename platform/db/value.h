@@ -39,7 +39,7 @@ public:
     // text converts to a number only when it reads as one (otherwise DbError "invalid number").
     QString toString() const;
     double toDouble() const;
-    std::int64_t toInteger() const;  // rounds a floating-point value to the nearest whole number
+    std::int64_t toInteger() const; // rounds a floating-point value to the nearest whole number
     DateTime toDateTime() const;
     QByteArray toBytes() const;
 

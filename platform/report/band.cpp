@@ -21,8 +21,7 @@ QString bandKindName(BandKind kind)
 
 Band::Band(Report& report, BandKind kind, const Group* group)
     : report_(report), kind_(kind), group_(group), keepWithNext_(kind == BandKind::GroupHeader)
-{
-}
+{}
 
 Band::~Band() = default;
 

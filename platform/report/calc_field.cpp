@@ -4,14 +4,11 @@
 
 namespace report {
 
-CalcField::CalcField(QString name, const QRectF& rectMm, QString field, QString displayFormat,
-                     const Group* resetGroup, Function function)
-    : FormattedText(Kind::Calc, std::move(name), rectMm, std::move(displayFormat)),
-      field_(std::move(field)),
-      resetGroup_(resetGroup),
-      function_(function)
-{
-}
+CalcField::CalcField(QString name, const QRectF& rectMm, QString field, QString displayFormat, const Group* resetGroup,
+                     Function function)
+    : FormattedText(Kind::Calc, std::move(name), rectMm, std::move(displayFormat)), field_(std::move(field)),
+      resetGroup_(resetGroup), function_(function)
+{}
 
 QString CalcField::text(const PrintContext& context) const
 {

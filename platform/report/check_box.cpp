@@ -9,23 +9,19 @@ namespace report {
 
 CheckBox::CheckBox(QString name, const QRectF& rectMm, QString field)
     : Element(Kind::CheckBox, std::move(name), rectMm), field_(std::move(field))
-{
-}
+{}
 
 bool CheckBox::valueIsChecked(const db::Value& value)
 {
     switch (value.type()) {
     case db::Value::Type::Integer:
-    case db::Value::Type::Float:
-        return value.toDouble() != 0;
+    case db::Value::Type::Float: return value.toDouble() != 0;
     case db::Value::Type::Text: {
         const QString t = value.toString().trimmed().toUpper();
-        return t == QLatin1String("T") || t == QLatin1String("S") || t == QLatin1String("Y")
-               || t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("SIM")
-               || t == QLatin1String("YES");
+        return t == QLatin1String("T") || t == QLatin1String("S") || t == QLatin1String("Y") || t == QLatin1String("1")
+               || t == QLatin1String("TRUE") || t == QLatin1String("SIM") || t == QLatin1String("YES");
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

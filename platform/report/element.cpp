@@ -2,10 +2,8 @@
 
 namespace report {
 
-Element::Element(Kind kind, QString name, const QRectF& rectMm)
-    : kind_(kind), name_(std::move(name)), rect_(rectMm)
-{
-}
+Element::Element(Kind kind, QString name, const QRectF& rectMm) : kind_(kind), name_(std::move(name)), rect_(rectMm)
+{}
 
 Element::~Element() = default;
 

@@ -21,16 +21,10 @@ QFont FontMeasure::layoutFont(const TextStyle& style)
 }
 
 FontMeasure::FontMeasure(const TextStyle& style)
-    : family_(style.family),
-      pointSize_(style.pointSize),
-      bold_(style.bold),
-      italic_(style.italic),
-      font_(layoutFont(style)),
-      metrics_(font_),
-      ascent_(metrics_.ascent() / kUnitsPerMm),
+    : family_(style.family), pointSize_(style.pointSize), bold_(style.bold), italic_(style.italic),
+      font_(layoutFont(style)), metrics_(font_), ascent_(metrics_.ascent() / kUnitsPerMm),
       lineSpacing_(metrics_.lineSpacing() / kUnitsPerMm)
-{
-}
+{}
 
 bool FontMeasure::matches(const TextStyle& style) const
 {

@@ -7,8 +7,7 @@ namespace report {
 
 FormattedText::FormattedText(Kind kind, QString name, const QRectF& rectMm, QString displayFormat)
     : TextElement(kind, std::move(name), rectMm), displayFormat_(std::move(displayFormat))
-{
-}
+{}
 
 QString FormattedText::numberText(double value, const PrintContext& context) const
 {

@@ -3,12 +3,9 @@
 namespace report {
 
 Group::Group(Report& report, int index, QString breakField)
-    : index_(index),
-      breakField_(std::move(breakField)),
-      header_(report, BandKind::GroupHeader, this),
+    : index_(index), breakField_(std::move(breakField)), header_(report, BandKind::GroupHeader, this),
       footer_(report, BandKind::GroupFooter, this)
-{
-}
+{}
 
 Group::~Group() = default;
 

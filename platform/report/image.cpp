@@ -5,8 +5,7 @@
 namespace report {
 
 Image::Image(QString name, const QRectF& rectMm) : Element(Kind::Image, std::move(name), rectMm)
-{
-}
+{}
 
 QRectF Image::placedRect(const QRectF& rect) const
 {

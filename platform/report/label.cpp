@@ -4,8 +4,7 @@ namespace report {
 
 Label::Label(QString name, const QRectF& rectMm, QString caption)
     : TextElement(Kind::Label, std::move(name), rectMm), caption_(std::move(caption))
-{
-}
+{}
 
 QString Label::text(const PrintContext&) const
 {

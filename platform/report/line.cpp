@@ -5,11 +5,9 @@
 namespace report {
 
 Line::Line(QString name, const QRectF& rectMm, Orientation orientation)
-    : Element(Kind::Line, std::move(name), rectMm),
-      orientation_(orientation),
+    : Element(Kind::Line, std::move(name), rectMm), orientation_(orientation),
       position_(orientation == Orientation::Horizontal ? Position::Top : Position::Left)
-{
-}
+{}
 
 bool Line::place(const QRectF& rect, const PrintContext&, PlacedItem& item) const
 {

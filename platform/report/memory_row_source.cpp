@@ -4,8 +4,7 @@ namespace report {
 
 MemoryRowSource::MemoryRowSource(QStringList fields, std::vector<Row> rows)
     : fields_(std::move(fields)), rows_(std::move(rows))
-{
-}
+{}
 
 void MemoryRowSource::append(Row row)
 {

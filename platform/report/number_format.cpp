@@ -118,7 +118,8 @@ QString applyPattern(const NumberPattern& p, const platform::DecimalDigits& d, c
     QString text;
     text.reserve(p.prefix.size() + qsizetype(d.integer.size() + d.fraction.size()) + 8 + p.suffix.size());
     text += p.prefix;
-    const size_t padding = d.integer.size() < size_t(p.minIntegerDigits) ? size_t(p.minIntegerDigits) - d.integer.size() : 0;
+    const size_t padding =
+        d.integer.size() < size_t(p.minIntegerDigits) ? size_t(p.minIntegerDigits) - d.integer.size() : 0;
     const size_t length = padding + d.integer.size();
     for (size_t i = 0; i < length; ++i) {
         if (p.thousands && i > 0 && (length - i) % 3 == 0)

@@ -58,7 +58,7 @@ struct PlacedItem {
     double lineSpacing = 0;
     // Text colour, line colour, frame colour
     QColor color = Qt::black;
-    QColor fill; // Shape; invalid: none
+    QColor fill;         // Shape; invalid: none
     double penWidth = 0; // mm; 0: no line or frame
     bool checked = false;
     QImage image;

@@ -40,7 +40,8 @@ void paintPage(QPainter& painter, const Page& page, const QRectF& target)
         return;
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / (page.size.width() * kUnitsPerMm), target.height() / (page.size.height() * kUnitsPerMm));
+    painter.scale(target.width() / (page.size.width() * kUnitsPerMm),
+                  target.height() / (page.size.height() * kUnitsPerMm));
     const double det = std::fabs(painter.worldTransform().determinant());
     const double unitsPerPixel = det > 0 ? 1.0 / std::sqrt(det) : 1.0;
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -80,9 +81,7 @@ void paintPage(QPainter& painter, const Page& page, const QRectF& target)
             painter.setBrush(Qt::NoBrush);
             textPen = false;
             break;
-        case ItemKind::Image:
-            painter.drawImage(units(item.rect), item.image);
-            break;
+        case ItemKind::Image: painter.drawImage(units(item.rect), item.image); break;
         case ItemKind::CheckBox: {
             const QRectF r = units(item.rect);
             painter.setPen(linePen(item.color, item.penWidth, unitsPerPixel));

@@ -5,8 +5,7 @@
 namespace report {
 
 QueryRowSource::QueryRowSource(db::Query& query) : query_(query)
-{
-}
+{}
 
 void QueryRowSource::first()
 {

@@ -27,13 +27,9 @@ QRectF sheetRect(const QPainter& painter, const QSizeF& mm)
 } // namespace
 
 Report::Report()
-    : title_(*this, BandKind::Title),
-      pageHeader_(*this, BandKind::PageHeader),
-      detail_(*this, BandKind::Detail),
-      summary_(*this, BandKind::Summary),
-      pageFooter_(*this, BandKind::PageFooter)
-{
-}
+    : title_(*this, BandKind::Title), pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail),
+      summary_(*this, BandKind::Summary), pageFooter_(*this, BandKind::PageFooter)
+{}
 
 Report::~Report() = default;
 

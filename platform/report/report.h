@@ -53,11 +53,11 @@ public:
     void setAllowPrintToFile(bool allowed) { allowPrintToFile_ = allowed; }
 
     // The bands; each exists from the start and prints only once it has a height or elements.
-    Band& title() { return title_; }             // once, at the top of the first page's body
-    Band& pageHeader() { return pageHeader_; }   // at the top of every page
-    Band& detail() { return detail_; }           // once per row
-    Band& summary() { return summary_; }         // once, after the last group
-    Band& pageFooter() { return pageFooter_; }   // at the bottom of every page
+    Band& title() { return title_; }           // once, at the top of the first page's body
+    Band& pageHeader() { return pageHeader_; } // at the top of every page
+    Band& detail() { return detail_; }         // once per row
+    Band& summary() { return summary_; }       // once, after the last group
+    Band& pageFooter() { return pageFooter_; } // at the bottom of every page
 
     // Groups nest in the order they are added: the first is the outermost.
     Group& addGroup(const QString& breakField);

@@ -25,11 +25,9 @@ double clampedHeight(double h)
 } // namespace
 
 ReportGenerator::ReportGenerator(Report& report)
-    : report_(report),
-      source_(report.dataSource()),
+    : report_(report), source_(report.dataSource()),
       printTime_(report.clock_ ? report.clock_() : platform::Clock::now()),
-      printable_(report.pageSetup().printableRect()),
-      paper_(report.pageSetup().paperSize())
+      printable_(report.pageSetup().printableRect()), paper_(report.pageSetup().paperSize())
 {
     report_.printTime_ = printTime_;
     if (report_.beforePrint)
@@ -83,7 +81,8 @@ void ReportGenerator::validateFields() const
         return;
     const auto check = [this](const QString& field, const QString& owner) {
         if (!field.isEmpty() && fieldIndex(field) < 0)
-            throw platform::Error(QStringLiteral("O campo %1 (%2) não existe nos dados do relatório").arg(field, owner));
+            throw platform::Error(
+                QStringLiteral("O campo %1 (%2) não existe nos dados do relatório").arg(field, owner));
     };
     for (const auto& g : report_.groups_)
         check(g->breakField(), QStringLiteral("grupo %1").arg(g->index() + 1));
@@ -140,14 +139,12 @@ void ReportGenerator::accumulate(const Row& row)
 bool ReportGenerator::fill()
 {
     switch (stage_) {
-    case Stage::Done:
-        return false;
+    case Stage::Done: return false;
     case Stage::Start:
         stage_ = Stage::Rows;
         queue(report_.title(), source_ && !source_->eof() ? snapshot() : RowPtr());
         return true;
-    case Stage::Rows:
-        break;
+    case Stage::Rows: break;
     }
     const int groups = int(report_.groups_.size());
     if (!source_ || source_->eof()) {
@@ -342,16 +339,16 @@ std::pair<ReportGenerator::Instance, ReportGenerator::Instance> ReportGenerator:
             }
             if (!item.lines.empty())
                 first.items.push_back(std::move(item));
-        } else if (item.rect.top() < cut - kEpsilon || (item.rect.top() < cut + kEpsilon && item.rect.bottom() <= cut + kEpsilon)) {
+        } else if (item.rect.top() < cut - kEpsilon
+                   || (item.rect.top() < cut + kEpsilon && item.rect.bottom() <= cut + kEpsilon)) {
             first.items.push_back(std::move(item));
         } else {
             moveUp(item);
             rest.items.push_back(std::move(item));
         }
     }
-    rest.splittable = std::any_of(rest.items.cbegin(), rest.items.cend(), [](const PlacedItem& i) {
-        return i.kind == ItemKind::Text && i.lines.size() > 1;
-    });
+    rest.splittable = std::any_of(rest.items.cbegin(), rest.items.cend(),
+                                  [](const PlacedItem& i) { return i.kind == ItemKind::Text && i.lines.size() > 1; });
     instance.items.clear();
     return {std::move(first), std::move(rest)};
 }
@@ -395,8 +392,7 @@ bool ReportGenerator::nextPage(Page& page)
         return false;
     const int number = pageNumber_ + 1;
     contextPage_ = number;
-    while (queue_.empty() && fill()) {
-    }
+    while (queue_.empty() && fill()) {}
     if (queue_.empty() && number > 1) {
         finished_ = true;
         return false;
@@ -421,8 +417,7 @@ bool ReportGenerator::nextPage(Page& page)
     RowPtr footerRow = pageRow;
     while (true) {
         if (queue_.empty()) {
-            while (queue_.empty() && fill()) {
-            }
+            while (queue_.empty() && fill()) {}
             if (queue_.empty())
                 break;
         }
@@ -432,8 +427,7 @@ bool ReportGenerator::nextPage(Page& page)
         if (keptWithNext(inst)) {
             // Headers of nested groups stay together and with the beginning of the first row.
             for (size_t k = 1;; ++k) {
-                while (queue_.size() <= k && fill()) {
-                }
+                while (queue_.size() <= k && fill()) {}
                 if (queue_.size() <= k)
                     break;
                 const Instance& next = queue_[k];
@@ -476,8 +470,7 @@ bool ReportGenerator::nextPage(Page& page)
 
     // Read ahead, so that whoever asks knows whether this was the last page.
     contextPage_ = number + 1;
-    while (queue_.empty() && fill()) {
-    }
+    while (queue_.empty() && fill()) {}
     if (queue_.empty())
         finished_ = true;
     return true;

@@ -9,10 +9,8 @@
 
 namespace report {
 
-TextElement::TextElement(Kind kind, QString name, const QRectF& rectMm)
-    : Element(kind, std::move(name), rectMm)
-{
-}
+TextElement::TextElement(Kind kind, QString name, const QRectF& rectMm) : Element(kind, std::move(name), rectMm)
+{}
 
 TextElement::~TextElement() = default;
 
@@ -34,7 +32,8 @@ bool TextElement::place(const QRectF& rect, const PrintContext& context, PlacedI
     if (wordWrap_) {
         lines = wrapText(text, box.width(), m);
         if (!stretch_) {
-            const auto fit = std::max<qsizetype>(1, qsizetype(std::floor(box.height() / m.lineSpacing() + kFitTolerance)));
+            const auto fit =
+                std::max<qsizetype>(1, qsizetype(std::floor(box.height() / m.lineSpacing() + kFitTolerance)));
             if (lines.size() > fit)
                 lines.resize(fit);
         } else {

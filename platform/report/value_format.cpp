@@ -22,19 +22,16 @@ QString displayText(const db::Value& value, const QString& format, const platfor
 {
     switch (value.type()) {
     case db::Value::Type::Null:
-    case db::Value::Type::Blob:
-        return {};
+    case db::Value::Type::Blob: return {};
     case db::Value::Type::Integer:
         if (format.isEmpty())
             return QString::number(value.toInteger());
         return formatFloat(value.toDouble(), format, settings);
-    case db::Value::Type::Float:
-        return formatFloat(value.toDouble(), format, settings);
+    case db::Value::Type::Float: return formatFloat(value.toDouble(), format, settings);
     case db::Value::Type::DateTime:
         return settings.formatDateTime(format.isEmpty() ? QStringLiteral("c") : format,
                                        value.toDateTime().toQDateTime());
-    case db::Value::Type::Text:
-        return value.toString();
+    case db::Value::Type::Text: return value.toString();
     }
     return {};
 }

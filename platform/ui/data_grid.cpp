@@ -22,8 +22,8 @@ public:
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
     {
         // The open editor's text goes into the row first; text the field refuses keeps the cell.
-        if (index.isValid() && index != currentIndex() && !grid_->syncing_ &&
-            (!grid_->commitEditor() || !grid_->moveQueryTo(index.row())))
+        if (index.isValid() && index != currentIndex() && !grid_->syncing_
+            && (!grid_->commitEditor() || !grid_->moveQueryTo(index.row())))
             return;
         QItemSelectionModel::setCurrentIndex(index, command);
     }
@@ -104,7 +104,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
     verticalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::refreshColumns);
-    ui::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+    ui::connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
 DataGrid::~DataGrid() = default;

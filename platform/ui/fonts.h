@@ -15,11 +15,26 @@ QFont layoutFont(const QString& family, int pointSize, bool bold = false);
 
 // The layouts' standard colours.
 namespace colors {
-inline QColor navy() { return QColor(0x00, 0x00, 0x80); }
-inline QColor white() { return QColor(0xFF, 0xFF, 0xFF); }
-inline QColor black() { return QColor(0x00, 0x00, 0x00); }
-inline QColor buttonFace() { return QColor(0xF0, 0xF0, 0xF0); } // the face colour of buttons
-inline QColor grayText() { return QColor(0x6D, 0x6D, 0x6D); }   // text of disabled controls
+inline QColor navy()
+{
+    return QColor(0x00, 0x00, 0x80);
+}
+inline QColor white()
+{
+    return QColor(0xFF, 0xFF, 0xFF);
+}
+inline QColor black()
+{
+    return QColor(0x00, 0x00, 0x00);
+}
+inline QColor buttonFace()
+{
+    return QColor(0xF0, 0xF0, 0xF0);
+} // the face colour of buttons
+inline QColor grayText()
+{
+    return QColor(0x6D, 0x6D, 0x6D);
+} // text of disabled controls
 } // namespace colors
 
 } // namespace ui

@@ -10,12 +10,11 @@ struct GridColumn {
     GridColumn(QString fieldName_, QString title_ = {}, int width_ = -1, bool readOnly_ = false, bool visible_ = true)
         : fieldName(std::move(fieldName_)), title(std::move(title_)), width(width_), readOnly(readOnly_),
           visible(visible_)
-    {
-    }
+    {}
 
     QString fieldName;
-    QString title;        // empty: the field's display name
-    int width = -1;       // pixels; -1: the grid's default
+    QString title;  // empty: the field's display name
+    int width = -1; // pixels; -1: the grid's default
     bool readOnly = false;
     bool visible = true;
 };

@@ -24,8 +24,7 @@ Seam& seam()
 
 int activeLanguage()
 {
-    return ModuleApplication::exists() ? ModuleApplication::instance().translation().activeLanguage()
-                                       : int(Portuguese);
+    return ModuleApplication::exists() ? ModuleApplication::instance().translation().activeLanguage() : int(Portuguese);
 }
 
 QMessageBox::Icon iconOf(MessageKind kind)
@@ -60,8 +59,8 @@ MessageButton closeAnswer(const std::vector<MessageButton>& buttons)
     return buttons.empty() ? MessageButton::Ok : buttons.back();
 }
 
-MessageButton show(MessageKind kind, const QString& text, std::vector<MessageButton> buttons,
-                   const QString& caption, QWidget* parent)
+MessageButton show(MessageKind kind, const QString& text, std::vector<MessageButton> buttons, const QString& caption,
+                   QWidget* parent)
 {
     if (buttons.empty())
         buttons.push_back(MessageButton::Ok);
@@ -111,8 +110,8 @@ void MessageBox::information(const QString& text, QWidget* parent)
 
 bool MessageBox::confirm(const QString& text, QWidget* parent)
 {
-    return show(MessageKind::Confirmation, text, {MessageButton::Yes, MessageButton::No}, {}, parent) ==
-           MessageButton::Yes;
+    return show(MessageKind::Confirmation, text, {MessageButton::Yes, MessageButton::No}, {}, parent)
+           == MessageButton::Yes;
 }
 
 MessageButton MessageBox::ask(MessageKind kind, const QString& text, std::initializer_list<MessageButton> buttons,

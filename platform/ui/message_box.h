@@ -18,8 +18,8 @@ struct MessageRecord {
     MessageKind kind;
     QString text;
     MessageButton answer;
-    QString caption;                     // as shown (the kind's standard caption unless given)
-    std::vector<MessageButton> buttons;  // as offered, in order
+    QString caption;                    // as shown (the kind's standard caption unless given)
+    std::vector<MessageButton> buttons; // as offered, in order
 };
 
 class MessageBox {

@@ -33,7 +33,8 @@ platform::Error invalidValue(const QString& text, const char* what)
 
 } // namespace
 
-QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent)
+{}
 
 void QueryModel::setQuery(db::Query* query)
 {
@@ -143,8 +144,8 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return row < 0 ? QString() : displayText(query_->valueAt(row, f->index()), f->type());
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment((isNumeric(f->type()) ? Qt::AlignRight : Qt::AlignLeft) |
-                                                 Qt::AlignVCenter));
+        return QVariant::fromValue(
+            Qt::Alignment((isNumeric(f->type()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default: return {};
     }
 }
@@ -308,9 +309,10 @@ db::Value QueryModel::parseText(const QString& text, db::FieldType type)
         return db::Value(std::int64_t(v));
     }
     case db::FieldType::DateTime: {
-        const QString dateFormat = QStringLiteral("dd") + fmt.dateSeparator + QStringLiteral("MM") +
-                                   fmt.dateSeparator + QStringLiteral("yyyy");
-        for (const QString& f : {dateFormat, dateFormat + QStringLiteral(" HH:mm:ss"), dateFormat + QStringLiteral(" HH:mm")}) {
+        const QString dateFormat = QStringLiteral("dd") + fmt.dateSeparator + QStringLiteral("MM") + fmt.dateSeparator
+                                   + QStringLiteral("yyyy");
+        for (const QString& f :
+             {dateFormat, dateFormat + QStringLiteral(" HH:mm:ss"), dateFormat + QStringLiteral(" HH:mm")}) {
             QString withTimeSeparator = f;
             withTimeSeparator.replace(QLatin1Char(':'), fmt.timeSeparator);
             const QDateTime d = QDateTime::fromString(t, withTimeSeparator);

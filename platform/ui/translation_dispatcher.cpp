@@ -22,8 +22,7 @@ void TranslationDispatcher::setActiveLanguage(int language)
     emit languageChanged(language);
 }
 
-QMetaObject::Connection TranslationDispatcher::subscribe(const QObject* context,
-                                                         std::function<void(int)> retranslate)
+QMetaObject::Connection TranslationDispatcher::subscribe(const QObject* context, std::function<void(int)> retranslate)
 {
     retranslate(active_);
     return connect(this, &TranslationDispatcher::languageChanged, context, std::move(retranslate));

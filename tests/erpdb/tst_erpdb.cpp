@@ -8,10 +8,10 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,7 +56,8 @@ public:
                                                  sqlite3_column_bytes(s, i)));
                     break;
                 case SQLITE_BLOB:
-                    row.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+                    row.append(
+                        QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
                     break;
                 default: row.append(QVariant()); break;
                 }
@@ -91,7 +92,8 @@ public:
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'KORVO_ROLE' ORDER BY name"));
         for (const QVariantList& t : tables) {
             hash.addData(t.first().toString().toUtf8());
-            for (const QVariantList& r : rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t.first().toString())))
+            for (const QVariantList& r :
+                 rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t.first().toString())))
                 for (const QVariant& v : r)
                     hash.addData(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8() + '|');
         }
@@ -133,7 +135,8 @@ class TestErpDb : public QObject {
     // A path of its own for the current data row.
     QString tagged(const QString& pattern) const
     {
-        return path(pattern.arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        return path(
+            pattern.arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
     }
 
 private slots:
@@ -156,31 +159,34 @@ private slots:
         QTest::newRow("company") << "EMPRESA" << l("CODIGO_EMPRESA NUMBER,RAZAO_SOCIAL VARCHAR2,LOGOTIPO BLOB") << 0;
         QTest::newRow("logins") << "USUARIO_EMPRESA" << l("USUARIO VARCHAR2,CODIGO_EMPRESA NUMBER") << 0;
         QTest::newRow("warehouse") << "ALMOXARIFADO"
-                                   << l("CODIGO_ALMOXARIFADO NUMBER,NOME VARCHAR2,CODIGO_EMPRESA NUMBER,ATIVO NUMBER") << 0;
+                                   << l("CODIGO_ALMOXARIFADO NUMBER,NOME VARCHAR2,CODIGO_EMPRESA NUMBER,ATIVO NUMBER")
+                                   << 0;
         QTest::newRow("line") << "LINHA" << l("CODIGO_LINHA VARCHAR2,DESCRICAO VARCHAR2,SEQUENCIAL_LINHA NUMBER") << 0;
         QTest::newRow("product") << "PRODUTO"
                                  << l("SEQUENCIAL_PRODUTO NUMBER,CODIGO_PRODUTO VARCHAR2,DESCRICAO VARCHAR2,"
                                       "SEQUENCIAL_LINHA NUMBER,TIPO_CLASSIFICACAO VARCHAR2")
                                  << 0;
-        QTest::newRow("label") << "ETIQUETA"
-                               << l("SEQUENCIAL_ETIQUETA NUMBER,SEQUENCIAL_PRODUTO NUMBER,CODIGO_ALMOXARIFADO NUMBER,"
-                                    "PESO NUMBER,DATA_PRODUCAO DATE,DATA_VALIDADE DATE,CANCELADO NUMBER,EXPEDIDO NUMBER,"
-                                    "TIPO VARCHAR2,LIBERADO_SAIDA NUMBER")
-                               << 0;
+        QTest::newRow("label")
+            << "ETIQUETA"
+            << l("SEQUENCIAL_ETIQUETA NUMBER,SEQUENCIAL_PRODUTO NUMBER,CODIGO_ALMOXARIFADO NUMBER,"
+                 "PESO NUMBER,DATA_PRODUCAO DATE,DATA_VALIDADE DATE,CANCELADO NUMBER,EXPEDIDO NUMBER,"
+                 "TIPO VARCHAR2,LIBERADO_SAIDA NUMBER")
+            << 0;
         QTest::newRow("label view") << "V_POSICAO_ETIQUETA"
                                     << l("SEQUENCIAL_LINHA NUMBER,SEQUENCIAL_PRODUTO NUMBER,CODIGO_PRODUTO VARCHAR2,"
                                          "DESCRICAO_PRODUTO VARCHAR2,PESO NUMBER,DATA_PRODUCAO DATE,DATA_VALIDADE DATE,"
                                          "CODIGO_ALMOXARIFADO NUMBER,CANCELADO NUMBER,EXPEDIDO NUMBER,"
                                          "TIPO_CLASSIFICACAO VARCHAR2,TIPO VARCHAR2,LIBERADO_SAIDA NUMBER")
                                     << -1;
-        QTest::newRow("brackets") << "PARAM_REL_IDADE_ESTOQUE"
-                                  << l("NUMERO_COLUNA NUMBER,DESCRICAO VARCHAR2,VALOR_INICIAL NUMBER,VALOR_FINAL NUMBER") << 0;
+        QTest::newRow("brackets")
+            << "PARAM_REL_IDADE_ESTOQUE"
+            << l("NUMERO_COLUNA NUMBER,DESCRICAO VARCHAR2,VALOR_INICIAL NUMBER,VALOR_FINAL NUMBER") << 0;
         QTest::newRow("inconsistencies") << "INCONSISTENCIA_CONTABILIZACAO"
                                          << l("CODIGO_EMPRESA NUMBER,DATA DATE,CHAVE VARCHAR2,ESPECIE VARCHAR2,"
                                               "DOCUMENTO VARCHAR2,DESCRICAO_ERRO VARCHAR2")
                                          << 0;
-        QTest::newRow("pending inconsistencies") << "INCONSISTENCIA_PENDENTE"
-                                                 << l("CODIGO_EMPRESA NUMBER,DATA DATE,DESCRICAO_ERRO VARCHAR2") << 0;
+        QTest::newRow("pending inconsistencies")
+            << "INCONSISTENCIA_PENDENTE" << l("CODIGO_EMPRESA NUMBER,DATA DATE,DESCRICAO_ERRO VARCHAR2") << 0;
         QTest::newRow("error messages") << "ERRO_MENSAGEM" << l("CODIGO VARCHAR2,MENSAGEM VARCHAR2") << 0;
         QTest::newRow("role") << "KORVO_ROLE" << l("ROLE_NAME VARCHAR2,SALT VARCHAR2,PASSWORD_HASH VARCHAR2") << 1;
     }
@@ -196,7 +202,8 @@ private slots:
         for (const QString& c : columns) {
             const QString name = c.section(QLatin1Char(' '), 0, 0);
             const QString type = c.section(QLatin1Char(' '), 1, 1);
-            QVERIFY2(declared.contains(name), qPrintable(object + QLatin1Char('.') + name + QStringLiteral(" is missing")));
+            QVERIFY2(declared.contains(name),
+                     qPrintable(object + QLatin1Char('.') + name + QStringLiteral(" is missing")));
             QCOMPARE(declared.value(name).section(QLatin1Char('('), 0, 0), type);
         }
         if (rows >= 0)
@@ -266,15 +273,17 @@ private slots:
     {
         const QString other = path(QStringLiteral("role-other.db"));
         erpdb::createDatabase(other, password);
-        const auto first = Inspect(emptyDb_).rows(QStringLiteral("SELECT ROLE_NAME, SALT, PASSWORD_HASH FROM KORVO_ROLE"));
+        const auto first =
+            Inspect(emptyDb_).rows(QStringLiteral("SELECT ROLE_NAME, SALT, PASSWORD_HASH FROM KORVO_ROLE"));
         const auto second = Inspect(other).rows(QStringLiteral("SELECT SALT, PASSWORD_HASH FROM KORVO_ROLE"));
         QCOMPARE(first.size(), 1);
         QCOMPARE(first[0][0].toString(), QStringLiteral("KORVO_USER"));
         const QString salt = first[0][1].toString();
         const QString hash = first[0][2].toString();
         QVERIFY(salt.size() >= 16);
-        QCOMPARE(hash, QString::fromLatin1(QCryptographicHash::hash(salt.toUtf8() + password.toUtf8(),
-                                                                    QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(hash,
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(salt.toUtf8() + password.toUtf8(), QCryptographicHash::Sha256).toHex()));
         QVERIFY(salt != second[0][0].toString()); // a new salt for every database
         QVERIFY(hash != second[0][1].toString());
         QVERIFY(!readAll(emptyDb_).contains(password.toUtf8()));
@@ -288,8 +297,8 @@ private slots:
     {
         const auto connection = db::openSqlite(emptyDb_);
         const QString sql = QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY :senha");
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 connection->execute(sql, {{QStringLiteral("senha"), db::Value(QStringLiteral("errada"))}}));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, connection->execute(sql, {{QStringLiteral("senha"), db::Value(QStringLiteral("errada"))}}));
         connection->execute(sql, {{QStringLiteral("senha"), db::Value(password)}});
     }
 
@@ -323,16 +332,16 @@ private slots:
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder).constData(),
-                                  IN_ATTRIB | IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE) >= 0);
+                                  IN_ATTRIB | IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE)
+                >= 0);
         {
             QSettings settings(folder + QStringLiteral("/est04.ini"), QSettings::IniFormat);
             settings.setValue(QStringLiteral("connection/server"), QStringLiteral("plant.db"));
             settings.sync(); // a file that exists already, readable by all
-            QVERIFY(QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                                   | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(settings.fileName(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
             char drain[4096];
-            while (::read(watch, drain, sizeof drain) > 0) {
-            }
+            while (::read(watch, drain, sizeof drain) > 0) {}
             erpdb::rolePasswordFromConfig(settings);
         }
         QStringList events;
@@ -343,19 +352,22 @@ private slots:
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
                 const QString name = e->len ? QString::fromLocal8Bit(e->name) : QString();
                 if (name == QLatin1String("est04.ini"))
-                    events << ((e->mask & IN_ATTRIB) ? QStringLiteral("attrib")
+                    events << ((e->mask & IN_ATTRIB)     ? QStringLiteral("attrib")
                                : (e->mask & IN_MOVED_TO) ? QStringLiteral("moved")
-                               : (e->mask & IN_CREATE) ? QStringLiteral("create")
-                                                        : QStringLiteral("written"));
+                               : (e->mask & IN_CREATE)   ? QStringLiteral("create")
+                                                         : QStringLiteral("written"));
                 at += qsizetype(sizeof(inotify_event) + e->len);
             }
         }
         ::close(watch);
-        const qsizetype arrived = std::max(events.lastIndexOf(QStringLiteral("moved")), events.lastIndexOf(QStringLiteral("written")));
+        const qsizetype arrived =
+            std::max(events.lastIndexOf(QStringLiteral("moved")), events.lastIndexOf(QStringLiteral("written")));
         QVERIFY2(arrived >= 0, qPrintable(events.join(u',')));
-        QVERIFY2(!events.mid(events.indexOf(QStringLiteral("moved")) >= 0 ? events.indexOf(QStringLiteral("moved")) : arrived)
-                      .contains(QStringLiteral("attrib")),
-                 qPrintable(events.join(u',')));
+        QVERIFY2(
+            !events
+                 .mid(events.indexOf(QStringLiteral("moved")) >= 0 ? events.indexOf(QStringLiteral("moved")) : arrived)
+                 .contains(QStringLiteral("attrib")),
+            qPrintable(events.join(u',')));
         QCOMPARE(QFile::permissions(folder + QStringLiteral("/est04.ini"))
                      & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
@@ -381,7 +393,8 @@ private slots:
     {
         const QString config = path(QStringLiteral("kill-config"));
         const QString file = path(QStringLiteral("killed.db"));
-        const QStringList args{QStringLiteral("demo-db"), file, QStringLiteral("--labels"), QStringLiteral("20000"),
+        const QStringList args{QStringLiteral("demo-db"),   file,
+                               QStringLiteral("--labels"),  QStringLiteral("20000"),
                                QStringLiteral("--shipped"), QStringLiteral("20000")};
         QElapsedTimer clock;
         clock.start();
@@ -390,8 +403,8 @@ private slots:
         const auto complete = [&] {
             Inspect db(file);
             return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok")
-                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM ETIQUETA WHERE EXPEDIDO = 1")).toInt() == 20000
-                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO_ROLE")).toInt() == 1;
+                   && db.scalar(QStringLiteral("SELECT COUNT(*) FROM ETIQUETA WHERE EXPEDIDO = 1")).toInt() == 20000
+                   && db.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVO_ROLE")).toInt() == 1;
         };
         QVERIFY(complete());
         for (int attempt = 0; attempt < 10; ++attempt) {
@@ -432,26 +445,33 @@ private slots:
         const QString today = QString::number(demoToday);
         const auto row = [](const char* name, const QString& sql) { QTest::newRow(name) << sql; };
         row("labels in stock", QStringLiteral("SELECT COUNT(*) = 3000 ") + stock + QStringLiteral("1"));
-        row("shipped history", QStringLiteral("SELECT COUNT(*) = 12000 FROM ETIQUETA WHERE EXPEDIDO = 1 AND CANCELADO = 0"));
+        row("shipped history",
+            QStringLiteral("SELECT COUNT(*) = 12000 FROM ETIQUETA WHERE EXPEDIDO = 1 AND CANCELADO = 0"));
         row("cancelled labels", QStringLiteral("SELECT COUNT(*) > 0 FROM ETIQUETA WHERE CANCELADO = 1"));
         row("four classifications in stock", QStringLiteral("SELECT COUNT(DISTINCT TIPO_CLASSIFICACAO) = 4 ") + stock
                                                  + QStringLiteral("TIPO_CLASSIFICACAO IN ('CCO','CSO','MIU','SUB')"));
-        row("stock in every company", QStringLiteral("SELECT COUNT(DISTINCT A.CODIGO_EMPRESA) = (SELECT COUNT(*) FROM EMPRESA) "
-                                                     "FROM ETIQUETA E JOIN ALMOXARIFADO A USING (CODIGO_ALMOXARIFADO) "
-                                                     "WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0"));
-        row("expired in stock", QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_VALIDADE < ") + today);
+        row("stock in every company",
+            QStringLiteral("SELECT COUNT(DISTINCT A.CODIGO_EMPRESA) = (SELECT COUNT(*) FROM EMPRESA) "
+                           "FROM ETIQUETA E JOIN ALMOXARIFADO A USING (CODIGO_ALMOXARIFADO) "
+                           "WHERE E.CANCELADO = 0 AND E.EXPEDIDO = 0"));
+        row("expired in stock",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_VALIDADE < ") + today);
         row("expiring within five days", QStringLiteral("SELECT COUNT(*) > 0 ") + stock
                                              + QStringLiteral("DATA_VALIDADE BETWEEN %1 AND %1 + 5").arg(today));
-        row("expiring at today's midnight", QStringLiteral("SELECT COUNT(*) > 0 ") + stock
-                                                + QStringLiteral("DATA_VALIDADE = ") + today);
-        row("produced today", QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_PRODUCAO >= ") + today);
-        row("older than 65 days", QStringLiteral("SELECT COUNT(*) > 0 ") + stock
-                                      + QStringLiteral("DATA_PRODUCAO < %1 - 65").arg(today));
-        row("nothing produced after now", QStringLiteral("SELECT MAX(DATA_PRODUCAO) <= %1 + 14.5 / 24 FROM ETIQUETA").arg(today));
+        row("expiring at today's midnight",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_VALIDADE = ") + today);
+        row("produced today",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_PRODUCAO >= ") + today);
+        row("older than 65 days",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("DATA_PRODUCAO < %1 - 65").arg(today));
+        row("nothing produced after now",
+            QStringLiteral("SELECT MAX(DATA_PRODUCAO) <= %1 + 14.5 / 24 FROM ETIQUETA").arg(today));
         row("dates with a time of day", QStringLiteral("SELECT COUNT(*) > 0 ") + stock
                                             + QStringLiteral("DATA_PRODUCAO <> CAST(DATA_PRODUCAO AS INTEGER)"));
-        row("TIPO G blocked", QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("TIPO = 'G' AND LIBERADO_SAIDA = 0"));
-        row("TIPO G released", QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("TIPO = 'G' AND LIBERADO_SAIDA = 1"));
+        row("TIPO G blocked",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("TIPO = 'G' AND LIBERADO_SAIDA = 0"));
+        row("TIPO G released",
+            QStringLiteral("SELECT COUNT(*) > 0 ") + stock + QStringLiteral("TIPO = 'G' AND LIBERADO_SAIDA = 1"));
         row("weights in kg with three decimals",
             QStringLiteral("SELECT COUNT(*) = 0 FROM ETIQUETA WHERE PESO IS NULL OR PESO <= 0 "
                            "OR ABS(PESO * 1000 - ROUND(PESO * 1000)) > 1e-6"));
@@ -462,8 +482,9 @@ private slots:
         row("every product has its line", QStringLiteral("SELECT COUNT(*) = 0 FROM PRODUTO P LEFT JOIN LINHA L "
                                                          "USING (SEQUENCIAL_LINHA) WHERE L.SEQUENCIAL_LINHA IS NULL"));
         row("about a hundred products", QStringLiteral("SELECT COUNT(*) BETWEEN 90 AND 110 FROM PRODUTO"));
-        row("codes of digits", QStringLiteral("SELECT (SELECT COUNT(*) FROM PRODUTO WHERE CODIGO_PRODUTO GLOB '*[^0-9]*') + "
-                                              "(SELECT COUNT(*) FROM LINHA WHERE CODIGO_LINHA GLOB '*[^0-9]*') = 0"));
+        row("codes of digits",
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM PRODUTO WHERE CODIGO_PRODUTO GLOB '*[^0-9]*') + "
+                           "(SELECT COUNT(*) FROM LINHA WHERE CODIGO_LINHA GLOB '*[^0-9]*') = 0"));
         row("warehouses active and inactive", QStringLiteral("SELECT COUNT(DISTINCT ATIVO) = 2 FROM ALMOXARIFADO"));
         row("company code above 99", QStringLiteral("SELECT COUNT(*) > 0 FROM EMPRESA WHERE CODIGO_EMPRESA > 99"));
         row("KORVO may use some companies, not all",
@@ -535,7 +556,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("init-db") << QStringList{QStringLiteral("init-db")};
-        QTest::newRow("demo-db") << QStringList{QStringLiteral("demo-db"), QStringLiteral("--labels"), QStringLiteral("10")};
+        QTest::newRow("demo-db") << QStringList{QStringLiteral("demo-db"), QStringLiteral("--labels"),
+                                                QStringLiteral("10")};
     }
 
     void toolRefusesAnExistingFile()
@@ -559,7 +581,8 @@ private slots:
         QCOMPARE(runTool({QStringLiteral("init-db"), empty}, config).first, 0);
         QCOMPARE(runTool({QStringLiteral("demo-db"), demo, QStringLiteral("--labels"), QStringLiteral("50"),
                           QStringLiteral("--shipped=100"), QStringLiteral("--seed"), QStringLiteral("9")},
-                         config).first,
+                         config)
+                     .first,
                  0);
         QSettings settings(config + QStringLiteral("/korvo/est04.ini"), QSettings::IniFormat);
         const QString configured = settings.value(QStringLiteral("connection/rolePassword")).toString();
@@ -571,7 +594,8 @@ private slots:
         QCOMPARE(Inspect(demo).scalar(QStringLiteral("SELECT COUNT(*) FROM ETIQUETA WHERE EXPEDIDO = 1")).toInt(), 100);
 
         const QString bad = path(QStringLiteral("tool-bad.db"));
-        const auto [code, err] = runTool({QStringLiteral("demo-db"), bad, QStringLiteral("--labels"), QStringLiteral("many")}, config);
+        const auto [code, err] =
+            runTool({QStringLiteral("demo-db"), bad, QStringLiteral("--labels"), QStringLiteral("many")}, config);
         QCOMPARE(code, 2);
         QVERIFY2(err.contains(QLatin1String("--labels")), qPrintable(err));
         QVERIFY(!QFile::exists(bad));

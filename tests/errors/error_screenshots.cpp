@@ -24,8 +24,8 @@ bool saveScreen(QWidget& window, const QString& file)
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     QTest::qWait(300);
-    return window.screen()->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(),
-                                       window.frameGeometry().height())
+    return window.screen()
+        ->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(), window.frameGeometry().height())
         .save(file);
 }
 
@@ -72,18 +72,19 @@ int main(int argc, char** argv)
     raise(QStringLiteral("UNIQUE constraint failed: PARAM_REL_IDADE_ESTOQUE.NUMERO_COLUNA"));
 
     bool listSaved = false;
-    modal::whenShown<TF_ProcessarContabilizacaoInconsistencia>(&scope, [&](TF_ProcessarContabilizacaoInconsistencia& w) {
-        listSaved = saveScreen(w, listPng);
-        if (!pdf.isEmpty()) {
-            w.setPrintDialogHandler([&](QPrintDialog& dialog) {
-                dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-                dialog.printer()->setOutputFileName(pdf);
-                return true;
-            });
-            QTest::mouseClick(w.B_Imprime, Qt::LeftButton);
-        }
-        QTest::mouseClick(w.B_Sair, Qt::LeftButton);
-    });
+    modal::whenShown<TF_ProcessarContabilizacaoInconsistencia>(
+        &scope, [&](TF_ProcessarContabilizacaoInconsistencia& w) {
+            listSaved = saveScreen(w, listPng);
+            if (!pdf.isEmpty()) {
+                w.setPrintDialogHandler([&](QPrintDialog& dialog) {
+                    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+                    dialog.printer()->setOutputFileName(pdf);
+                    return true;
+                });
+                QTest::mouseClick(w.B_Imprime, Qt::LeftButton);
+            }
+            QTest::mouseClick(w.B_Sair, Qt::LeftButton);
+        });
     raise(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado pela contabilização on-line"));
 
     host::Module::current().libExit();

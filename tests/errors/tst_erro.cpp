@@ -45,7 +45,8 @@ struct Seen {
 void readAndClickOk(QObject* context, Seen& seen, bool* shown = nullptr)
 {
     modal::whenShown<TF_Erro>(
-        context, [&seen](TF_Erro& w) {
+        context,
+        [&seen](TF_Erro& w) {
             seen = {w.textoMemo(), w.sMensagemTecnica};
             QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
         },
@@ -56,7 +57,8 @@ void readAndClickOk(QObject* context, Seen& seen, bool* shown = nullptr)
 void readAndPressEnter(QObject* context, QString& text, bool* shown)
 {
     modal::whenShown<QMessageBox>(
-        context, [&text](QMessageBox& box) {
+        context,
+        [&text](QMessageBox& box) {
             text = box.text();
             QTest::keyClick(&box, Qt::Key_Return);
         },
@@ -99,12 +101,16 @@ class TestErro : public QObject {
     {
         if (rows == 0)
             return;
-        db_->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                 "INSERT INTO INCONSISTENCIA_PENDENTE SELECT 1, 46000 + i, 'CH' || i, 'NF', 'DOC-' || i, "
-                                 "'Conta contábil não informada para o documento ' || i FROM n")
-                      .arg(rows));
+        db_->exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO INCONSISTENCIA_PENDENTE SELECT 1, 46000 + i, 'CH' || i, 'NF', 'DOC-' || i, "
+                           "'Conta contábil não informada para o documento ' || i FROM n")
+                .arg(rows));
     }
-    int rowsOf(const char* table) { return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toInt(); }
+    int rowsOf(const char* table)
+    {
+        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toInt();
+    }
 
 private slots:
     void initTestCase()
@@ -156,8 +162,9 @@ private slots:
         QObject scope; // ends the answering of modal windows with the test
         // A hundred companies; the statement fails on the last one only, which the dialog does not
         // read until a click on a title orders the rows (and so reads them all).
-        db_->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-                                 "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT i, 'EMPRESA ' || i FROM n"));
+        db_->exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                           "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT i, 'EMPRESA ' || i FROM n"));
         const QString sql = QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVO_FIS.EMPRESA "
                                            "WHERE TO_NUMBER(DECODE(CODIGO_EMPRESA, 100, 'x', '1')) = 1");
         Seen seen;
@@ -231,7 +238,8 @@ private slots:
         Seen second;
         bool shown = false;
         modal::whenShown<TF_Erro>(
-            &scope, [&](TF_Erro& w) {
+            &scope,
+            [&](TF_Erro& w) {
                 second = {w.textoMemo(), w.sMensagemTecnica};
                 QVERIFY(QTest::qWaitForWindowActive(&w));
                 QCOMPARE(QApplication::focusWidget(), w.Memo1);
@@ -251,11 +259,12 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("memo"); // as the memo gives it, line breaks as CR LF
         QTest::newRow("engine error") << QStringLiteral("no such column: X")
-                                      << QString::fromUtf8("O banco de dados não tem um campo de que o sistema precisa. "
-                                                           "Verifique se o banco de dados foi atualizado para esta "
-                                                           "versão do sistema ou procure o suporte.");
-        QTest::newRow("message of two lines") << QStringLiteral("ORA-20999: duas linhas")
-                                              << QStringLiteral("Primeira linha\r\nSegunda linha");
+                                      << QString::fromUtf8(
+                                             "O banco de dados não tem um campo de que o sistema precisa. "
+                                             "Verifique se o banco de dados foi atualizado para esta "
+                                             "versão do sistema ou procure o suporte.");
+        QTest::newRow("message of two lines")
+            << QStringLiteral("ORA-20999: duas linhas") << QStringLiteral("Primeira linha\r\nSegunda linha");
         QTest::newRow("message function gives null") << QString() << QString();
     }
     void copyPutsTheFiveLinesOnTheClipboard()
@@ -263,11 +272,13 @@ private slots:
         QObject scope; // ends the answering of modal windows with the test
         QFETCH(QString, raw);
         QFETCH(QString, memo);
-        db_->exec(QStringLiteral("INSERT INTO ERRO_MENSAGEM VALUES ('ORA-20999', 'Primeira linha' || char(10) || 'Segunda linha')"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO ERRO_MENSAGEM VALUES ('ORA-20999', 'Primeira linha' || char(10) || 'Segunda linha')"));
         QApplication::clipboard()->clear();
         bool shown = false;
         modal::whenShown<TF_Erro>(
-            &scope, [&](TF_Erro& w) {
+            &scope,
+            [&](TF_Erro& w) {
                 // The memo's menu, by the context-menu event a right click makes, then its item by
                 // a click.
                 const QPoint at(20, 10);
@@ -293,7 +304,8 @@ private slots:
         QTest::addColumn<int>("pending");
         QTest::addColumn<bool>("inconsistencies"); // the inconsistency window shows
         QTest::addColumn<bool>("errorWindow");     // the error window shows
-        const QString marked = QStringLiteral("ORA-20100: lançamento recusado CTB_ONLINE conta 3.1.01 sem centro de custo");
+        const QString marked =
+            QStringLiteral("ORA-20100: lançamento recusado CTB_ONLINE conta 3.1.01 sem centro de custo");
         QTest::newRow("marker in the middle") << marked << 3 << true << false;
         QTest::newRow("marker in lower case") << QStringLiteral("ORA-20100: recusado ctb_online") << 3 << false << true;
         QTest::newRow("no inconsistency rows") << marked << 0 << false << false;
@@ -311,15 +323,16 @@ private slots:
         QString footer;
         int rows = -1;
         if (inconsistencies) {
-            modal::whenShown<TF_ProcessarContabilizacaoInconsistencia>(&scope, [&](TF_ProcessarContabilizacaoInconsistencia& w) {
-                rows = w.cxGrid1DBTableView1->model()->rowCount();
-                footer = w.cxGrid1DBTableView1Footer->text();
-                // Escape closes it from the grid (a shortcut of the window: it needs the window active).
-                if (QTest::qWaitForWindowActive(&w))
-                    QTest::keyClick(w.cxGrid1DBTableView1, Qt::Key_Escape);
-                if (w.isVisible())
-                    w.close();
-            });
+            modal::whenShown<TF_ProcessarContabilizacaoInconsistencia>(
+                &scope, [&](TF_ProcessarContabilizacaoInconsistencia& w) {
+                    rows = w.cxGrid1DBTableView1->model()->rowCount();
+                    footer = w.cxGrid1DBTableView1Footer->text();
+                    // Escape closes it from the grid (a shortcut of the window: it needs the window active).
+                    if (QTest::qWaitForWindowActive(&w))
+                        QTest::keyClick(w.cxGrid1DBTableView1, Qt::Key_Escape);
+                    if (w.isVisible())
+                        w.close();
+                });
         }
         Seen seen;
         if (errorWindow)
@@ -381,7 +394,8 @@ private slots:
         raise(QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
         QVERIFY(boxShown);
         QCOMPARE(errorShows.count(), 0);
-        QVERIFY2(shown.startsWith(QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA\n\n")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA\n\n")),
+                 qPrintable(shown));
         QCOMPARE(F_Erro()->sMensagemTecnica, QStringLiteral("UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
     }
 };

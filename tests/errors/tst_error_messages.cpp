@@ -51,82 +51,74 @@ private slots:
         QTest::addColumn<QString>("raw");     // a part of the engine's text
         QTest::addColumn<QString>("message"); // the start of the ERP's message
 
-        QTest::newRow("unique violation")
-            << Provocation([](TestDatabase& t) {
-                   run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
-                   run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'B')"));
-               })
-            << QStringLiteral("UNIQUE constraint failed") << QString::fromUtf8("Registro já cadastrado");
-        QTest::newRow("not null")
-            << Provocation([](TestDatabase& t) {
-                   run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, NULL)"));
-               })
-            << QStringLiteral("NOT NULL constraint failed") << QString::fromUtf8("Campo obrigatório não preenchido");
-        QTest::newRow("check")
-            << Provocation([](TestDatabase& t) {
-                   t.exec(QStringLiteral("CREATE TABLE FAIXA (DIAS NUMBER CHECK (DIAS >= 0))"));
-                   run(t, QStringLiteral("INSERT INTO FAIXA VALUES (-1)"));
-               })
-            << QStringLiteral("CHECK constraint failed") << QString::fromUtf8("Valor não permitido");
-        QTest::newRow("foreign key")
-            << Provocation([](TestDatabase& t) {
-                   t.exec(QStringLiteral("PRAGMA foreign_keys = ON; CREATE TABLE DEPOSITO (CODIGO_EMPRESA NUMBER "
-                                         "REFERENCES EMPRESA (CODIGO_EMPRESA))"));
-                   run(t, QStringLiteral("INSERT INTO DEPOSITO VALUES (99)"));
-               })
-            << QStringLiteral("FOREIGN KEY constraint failed")
-            << QString::fromUtf8("O registro está relacionado a outros registros");
-        QTest::newRow("invalid number")
-            << Provocation([](TestDatabase& t) { run(t, QStringLiteral("SELECT TO_NUMBER('12a') FROM DUAL")); })
-            << QStringLiteral("ORA-01722") << QString::fromUtf8("Número inválido");
-        QTest::newRow("locked by a second connection")
-            << Provocation([](TestDatabase& t) {
-                   SqliteHandle other;
-                   sqlite3_open(QFile::encodeName(t.file()).constData(), &other.db);
-                   QCOMPARE(sqlite3_exec(other.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-                   sqlite3_busy_timeout(t.handle(), 0); // fail at once instead of waiting for the lock
-                   run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
-               })
-            << QStringLiteral("database is locked") << QString::fromUtf8("O banco de dados está ocupado");
-        QTest::newRow("read-only file")
-            << Provocation([](TestDatabase& t) {
-                   // Opened read-only: the tests may run as a user whom file permissions do not stop.
-                   SqliteHandle readOnly;
-                   QCOMPARE(sqlite3_open_v2(QFile::encodeName(t.file()).constData(), &readOnly.db,
-                                            SQLITE_OPEN_READONLY, nullptr),
-                            SQLITE_OK);
-                   const auto c = db::adoptSqlite(readOnly.db);
-                   c->execute(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"), {});
-               })
-            << QStringLiteral("attempt to write a readonly database")
-            << QString::fromUtf8("O banco de dados está aberto somente para leitura");
-        QTest::newRow("disk full")
-            << Provocation([](TestDatabase& t) {
-                   const QString pages = t.scalar(QStringLiteral("PRAGMA page_count"));
-                   t.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-                   run(t, QStringLiteral("CREATE TABLE GRANDE (TEXTO VARCHAR2(4000))"));
-               })
-            << QStringLiteral("database or disk is full") << QString::fromUtf8("Não há espaço em disco");
-        QTest::newRow("missing table")
-            << Provocation([](TestDatabase& t) { run(t, QStringLiteral("SELECT * FROM KORVO.NAO_EXISTE")); })
-            << QStringLiteral("no such table") << QString::fromUtf8("O banco de dados não tem uma tabela");
-        QTest::newRow("missing column")
-            << Provocation([](TestDatabase& t) { run(t, QStringLiteral("SELECT NAO_EXISTE FROM EMPRESA")); })
-            << QStringLiteral("no such column") << QString::fromUtf8("O banco de dados não tem um campo");
-        QTest::newRow("file that is no database")
-            << Provocation([](TestDatabase& t) {
-                   const QString path = t.file() + QStringLiteral(".lixo");
-                   QFile lixo(path);
-                   QVERIFY(lixo.open(QIODevice::WriteOnly));
-                   lixo.write(QByteArray(4096, 'x'));
-                   lixo.close();
-                   const auto c = db::openSqlite(path);
-                   c->query(QStringLiteral("SELECT * FROM EMPRESA"), {});
-               })
-            << QStringLiteral("file is not a database") << QString::fromUtf8("O arquivo do banco de dados está danificado");
-        QTest::newRow("missing file")
-            << Provocation([](TestDatabase& t) { db::openSqlite(t.file() + QStringLiteral(".nao")); })
-            << QStringLiteral("Database file not found") << QString::fromUtf8("Não foi possível abrir o arquivo");
+        QTest::newRow("unique violation") << Provocation([](TestDatabase& t) {
+            run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
+            run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'B')"));
+        }) << QStringLiteral("UNIQUE constraint failed")
+                                          << QString::fromUtf8("Registro já cadastrado");
+        QTest::newRow("not null") << Provocation([](TestDatabase& t) {
+            run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, NULL)"));
+        }) << QStringLiteral("NOT NULL constraint failed")
+                                  << QString::fromUtf8("Campo obrigatório não preenchido");
+        QTest::newRow("check") << Provocation([](TestDatabase& t) {
+            t.exec(QStringLiteral("CREATE TABLE FAIXA (DIAS NUMBER CHECK (DIAS >= 0))"));
+            run(t, QStringLiteral("INSERT INTO FAIXA VALUES (-1)"));
+        }) << QStringLiteral("CHECK constraint failed")
+                               << QString::fromUtf8("Valor não permitido");
+        QTest::newRow("foreign key") << Provocation([](TestDatabase& t) {
+            t.exec(QStringLiteral("PRAGMA foreign_keys = ON; CREATE TABLE DEPOSITO (CODIGO_EMPRESA NUMBER "
+                                  "REFERENCES EMPRESA (CODIGO_EMPRESA))"));
+            run(t, QStringLiteral("INSERT INTO DEPOSITO VALUES (99)"));
+        }) << QStringLiteral("FOREIGN KEY constraint failed")
+                                     << QString::fromUtf8("O registro está relacionado a outros registros");
+        QTest::newRow("invalid number") << Provocation(
+            [](TestDatabase& t) { run(t, QStringLiteral("SELECT TO_NUMBER('12a') FROM DUAL")); })
+                                        << QStringLiteral("ORA-01722") << QString::fromUtf8("Número inválido");
+        QTest::newRow("locked by a second connection") << Provocation([](TestDatabase& t) {
+            SqliteHandle other;
+            sqlite3_open(QFile::encodeName(t.file()).constData(), &other.db);
+            QCOMPARE(sqlite3_exec(other.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_busy_timeout(t.handle(), 0); // fail at once instead of waiting for the lock
+            run(t, QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
+        }) << QStringLiteral("database is locked") << QString::fromUtf8("O banco de dados está ocupado");
+        QTest::newRow("read-only file") << Provocation([](TestDatabase& t) {
+            // Opened read-only: the tests may run as a user whom file permissions do not stop.
+            SqliteHandle readOnly;
+            QCOMPARE(
+                sqlite3_open_v2(QFile::encodeName(t.file()).constData(), &readOnly.db, SQLITE_OPEN_READONLY, nullptr),
+                SQLITE_OK);
+            const auto c = db::adoptSqlite(readOnly.db);
+            c->execute(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"), {});
+        }) << QStringLiteral("attempt to write a readonly database")
+                                        << QString::fromUtf8("O banco de dados está aberto somente para leitura");
+        QTest::newRow("disk full") << Provocation([](TestDatabase& t) {
+            const QString pages = t.scalar(QStringLiteral("PRAGMA page_count"));
+            t.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+            run(t, QStringLiteral("CREATE TABLE GRANDE (TEXTO VARCHAR2(4000))"));
+        }) << QStringLiteral("database or disk is full")
+                                   << QString::fromUtf8("Não há espaço em disco");
+        QTest::newRow("missing table") << Provocation([](TestDatabase& t) {
+            run(t, QStringLiteral("SELECT * FROM KORVO.NAO_EXISTE"));
+        }) << QStringLiteral("no such table")
+                                       << QString::fromUtf8("O banco de dados não tem uma tabela");
+        QTest::newRow("missing column") << Provocation([](TestDatabase& t) {
+            run(t, QStringLiteral("SELECT NAO_EXISTE FROM EMPRESA"));
+        }) << QStringLiteral("no such column")
+                                        << QString::fromUtf8("O banco de dados não tem um campo");
+        QTest::newRow("file that is no database") << Provocation([](TestDatabase& t) {
+            const QString path = t.file() + QStringLiteral(".lixo");
+            QFile lixo(path);
+            QVERIFY(lixo.open(QIODevice::WriteOnly));
+            lixo.write(QByteArray(4096, 'x'));
+            lixo.close();
+            const auto c = db::openSqlite(path);
+            c->query(QStringLiteral("SELECT * FROM EMPRESA"), {});
+        }) << QStringLiteral("file is not a database")
+                                                  << QString::fromUtf8("O arquivo do banco de dados está danificado");
+        QTest::newRow("missing file") << Provocation([](TestDatabase& t) {
+            db::openSqlite(t.file() + QStringLiteral(".nao"));
+        }) << QStringLiteral("Database file not found")
+                                      << QString::fromUtf8("Não foi possível abrir o arquivo");
         QTest::newRow("text that is no number")
             << Provocation([](TestDatabase&) { (void)db::Value(QStringLiteral("12a")).toDouble(); })
             << QStringLiteral("is not a valid number") << QString::fromUtf8("'12a' não é um número válido");
@@ -168,9 +160,10 @@ private slots:
             << QStringLiteral("Could not convert variant of type (Null) into type (Double)")
             << QString::fromUtf8("Código não encontrado: um valor necessário para a operação não existe no cadastro. "
                                  "Verifique os códigos informados.");
-        QTest::newRow("a message already in Portuguese")
-            << QString::fromUtf8("'2,5' não é um valor inteiro válido") << QString::fromUtf8("'2,5' não é um valor inteiro válido");
-        QTest::newRow("unknown") << QStringLiteral("Falha qualquer CTB_ONLINE") << QStringLiteral("Falha qualquer CTB_ONLINE");
+        QTest::newRow("a message already in Portuguese") << QString::fromUtf8("'2,5' não é um valor inteiro válido")
+                                                         << QString::fromUtf8("'2,5' não é um valor inteiro válido");
+        QTest::newRow("unknown") << QStringLiteral("Falha qualquer CTB_ONLINE")
+                                 << QStringLiteral("Falha qualquer CTB_ONLINE");
         QTest::newRow("empty gives null") << QString() << QString();
     }
     void knownMessagesWinAndOthersStayRaw()

@@ -51,10 +51,7 @@ class TestInconsistencia : public QObject {
                                  "'DOC-0', '%1')")
                       .arg(longDescription()));
     }
-    QString today() const
-    {
-        return platform::FormatSettings::instance().formatDate(QDate::currentDate());
-    }
+    QString today() const { return platform::FormatSettings::instance().formatDate(QDate::currentDate()); }
 
 private slots:
     void initTestCase() { savedSettings_ = platform::FormatSettings::instance(); }
@@ -65,7 +62,8 @@ private slots:
         db_ = std::make_unique<TestDatabase>();
         base_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         base_->adopt(QStringLiteral("Default"), QStringLiteral("SQLITE"), db_->handle());
-        db_->exec(QString::fromUtf8("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Frigorífico Boa Carne')"));
+        db_->exec(QString::fromUtf8(
+            "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Frigorífico Boa Carne')"));
     }
     void cleanup()
     {
@@ -94,8 +92,9 @@ private slots:
         QCOMPARE(w.cxGrid1DBTableView1Footer->text(), footer);
 
         const ui::DataGrid& grid = *w.cxGrid1DBTableView1;
-        const QStringList titles = {QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
-                                    QString::fromUtf8("Espécie"), QStringLiteral("Documento"), QString::fromUtf8("Descrição")};
+        const QStringList titles = {QStringLiteral("Empresa"),   QStringLiteral("Data"),
+                                    QStringLiteral("Chave"),     QString::fromUtf8("Espécie"),
+                                    QStringLiteral("Documento"), QString::fromUtf8("Descrição")};
         const QList<int> widths = {76, 74, 69, 126, 146};
         QCOMPARE(grid.model()->columnCount(), int(titles.size()));
         for (int c = 0; c < titles.size(); ++c) {
@@ -169,7 +168,8 @@ private slots:
         const QString text = document.getAllText(0).text();
         const QString flat = collapsed(text);
         for (const QString& expected :
-             {QString::fromUtf8("Relação Inconsistências Contabilização"), QStringLiteral("Empresa: FRIGORíFICO BOA CARNE"),
+             {QString::fromUtf8("Relação Inconsistências Contabilização"),
+              QStringLiteral("Empresa: FRIGORíFICO BOA CARNE"),
               QString::fromUtf8("Período: ") + today() + QStringLiteral(" a ") + today(),
               QStringLiteral("Empresa Data Chave"), QStringLiteral("CH2"), QStringLiteral("DOC-3"),
               QStringLiteral("Korvo - Sistemas Corporativos - RB"), QString::fromUtf8("Emissão: ") + today(),

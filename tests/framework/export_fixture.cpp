@@ -4,8 +4,7 @@ ExportFixture::ExportFixture()
     : ScratchDatabase(QStringLiteral("export.db"),
                       {QStringLiteral("CREATE TABLE PRODUTO (NOME VARCHAR2(40), PRECO NUMBER, PESO NUMBER, QTD NUMBER, "
                                       "VALIDADE DATE)")})
-{
-}
+{}
 
 db::Query& ExportFixture::query()
 {

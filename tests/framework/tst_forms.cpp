@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "framework/enter_rule.h"
-#include "framework/NumEdit.h"
 #include "framework/C_Consult_Form5.h"
+#include "framework/NumEdit.h"
+#include "framework/enter_rule.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
@@ -189,9 +189,11 @@ private slots:
             order << b->objectName();
         QLayout* bar = consult.ToolBar1->layout();
         const auto position = [&](const QString& name) { return bar->indexOf(consult.findChild<QWidget*>(name)); };
-        std::sort(order.begin(), order.end(), [&](const QString& a, const QString& b) { return position(a) < position(b); });
-        QCOMPARE(order, (QStringList{QStringLiteral("B_Sair"), QStringLiteral("B_Localiza"), QStringLiteral("b_detalhe"),
-                                     QStringLiteral("b_imprime"), QStringLiteral("b_grafico")}));
+        std::sort(order.begin(), order.end(),
+                  [&](const QString& a, const QString& b) { return position(a) < position(b); });
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("B_Sair"), QStringLiteral("B_Localiza"), QStringLiteral("b_detalhe"),
+                              QStringLiteral("b_imprime"), QStringLiteral("b_grafico")}));
         QCOMPARE(bar->indexOf(consult.ToolButton1), position(QStringLiteral("B_Sair")) + 1);
         QCOMPARE(consult.B_Sair->toolTip(), QStringLiteral("Fechar a janela"));
         QCOMPARE(consult.B_Localiza->text(), QStringLiteral("&Localizar"));
@@ -364,7 +366,8 @@ private slots:
     {
         QTest::addColumn<int>("then");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("error") << int(TF_OwnExit::Then::Throw) << QStringList{QStringLiteral("Não foi possível fechar.")};
+        QTest::newRow("error") << int(TF_OwnExit::Then::Throw)
+                               << QStringList{QStringLiteral("Não foi possível fechar.")};
         QTest::newRow("silent abort") << int(TF_OwnExit::Then::Abort) << QStringList{};
     }
     void handlerErrorsReachTheExceptionHandler()

@@ -22,7 +22,7 @@ namespace {
 class TextRecorder : public QPaintDevice {
 public:
     struct Text {
-        QPointF origin;  // baseline start, in the device's coordinates
+        QPointF origin; // baseline start, in the device's coordinates
         QString text;
         QColor colour;
     };
@@ -41,7 +41,10 @@ protected:
         case PdmHeightMM: return size_.height() * 254 / 960;
         case PdmNumColors: return INT_MAX;
         case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
         }
@@ -105,7 +108,7 @@ class TestNumEdit : public QObject {
     Q_OBJECT
     platform::FormatSettings savedSettings_;
     std::unique_ptr<ui::ModuleApplication> application_;
-    QStringList errors_;  // what reached the module's exception handler
+    QStringList errors_; // what reached the module's exception handler
 
     std::unique_ptr<QWidget> window_;
     TNumEdit* a_ = nullptr;
@@ -126,9 +129,7 @@ private slots:
         platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
         platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
         application_ = std::make_unique<ui::ModuleApplication>();
-        application_->setExceptionHandler([this](const std::exception& e) {
-            errors_ << errorMessage(e);
-        });
+        application_->setExceptionHandler([this](const std::exception& e) { errors_ << errorMessage(e); });
     }
 
     void cleanupTestCase()
@@ -194,10 +195,12 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::newRow("two decimals") << 1234.5 << 2 << QStringLiteral("1234,50") << QStringLiteral("1.234,50");
         QTest::newRow("no decimals") << 1234.0 << 0 << QStringLiteral("1234") << QStringLiteral("1.234");
-        QTest::newRow("negative") << -1234567.891 << 2 << QStringLiteral("-1234567,89") << QStringLiteral("-1.234.567,89");
+        QTest::newRow("negative") << -1234567.891 << 2 << QStringLiteral("-1234567,89")
+                                  << QStringLiteral("-1.234.567,89");
         QTest::newRow("half away from zero") << 0.125 << 2 << QStringLiteral("0,13") << QStringLiteral("0,13");
         QTest::newRow("negative half") << -2.5 << 0 << QStringLiteral("-3") << QStringLiteral("-3");
-        QTest::newRow("carry into a new group") << 999999.999 << 2 << QStringLiteral("1000000,00") << QStringLiteral("1.000.000,00");
+        QTest::newRow("carry into a new group")
+            << 999999.999 << 2 << QStringLiteral("1000000,00") << QStringLiteral("1.000.000,00");
         QTest::newRow("zero") << 0.0 << 2 << QStringLiteral("0,00") << QStringLiteral("0,00");
         QTest::newRow("small") << 0.004 << 3 << QStringLiteral("0,004") << QStringLiteral("0,004");
     }
@@ -232,7 +235,7 @@ private slots:
     {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("caret");  // -1: the whole text selected
+        QTest::addColumn<int>("caret"); // -1: the whole text selected
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("expectedCaret");
@@ -326,7 +329,7 @@ private slots:
         };
         a_->setValue(1234.5);
         QCOMPARE(a_->text(), QStringLiteral("1234,50"));
-        a_->setText(QStringLiteral("1.234,5"));  // unfocused text as last typed or set
+        a_->setText(QStringLiteral("1.234,5")); // unfocused text as last typed or set
         focus(a_);
         QCOMPARE(a_->text(), QStringLiteral("1234,50"));
         QCOMPARE(a_->selectedText(), a_->text());
@@ -376,7 +379,7 @@ private slots:
             QVERIFY(b_->hasFocus());
             QCOMPARE(exits, 1);
             QCOMPARE(beeps_, 0);
-            QCOMPARE(a_->text(), text);  // the text is not rewritten on exit
+            QCOMPARE(a_->text(), text); // the text is not rewritten on exit
         } else {
             QVERIFY(a_->hasFocus());
             QCOMPARE(exits, 0);
@@ -399,7 +402,7 @@ private slots:
         focus(a_);
         QTest::keyClick(a_, Qt::Key_Tab);
         QVERIFY(a_->hasFocus());
-        QCOMPARE(outOfRange, QList<TNumEdit*>{a_});  // the field never entered is not checked
+        QCOMPARE(outOfRange, QList<TNumEdit*>{a_}); // the field never entered is not checked
         QCOMPARE(beeps_, 0);
         QCOMPARE(exitsA, 0);
 
@@ -511,12 +514,14 @@ private slots:
         QCOMPARE(s.formatDateTime(QDateTime(QDate(2026, 3, 7), QTime(0, 0))), QStringLiteral("07/03/2026"));
         QCOMPARE(s.formatDateTime(QStringLiteral("d/m/yy hh:mm 'h'"), t), QStringLiteral("7/3/26 09:05 h"));
 
-        const platform::FormatSettings german = platform::FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
+        const platform::FormatSettings german =
+            platform::FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(german.decimalSeparator, QLatin1Char(','));
         QCOMPARE(german.thousandSeparator, QLatin1Char('.'));
         QCOMPARE(german.dateSeparator, QLatin1Char('.'));
         QCOMPARE(german.formatDate(QDate(2026, 3, 7)).remove(QLatin1Char('0')), QStringLiteral("7.3.26"));
-        const platform::FormatSettings us = platform::FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const platform::FormatSettings us =
+            platform::FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, QLatin1Char('.'));
         QCOMPARE(us.thousandSeparator, QLatin1Char(','));
         QCOMPARE(us.formatDate(QDate(2026, 3, 7)), QStringLiteral("3/7/26"));

@@ -53,7 +53,8 @@ private slots:
             fuzzer.sendSequence(field);
             other->setFocus(Qt::TabFocusReason); // leaving runs the range check
             for (TNumEdit* f : {ranged, free})
-                QVERIFY2(std::isfinite(f->Value()), qPrintable(QStringLiteral("sequence %1: %2").arg(i).arg(f->text())));
+                QVERIFY2(std::isfinite(f->Value()),
+                         qPrintable(QStringLiteral("sequence %1: %2").arg(i).arg(f->text())));
             if (!ranged->hasFocus())
                 QVERIFY2(ranged->Value() >= -1000 && ranged->Value() <= 1000,
                          qPrintable(QStringLiteral("sequence %1 left %2").arg(i).arg(ranged->text())));

@@ -20,11 +20,11 @@
 
 #include "export_fixture.h"
 #include "framework/C_Print_Form5.h"
-#include "framework/file_opener.h"
 #include "framework/NumEdit.h"
-#include "framework/save_dialog.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
+#include "framework/file_opener.h"
+#include "framework/save_dialog.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/report/view/page_viewer.h"
@@ -40,9 +40,10 @@ using ui::MessageKind;
 namespace {
 
 const QString kQuestion = QString::fromUtf8("Exportação concluída! \r\nDeseja visualizar a planilha?");
-const QString kXlsxError = QString::fromUtf8(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
-const QString kOverwrite = QString::fromUtf8("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kXlsxError =
+    QString::fromUtf8("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kOverwrite =
+    QString::fromUtf8("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QString::fromUtf8("Relatório exportado com sucesso");
 const QString kNoPath = QString::fromUtf8("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
 
@@ -257,19 +258,28 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("texts"); // caption, B_Visualiza, its hint, B_Imprime, its hint, B_Sair, its hint
         QTest::newRow("Portuguese") << int(ui::Portuguese)
-                                    << QStringList{QStringLiteral("Relatorio"), QStringLiteral("&Visualiza"),
-                                                   QString::fromUtf8("Exibir o relatório em vídeo"), QStringLiteral("&Imprime"),
-                                                   QString::fromUtf8("Imprimir o relatório"), QStringLiteral("&Sair"),
+                                    << QStringList{QStringLiteral("Relatorio"),
+                                                   QStringLiteral("&Visualiza"),
+                                                   QString::fromUtf8("Exibir o relatório em vídeo"),
+                                                   QStringLiteral("&Imprime"),
+                                                   QString::fromUtf8("Imprimir o relatório"),
+                                                   QStringLiteral("&Sair"),
                                                    QStringLiteral("Fechar a janela")};
         QTest::newRow("Spanish") << int(ui::Spanish)
-                                 << QStringList{QStringLiteral("Reporte"), QStringLiteral("&Ver"),
-                                                QStringLiteral("Vea el informe en video"), QStringLiteral("&Imprime"),
-                                                QStringLiteral("Imprimir el informe"), QStringLiteral("&Salir"),
+                                 << QStringList{QStringLiteral("Reporte"),
+                                                QStringLiteral("&Ver"),
+                                                QStringLiteral("Vea el informe en video"),
+                                                QStringLiteral("&Imprime"),
+                                                QStringLiteral("Imprimir el informe"),
+                                                QStringLiteral("&Salir"),
                                                 QStringLiteral("Cierre la ventana")};
         QTest::newRow("English") << int(ui::English)
-                                 << QStringList{QStringLiteral("Report"), QStringLiteral("&View"),
-                                                QStringLiteral("View the report on video"), QStringLiteral("&Print"),
-                                                QStringLiteral("Print the report"), QStringLiteral("E&xit"),
+                                 << QStringList{QStringLiteral("Report"),
+                                                QStringLiteral("&View"),
+                                                QStringLiteral("View the report on video"),
+                                                QStringLiteral("&Print"),
+                                                QStringLiteral("Print the report"),
+                                                QStringLiteral("E&xit"),
                                                 QStringLiteral("Close the window")};
     }
     void textsFollowTheLanguage()
@@ -279,8 +289,8 @@ private slots:
         const auto restore = qScopeGuard([this] { app_->translation().setActiveLanguage(ui::Portuguese); });
         TF_Print_Form5 form;
         app_->translation().setActiveLanguage(language);
-        const QStringList shown{form.windowTitle(),       form.B_Visualiza->text(), form.B_Visualiza->toolTip(),
-                                form.B_Imprime->text(),   form.B_Imprime->toolTip(), form.B_Sair->text(),
+        const QStringList shown{form.windowTitle(),     form.B_Visualiza->text(),  form.B_Visualiza->toolTip(),
+                                form.B_Imprime->text(), form.B_Imprime->toolTip(), form.B_Sair->text(),
                                 form.B_Sair->toolTip()};
         QCOMPARE(shown, texts);
     }
@@ -308,9 +318,11 @@ private slots:
         TF_Print_Form5 form;
         auto report = fixtures::stockReport(2, 5);
         bool shown = false;
-        whenShown([] { return F_Preview(); }, [&] {
-            shown = F_Preview()->ppViewer1->report() == report.get() && F_Preview()->ppViewer1->absolutePageNo() == 1;
-        });
+        whenShown([] { return F_Preview(); },
+                  [&] {
+                      shown = F_Preview()->ppViewer1->report() == report.get()
+                              && F_Preview()->ppViewer1->absolutePageNo() == 1;
+                  });
         form.Preview(form.B_Visualiza, *report);
         QVERIFY(shown);
         QVERIFY(!F_Preview()); // released
@@ -361,7 +373,9 @@ private slots:
         const XlsxContent xlsx = readXlsx(path);
         QVERIFY(!xlsx.sheets.empty());
         const auto& cells = xlsx.sheets[0].cells;
-        auto cell = [&](const char* ref) { return cells.count(QString::fromLatin1(ref)) ? cells.at(QString::fromLatin1(ref)) : XlsxCell{}; };
+        auto cell = [&](const char* ref) {
+            return cells.count(QString::fromLatin1(ref)) ? cells.at(QString::fromLatin1(ref)) : XlsxCell{};
+        };
         QVERIFY(cell("A2").text);
         QCOMPARE(cell("A2").value, QStringLiteral("ALCATRA"));
         // Fixed point: its display text, with the regional decimal separator.
@@ -449,7 +463,8 @@ private slots:
 
     void textExportTakesNumbersAndDatesFromTheTexts()
     {
-        db_->exec(QStringLiteral("INSERT INTO PRODUTO VALUES ('00123', 12.5, 2.25, 7, %1)").arg(daysOf(QDate(2025, 3, 5))));
+        db_->exec(
+            QStringLiteral("INSERT INTO PRODUTO VALUES ('00123', 12.5, 2.25, 7, %1)").arg(daysOf(QDate(2025, 3, 5))));
         db_->exec(QStringLiteral("INSERT INTO PRODUTO VALUES ('05/03/2025 08:30', NULL, NULL, NULL, NULL)"));
         db_->exec(QStringLiteral("INSERT INTO PRODUTO VALUES ('CONTRA FILE ESPECIAL', NULL, NULL, NULL, NULL)"));
         TF_Print_Form5 form;
@@ -464,9 +479,10 @@ private slots:
         QStringList refs;
         for (const auto& [ref, cell] : cells)
             refs << ref;
-        QCOMPARE(refs, (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
-                                    QStringLiteral("B1"), QStringLiteral("B2")})); // two columns only
-        QCOMPARE(cells.at(QStringLiteral("A2")).value.toDouble(), 123.0); // reads as a number
+        QCOMPARE(refs,
+                 (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
+                              QStringLiteral("B1"), QStringLiteral("B2")})); // two columns only
+        QCOMPARE(cells.at(QStringLiteral("A2")).value.toDouble(), 123.0);    // reads as a number
         QVERIFY(!cells.at(QStringLiteral("A2")).text);
         QCOMPARE(cells.at(QStringLiteral("A3")).value.toDouble(), daysOf(QDate(2025, 3, 5)) + 8.5 / 24);
         QVERIFY(cells.at(QStringLiteral("A3")).style != 0); // a date
@@ -475,14 +491,16 @@ private slots:
         // Widths as automation set them: a text wider than the column makes it its length + 10
         // ("05/03/2025 08:30", 16); the longer text after it already fits.
         QVERIFY(xlsx.sheets[0].widths.count(0));
-        QVERIFY2(qAbs(xlsx.sheets[0].widths.at(0) - 26) < 1.0, qPrintable(QString::number(xlsx.sheets[0].widths.at(0))));
+        QVERIFY2(qAbs(xlsx.sheets[0].widths.at(0) - 26) < 1.0,
+                 qPrintable(QString::number(xlsx.sheets[0].widths.at(0))));
         QVERIFY(!xlsx.sheets[0].widths.count(1));
     }
 
     void textExportNeedsTheColumnsItIsGiven()
     {
         TF_Print_Form5 form;
-        QVERIFY_THROWS_EXCEPTION(platform::Error, form.exportar_excel(db_->query(), db_->dir() + QStringLiteral("/x.xlsx"), 6));
+        QVERIFY_THROWS_EXCEPTION(platform::Error,
+                                 form.exportar_excel(db_->query(), db_->dir() + QStringLiteral("/x.xlsx"), 6));
         QVERIFY(!QFile::exists(db_->dir() + QStringLiteral("/x.xlsx")));
     }
 
@@ -627,23 +645,24 @@ private slots:
         std::vector<size_t> sheets;
         bool hiddenForm = false;
         QPointer<TF_Print_Form5> hidden;
-        whenShown([] { return F_RelatorioExportar(); }, [&] {
-            TF_RelatorioExportar* dialog = F_RelatorioExportar();
-            hidden = dialog->printForm();
-            hiddenForm = hidden && F_Print_Form5() == hidden && !hidden->isVisible();
-            QCOMPARE(dialog->Q_Registro, &query);
-            QCOMPARE(dialog->ppRelatorio, report.get());
-            QCOMPARE(dialog->NumeroTotalColunas, 3);
-            dialog->caminho->setFocus();
-            QTest::keyClicks(dialog->caminho, path);
-            answers_ = {MessageButton::No, MessageButton::No};
-            QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton);
-            sheets.push_back(readXlsx(path).sheets.size());
-            QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton);
-            sheets.push_back(readXlsx(path).sheets.size());
-            QTest::keyClick(dialog->caminho, Qt::Key_Escape);
-            QVERIFY(!dialog->isVisible());
-        });
+        whenShown([] { return F_RelatorioExportar(); },
+                  [&] {
+                      TF_RelatorioExportar* dialog = F_RelatorioExportar();
+                      hidden = dialog->printForm();
+                      hiddenForm = hidden && F_Print_Form5() == hidden && !hidden->isVisible();
+                      QCOMPARE(dialog->Q_Registro, &query);
+                      QCOMPARE(dialog->ppRelatorio, report.get());
+                      QCOMPARE(dialog->NumeroTotalColunas, 3);
+                      dialog->caminho->setFocus();
+                      QTest::keyClicks(dialog->caminho, path);
+                      answers_ = {MessageButton::No, MessageButton::No};
+                      QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton);
+                      sheets.push_back(readXlsx(path).sheets.size());
+                      QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton);
+                      sheets.push_back(readXlsx(path).sheets.size());
+                      QTest::keyClick(dialog->caminho, Qt::Key_Escape);
+                      QVERIFY(!dialog->isVisible());
+                  });
         form.exportar_relatorio(&query, report.get(), 3);
         QVERIFY(hiddenForm);
         QCOMPARE(sheets, (std::vector<size_t>{2, 3}));

@@ -65,7 +65,8 @@ private slots:
                                                    QStringLiteral("XY=v")}));
         QVERIFY(database().adopted());
         QCOMPARE(DataModule_Library()->language(), 2);
-        QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(NAME) FROM KORVO_SESSION")), QStringLiteral("*bde*LOWER"));
+        QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(NAME) FROM KORVO_SESSION")),
+                 QStringLiteral("*bde*LOWER"));
     }
 
     void parameterTextEndsLinesWithCrLf()
@@ -227,32 +228,34 @@ private slots:
         QFETCH(double, codigo);
         QFETCH(QString, nome);
         sync();
-        db_->exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico São João Ltda')"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico São João Ltda')"));
         QCOMPARE(NomeEmpresa(codigo), nome);
     }
 
     void buscaCampo()
     {
         sync();
-        db_->exec(QStringLiteral("INSERT INTO LINHA VALUES (10, '0101', 'Bovinos'); INSERT INTO LINHA VALUES (11, '0102', 'X');"
-                                 "UPDATE LINHA SET DESCRICAO = DESCRICAO WHERE 0;"
-                                 "INSERT INTO ALMOXARIFADO VALUES (3, 'Câmara 3', 2, 1)"));
+        db_->exec(QStringLiteral(
+            "INSERT INTO LINHA VALUES (10, '0101', 'Bovinos'); INSERT INTO LINHA VALUES (11, '0102', 'X');"
+            "UPDATE LINHA SET DESCRICAO = DESCRICAO WHERE 0;"
+            "INSERT INTO ALMOXARIFADO VALUES (3, 'Câmara 3', 2, 1)"));
         const auto linha = [](const QString& codigo) {
             return BuscaCampo(QStringLiteral("KORVO_VEN.LINHA"), QStringLiteral("SEQUENCIAL_LINHA"),
                               QStringLiteral("CODIGO_LINHA"), QString(), db::Value(codigo));
         };
         QCOMPARE(linha(QStringLiteral("0101")).toInteger(), 10);
         QVERIFY(linha(QStringLiteral("9999")).isNull());
-        const db::Value nome = BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"),
-                                          QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_EMPRESA = 2"),
-                                          db::Value(3.0));
+        const db::Value nome =
+            BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"),
+                       QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_EMPRESA = 2"), db::Value(3.0));
         QCOMPARE(nome.toString(), QStringLiteral("Câmara 3"));
         QVERIFY(BuscaCampo(QStringLiteral("KORVO_MAT.ALMOXARIFADO"), QStringLiteral("NOME"),
                            QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_EMPRESA = 1"), db::Value(3.0))
                     .isNull());
         db_->exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (4, 'Sem logo')"));
-        QVERIFY(BuscaCampo(QStringLiteral("KORVO_FIS.EMPRESA"), QStringLiteral("LOGOTIPO"), QStringLiteral("CODIGO_EMPRESA"),
-                           QString(), db::Value(4))
+        QVERIFY(BuscaCampo(QStringLiteral("KORVO_FIS.EMPRESA"), QStringLiteral("LOGOTIPO"),
+                           QStringLiteral("CODIGO_EMPRESA"), QString(), db::Value(4))
                     .isNull());
     }
 
@@ -268,7 +271,8 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "BMP");
         db::Database& d = database();
-        d.execute(QStringLiteral("INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (2, 'B', :logo)"),
+        d.execute(QStringLiteral(
+                      "INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (2, 'B', :logo)"),
                   {{QStringLiteral("logo"), db::Value(bmp)}});
         DataModule_Library()->SetEmpresa(2);
         QCOMPARE(EmpresaAtual().toInteger(), 2);
@@ -287,7 +291,8 @@ private slots:
         database().setParams({QStringLiteral("SERVER NAME=") + db_->file()});
         // The role's password is the module's configuration (set up by initTestCase's environment).
         const QByteArray hash = QCryptographicHash::hash("saltsegredo", QCryptographicHash::Sha256).toHex();
-        db_->exec(QStringLiteral("INSERT INTO KORVO_ROLE VALUES ('KORVO_USER', 'salt', '%1')").arg(QString::fromLatin1(hash)));
+        db_->exec(QStringLiteral("INSERT INTO KORVO_ROLE VALUES ('KORVO_USER', 'salt', '%1')")
+                      .arg(QString::fromLatin1(hash)));
         QCOMPARE(EmpresaAtual().toInteger(), 1); // no DEFAULT COMPANY: company 1
     }
 };

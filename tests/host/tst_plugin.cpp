@@ -27,16 +27,19 @@ private slots:
     void exportsExactlyTheThreeEntryPoints()
     {
         QProcess nm;
-        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(EST04_MODULE_PATH)});
+        nm.start(QStringLiteral("nm"),
+                 {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(EST04_MODULE_PATH)});
         QVERIFY(nm.waitForFinished());
         QStringList names;
-        for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (const QString& line :
+             QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (parts.size() == 3 && parts[1] == QLatin1String("T"))
                 names << parts[2];
         }
         names.sort();
-        QCOMPARE(names, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RIdadeEstoque"), QStringLiteral("LibExit")}));
+        QCOMPARE(names, QStringList({QStringLiteral("DBSync"), QStringLiteral("Ex_F_RIdadeEstoque"),
+                                     QStringLiteral("LibExit")}));
     }
 
     void loadDriveAndUnload_data()
@@ -105,7 +108,8 @@ private slots:
         QCOMPARE(reportWindows().size(), 1);
         QCOMPARE(dlclose(library), 0);
         QCOMPARE(reportWindows().size(), 0);
-        QCOMPARE(scalar(QStringLiteral("SELECT 1 FROM DUAL")), QStringLiteral("1")); // the host's connection is still open
+        QCOMPARE(scalar(QStringLiteral("SELECT 1 FROM DUAL")),
+                 QStringLiteral("1")); // the host's connection is still open
     }
 };
 

@@ -32,13 +32,19 @@ Step searchStep(const QString& column, const QString& mode, const QString& word,
     return {SearchRequest{column, mode, word, option}, {}};
 }
 
-Step titleClick(const QString& field) { return {{}, field}; }
+Step titleClick(const QString& field)
+{
+    return {{}, field};
+}
 
 const QString WM = QStringLiteral("/* Clausula WHERE */");
 const QString OM = QStringLiteral("/* Clausula ORDER BY */");
 const QString kCompanies = QStringLiteral("SELECT CODIGO, NOME FROM EMPRESA");
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // "0110..." -> one flag per grid column
 std::vector<bool> flags(const char* text)
@@ -159,27 +165,47 @@ void TestLookupCompose::whereLine_data()
     const auto M = CaseOption::Maiusculas;
     const auto N = CaseOption::Minusculas;
     const auto I = CaseOption::Identico;
-    QTest::newRow("Contendo, Maiusculas") << "NOME" << "Contendo" << "abc" << M
-                                          << "WHERE Upper(\"NOME\") LIKE '%ABC%' ";
-    QTest::newRow("Iniciado trims blanks") << "NOME" << "Iniciado" << "  x " << I << "WHERE \"NOME\" LIKE 'x%' ";
-    QTest::newRow("control characters trimmed") << "NOME" << "Finalizado" << "\t ab\r\n" << M
-                                                << "WHERE Upper(\"NOME\") LIKE '%AB' ";
-    QTest::newRow("quote doubled") << "NOME" << "=" << "D'AVILA" << I << "WHERE \"NOME\" = 'D''AVILA' ";
-    QTest::newRow("only a to z upper-cased") << "NOME" << "Contendo" << u("ação") << M
-                                             << u("WHERE Upper(\"NOME\") LIKE '%AçãO%' ");
-    QTest::newRow("only A to Z lower-cased") << "NOME" << "Contendo" << u("ÁGUA Doce") << N
-                                             << u("WHERE Lower(\"NOME\") LIKE '%Água doce%' ");
-    QTest::newRow("case option, not the word, decides") << "NOME" << "Iniciado" << "abc" << I
-                                                        << "WHERE \"NOME\" LIKE 'abc%' ";
-    QTest::newRow("empty word, Contendo") << "NOME" << "Contendo" << "" << M << "WHERE Upper(\"NOME\") LIKE '%%' ";
-    QTest::newRow("empty word, =") << "NOME" << "=" << "" << M << "WHERE Upper(\"NOME\") = '' ";
-    QTest::newRow("comparison operator") << "VALOR" << ">=" << " 10 " << I << "WHERE \"VALOR\" >= '10' ";
-    QTest::newRow("LIKE wildcards typed stay") << "NOME" << "Contendo" << "10%_" << I
-                                               << "WHERE \"NOME\" LIKE '%10%_%' ";
-    QTest::newRow("column name with a double quote") << "NO\"ME" << "=" << "x" << M
-                                                     << "WHERE Upper(\"NO\"\"ME\") = 'X' ";
+    QTest::newRow("Contendo, Maiusculas") << "NOME"
+                                          << "Contendo"
+                                          << "abc" << M << "WHERE Upper(\"NOME\") LIKE '%ABC%' ";
+    QTest::newRow("Iniciado trims blanks") << "NOME"
+                                           << "Iniciado"
+                                           << "  x " << I << "WHERE \"NOME\" LIKE 'x%' ";
+    QTest::newRow("control characters trimmed") << "NOME"
+                                                << "Finalizado"
+                                                << "\t ab\r\n"
+                                                << M << "WHERE Upper(\"NOME\") LIKE '%AB' ";
+    QTest::newRow("quote doubled") << "NOME"
+                                   << "="
+                                   << "D'AVILA" << I << "WHERE \"NOME\" = 'D''AVILA' ";
+    QTest::newRow("only a to z upper-cased")
+        << "NOME"
+        << "Contendo" << u("ação") << M << u("WHERE Upper(\"NOME\") LIKE '%AçãO%' ");
+    QTest::newRow("only A to Z lower-cased")
+        << "NOME"
+        << "Contendo" << u("ÁGUA Doce") << N << u("WHERE Lower(\"NOME\") LIKE '%Água doce%' ");
+    QTest::newRow("case option, not the word, decides") << "NOME"
+                                                        << "Iniciado"
+                                                        << "abc" << I << "WHERE \"NOME\" LIKE 'abc%' ";
+    QTest::newRow("empty word, Contendo") << "NOME"
+                                          << "Contendo"
+                                          << "" << M << "WHERE Upper(\"NOME\") LIKE '%%' ";
+    QTest::newRow("empty word, =") << "NOME"
+                                   << "="
+                                   << "" << M << "WHERE Upper(\"NOME\") = '' ";
+    QTest::newRow("comparison operator") << "VALOR"
+                                         << ">="
+                                         << " 10 " << I << "WHERE \"VALOR\" >= '10' ";
+    QTest::newRow("LIKE wildcards typed stay") << "NOME"
+                                               << "Contendo"
+                                               << "10%_" << I << "WHERE \"NOME\" LIKE '%10%_%' ";
+    QTest::newRow("column name with a double quote") << "NO\"ME"
+                                                     << "="
+                                                     << "x" << M << "WHERE Upper(\"NO\"\"ME\") = 'X' ";
     QTest::newRow("word full of SQL stays one literal")
-        << "NOME" << "Contendo" << "x'; DELETE FROM T; -- /* */ ' OR '1'='1" << I
+        << "NOME"
+        << "Contendo"
+        << "x'; DELETE FROM T; -- /* */ ' OR '1'='1" << I
         << "WHERE \"NOME\" LIKE '%x''; DELETE FROM T; -- /* */ '' OR ''1''=''1%' ";
 }
 
@@ -222,8 +248,8 @@ void TestLookupCompose::sections_data()
     QTest::newRow("title click replaces the initial order")
         << wrapStatement(kCompanies, u("A\"B")) << Steps{titleClick(u("CODIGO"))}
         << (head + QStringList{WM, OM, u("ORDER BY \"CODIGO\"")});
-    QTest::newRow("ordering quotes the field name") << wrapped << Steps{titleClick(u("A\"B"))}
-                                                    << (head + QStringList{WM, OM, u("ORDER BY \"A\"\"B\"")});
+    QTest::newRow("ordering quotes the field name")
+        << wrapped << Steps{titleClick(u("A\"B"))} << (head + QStringList{WM, OM, u("ORDER BY \"A\"\"B\"")});
 }
 
 void TestLookupCompose::sections()
@@ -266,8 +292,8 @@ void TestLookupCompose::reportSearch()
     QCOMPARE(!lines.has_value(), refused);
     if (refused)
         return;
-    const QStringList filtered{u("SELECT T.*  FROM ("), warehouses, u(") T "), WM,
-                               u("WHERE Upper(\"Descrição\") LIKE '%%' "), OM};
+    const QStringList filtered{
+        u("SELECT T.*  FROM ("), warehouses, u(") T "), WM, u("WHERE Upper(\"Descrição\") LIKE '%%' "), OM};
     QCOMPARE(lines->mid(0, filtered.size()), filtered);
     QCOMPARE(lines->size(), activeColumn.isEmpty() ? filtered.size() : filtered.size() + 1);
     QCOMPARE(lines->last(), lastLine);
@@ -280,16 +306,16 @@ void TestLookupCompose::textOrdering_data()
     QTest::addColumn<QString>("expected");
 
     const QStringList plain{u("select * from t")};
-    QTest::newRow("first click ascending") << plain << QStringList{u("A")}
-                                           << u("select * from t\r\n order by \"A\" ASC /* ORDER ASC */");
-    QTest::newRow("second click descending") << plain << QStringList{u("A"), u("A")}
-                                             << u("select * from t\r\n  order by \"A\" DESC /* ORDER DESC */");
+    QTest::newRow("first click ascending")
+        << plain << QStringList{u("A")} << u("select * from t\r\n order by \"A\" ASC /* ORDER ASC */");
+    QTest::newRow("second click descending")
+        << plain << QStringList{u("A"), u("A")} << u("select * from t\r\n  order by \"A\" DESC /* ORDER DESC */");
     QTest::newRow("third click ascending") << plain << QStringList{u("A"), u("A"), u("A")}
                                            << u("select * from t\r\n   order by \"A\" ASC /* ORDER ASC */");
-    QTest::newRow("another column ascending") << plain << QStringList{u("A"), u("B")}
-                                              << u("select * from t\r\n  order by \"B\" ASC /* ORDER ASC */");
-    QTest::newRow("identical ORDER BY removed") << QStringList{u("select * from t"), u("order by \"A\"")}
-                                                << QStringList{u("A")} << u("select * from t\r\n");
+    QTest::newRow("another column ascending")
+        << plain << QStringList{u("A"), u("B")} << u("select * from t\r\n  order by \"B\" ASC /* ORDER ASC */");
+    QTest::newRow("identical ORDER BY removed")
+        << QStringList{u("select * from t"), u("order by \"A\"")} << QStringList{u("A")} << u("select * from t\r\n");
     QTest::newRow("filter kept, own order replaced")
         << QStringList{u("select * from t"), u("where x = 1"), u("order by y")} << QStringList{u("A")}
         << u("select * from t\r\n where x = 1 order by \"A\" ASC /* ORDER ASC */");
@@ -332,10 +358,10 @@ void TestLookupCompose::consultOrdering_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString s = u("select * from t");
-    QTest::newRow("no markers: three lines appended") << QStringList{s} << QStringList{u("A")}
-                                                      << QStringList{s, WM, OM, u("ORDER BY \"A\"")};
-    QTest::newRow("second click replaces the ordering") << QStringList{s} << QStringList{u("A"), u("B\"C")}
-                                                        << QStringList{s, WM, OM, u("ORDER BY \"B\"\"C\"")};
+    QTest::newRow("no markers: three lines appended")
+        << QStringList{s} << QStringList{u("A")} << QStringList{s, WM, OM, u("ORDER BY \"A\"")};
+    QTest::newRow("second click replaces the ordering")
+        << QStringList{s} << QStringList{u("A"), u("B\"C")} << QStringList{s, WM, OM, u("ORDER BY \"B\"\"C\"")};
     QTest::newRow("marker on the first line counts as none")
         << QStringList{OM, s} << QStringList{u("A")} << QStringList{OM, s, WM, OM, u("ORDER BY \"A\"")};
     QTest::newRow("filter section kept") << QStringList{s, WM, u("where x = 1"), OM, u("ORDER BY \"Z\"")}
@@ -390,8 +416,8 @@ void TestLookupCompose::rowIdColumns_data()
                                               << QStringList{u("CODIGO"), u("NOME")} << 0 << QList<int>{0};
     QTest::newRow("default is ROWID") << QStringList{u("CODIGO"), u("rowid"), u("NOME")} << 2
                                       << QStringList{u("CODIGO"), u("NOME")} << 1 << QList<int>{1};
-    QTest::newRow("no ROWID, default out of range") << QStringList{u("CODIGO"), u("ROWID_X")} << 5
-                                                    << QStringList{u("CODIGO"), u("ROWID_X")} << -1 << QList<int>{};
+    QTest::newRow("no ROWID, default out of range")
+        << QStringList{u("CODIGO"), u("ROWID_X")} << 5 << QStringList{u("CODIGO"), u("ROWID_X")} << -1 << QList<int>{};
 }
 
 void TestLookupCompose::rowIdColumns()
@@ -421,14 +447,13 @@ void TestLookupCompose::reportColumns_data()
     QTest::addColumn<bool>("autoWidth");
 
     QTest::newRow("warehouse, single choice")
-        << u("select codigo, descricao, ativo from almoxarifado") << QStringList{u("CODIGO"), u("DESCRICAO"), u("ATIVO")}
-        << false << QStringList{u("CODIGO"), u("DESCRICAO")} << 1 << QList<int>{1, 2, 3} << flags("01100000000")
-        << true;
-    QTest::newRow("multiple selection")
-        << u("select 0 sel, codigo, nome, unidade, ativo from t")
-        << QStringList{u("SEL"), u("CODIGO"), u("NOME"), u("UNIDADE"), u("ATIVO")} << true
-        << QStringList{u("CODIGO"), u("NOME"), u("UNIDADE")} << 1 << QList<int>{0, 1, 2, 3, 4}
-        << flags("11110000000") << false;
+        << u("select codigo, descricao, ativo from almoxarifado")
+        << QStringList{u("CODIGO"), u("DESCRICAO"), u("ATIVO")} << false << QStringList{u("CODIGO"), u("DESCRICAO")}
+        << 1 << QList<int>{1, 2, 3} << flags("01100000000") << true;
+    QTest::newRow("multiple selection") << u("select 0 sel, codigo, nome, unidade, ativo from t")
+                                        << QStringList{u("SEL"), u("CODIGO"), u("NOME"), u("UNIDADE"), u("ATIVO")}
+                                        << true << QStringList{u("CODIGO"), u("NOME"), u("UNIDADE")} << 1
+                                        << QList<int>{0, 1, 2, 3, 4} << flags("11110000000") << false;
     QTest::newRow("ATIVO inside another word turns the filter on")
         << u("select codigo, negativo from t") << QStringList{u("CODIGO"), u("NEGATIVO")} << false
         << QStringList{u("CODIGO"), u("NEGATIVO")} << 1 << QList<int>{1, 2} << flags("01100000000") << true;
@@ -501,18 +526,28 @@ void TestLookupCompose::searchOnDatabase_data()
     const auto M = CaseOption::Maiusculas;
     const auto I = CaseOption::Identico;
     const QString name = u("Razão Social");
-    QTest::newRow("Iniciado abc, Maiusculas") << name << "Iniciado" << "abc" << M << QList<qint64>{1, 2};
-    QTest::newRow("D'AVILA") << name << "Contendo" << "  d'avila " << M << QList<qint64>{3};
-    QTest::newRow("Minusculas") << name << "Finalizado" << "FRIOS" << CaseOption::Minusculas << QList<qint64>{2};
-    QTest::newRow("empty word, Contendo: every non-NULL") << name << "Contendo" << "" << M
-                                                          << QList<qint64>{1, 2, 3, 4, 6};
-    QTest::newRow("empty word, =: none") << name << "=" << "" << M << QList<qint64>{};
-    QTest::newRow("column with a double quote") << u("NOME\"CURTO") << "=" << "davila" << I << QList<qint64>{3};
-    QTest::newRow("percent typed keeps its meaning") << name << "Finalizado" << "0%" << I << QList<qint64>{6};
-    QTest::newRow("always-true condition") << name << "Contendo" << "abc' OR '1'='1" << I << QList<qint64>{};
-    QTest::newRow("second statement") << name << "=" << "'; DELETE FROM EMPRESA; --" << I << QList<qint64>{};
-    QTest::newRow("comment markers") << name << "Iniciado" << "*/ OR 1=1 /* -- " << M << QList<qint64>{};
-    QTest::newRow("double quotes") << name << "<>" << "x\" OR \"1\"=\"1" << I << QList<qint64>{1, 2, 3, 4, 6};
+    QTest::newRow("Iniciado abc, Maiusculas") << name << "Iniciado"
+                                              << "abc" << M << QList<qint64>{1, 2};
+    QTest::newRow("D'AVILA") << name << "Contendo"
+                             << "  d'avila " << M << QList<qint64>{3};
+    QTest::newRow("Minusculas") << name << "Finalizado"
+                                << "FRIOS" << CaseOption::Minusculas << QList<qint64>{2};
+    QTest::newRow("empty word, Contendo: every non-NULL") << name << "Contendo"
+                                                          << "" << M << QList<qint64>{1, 2, 3, 4, 6};
+    QTest::newRow("empty word, =: none") << name << "="
+                                         << "" << M << QList<qint64>{};
+    QTest::newRow("column with a double quote") << u("NOME\"CURTO") << "="
+                                                << "davila" << I << QList<qint64>{3};
+    QTest::newRow("percent typed keeps its meaning") << name << "Finalizado"
+                                                     << "0%" << I << QList<qint64>{6};
+    QTest::newRow("always-true condition") << name << "Contendo"
+                                           << "abc' OR '1'='1" << I << QList<qint64>{};
+    QTest::newRow("second statement") << name << "="
+                                      << "'; DELETE FROM EMPRESA; --" << I << QList<qint64>{};
+    QTest::newRow("comment markers") << name << "Iniciado"
+                                     << "*/ OR 1=1 /* -- " << M << QList<qint64>{};
+    QTest::newRow("double quotes") << name << "<>"
+                                   << "x\" OR \"1\"=\"1" << I << QList<qint64>{1, 2, 3, 4, 6};
 }
 
 void TestLookupCompose::searchOnDatabase()
@@ -525,8 +560,8 @@ void TestLookupCompose::searchOnDatabase()
 
     const ScratchDb db;
     const QString companies = u("SELECT CODIGO, \"Razão Social\", \"NOME\"\"CURTO\" FROM EMPRESA\nORDER BY CODIGO");
-    const QStringList lines = applySearch(applyMarkerOrdering(wrapStatement(companies), u("CODIGO")),
-                                          {column, mode, word, option});
+    const QStringList lines =
+        applySearch(applyMarkerOrdering(wrapStatement(companies), u("CODIGO")), {column, mode, word, option});
     const ScratchDb::Result result = db.run(lines);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.codes, codes);
@@ -591,9 +626,8 @@ void TestLookupCompose::boundWordOnDatabase()
 
     const ScratchDb db;
     const BoundCondition condition = wordSearchCondition(u("Razão Social"), word, mode);
-    const ScratchDb::Result result =
-        db.run({u("SELECT CODIGO FROM EMPRESA"), u("WHERE ") + condition.text, u("ORDER BY CODIGO")},
-               condition.parameter);
+    const ScratchDb::Result result = db.run(
+        {u("SELECT CODIGO FROM EMPRESA"), u("WHERE ") + condition.text, u("ORDER BY CODIGO")}, condition.parameter);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.codes, codes);
     QCOMPARE(db.companyCount(), qint64(6));

@@ -36,7 +36,10 @@ using namespace lookup;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The report window's company lookup: the companies the login may use and "<Todas>".
 const QString kCompanies = u("SELECT codigo_empresa \"Código\", razao_social \"Razão Social\"\n"
@@ -59,11 +62,20 @@ const QString kWarehousesToMark = u("SELECT 0 SEL, codigo_almoxarifado \"Código
 const QString WM = QStringLiteral("/* Clausula WHERE */");
 const QString OM = QStringLiteral("/* Clausula ORDER BY */");
 
-QWidget* focused() { return QApplication::focusWidget(); }
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
 
-void key(int k) { QTest::keyClick(focused(), Qt::Key(k)); }
+void key(int k)
+{
+    QTest::keyClick(focused(), Qt::Key(k));
+}
 
-void type(const QString& text) { QTest::keyClicks(focused(), text); }
+void type(const QString& text)
+{
+    QTest::keyClicks(focused(), text);
+}
 
 // Runs the steps once the dialog's modal loop shows it, and closes the dialog should the steps
 // leave it open (a failed check inside them must not hang the test).
@@ -120,8 +132,8 @@ QList<qint64> column(db::Query& q, const QString& field)
 bool rowHasRed(ui::DataGrid* grid, int row)
 {
     const QImage image = grid->viewport()->grab().toImage();
-    const QRect rect = grid->visualRect(grid->model()->index(row, 1)).united(
-        grid->visualRect(grid->model()->index(row, 2)));
+    const QRect rect =
+        grid->visualRect(grid->model()->index(row, 1)).united(grid->visualRect(grid->model()->index(row, 2)));
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -171,9 +183,7 @@ private slots:
     void initTestCase()
     {
         app_ = std::make_unique<ui::ModuleApplication>();
-        app_->setExceptionHandler([this](const std::exception& e) {
-            errors_ << errorMessage(e);
-        });
+        app_->setExceptionHandler([this](const std::exception& e) { errors_ << errorMessage(e); });
         global_ = std::make_unique<TF_PesquisaGlobal>();
         global2_ = std::make_unique<TF_PesquisaGlobal2>();
         global5_ = std::make_unique<TF_PesquisaGlobal5>();
@@ -308,8 +318,8 @@ private slots:
         // Names holding an A, by name in binary order: "<Todas>", "ABC ...", "Aba ...", "Abatedouro ...",
         // "D'Avila ...".
         QCOMPARE(byName, QList<qint64>({0, 1, 4, 3, 5}));
-        QCOMPARE(lines.mid(3), QStringList({WM, u("WHERE Upper(\"Razão Social\") LIKE '%A%' "), OM,
-                                            u("ORDER BY \"Razão Social\"")}));
+        QCOMPARE(lines.mid(3),
+                 QStringList({WM, u("WHERE Upper(\"Razão Social\") LIKE '%A%' "), OM, u("ORDER BY \"Razão Social\"")}));
     }
 
     void rowIdColumnIsNeitherShownNorOffered()
@@ -342,7 +352,8 @@ private slots:
             QCoreApplication::processEvents();
             afterScroll = global5_->Query->fetchedCount();
         });
-        QVERIFY(global5_->Open(QStringLiteral("SELECT ID, NOME FROM GRANDE"), 1, 2, 1, pgWordSearch, QString()).isNull());
+        QVERIFY(
+            global5_->Open(QStringLiteral("SELECT ID, NOME FROM GRANDE"), 1, 2, 1, pgWordSearch, QString()).isNull());
         QVERIFY2(shown > 0 && shown < 1000, qPrintable(QString::number(shown)));
         QVERIFY2(afterScroll > shown && afterScroll < 100001, qPrintable(QString::number(afterScroll)));
     }
@@ -361,9 +372,9 @@ private slots:
             key(Qt::Key_Return);
             key(Qt::Key_Down);
             QTest::qWait(200);
-            picture = global5_->screen()->grabWindow(0, global5_->frameGeometry().x(), global5_->frameGeometry().y(),
-                                                     global5_->frameGeometry().width(),
-                                                     global5_->frameGeometry().height());
+            picture =
+                global5_->screen()->grabWindow(0, global5_->frameGeometry().x(), global5_->frameGeometry().y(),
+                                               global5_->frameGeometry().width(), global5_->frameGeometry().height());
         });
         QVERIFY(openCompanies().isNull());
         QVERIFY(picture.save(file));
@@ -410,9 +421,9 @@ private slots:
         });
         report_->parametrosPesquisa.Sql = kWarehouses;
         const std::optional<QStringList> result = report_->Open();
-        QCOMPARE(firstSearch, QStringList({QStringLiteral("SELECT T.*  FROM ("), kWarehouses, QStringLiteral(") T "), WM,
-                                           u("WHERE Upper(\"Descrição\") LIKE '%%' "), OM,
-                                           QStringLiteral(" AND ATIVO = 1 ")}));
+        QCOMPARE(firstSearch,
+                 QStringList({QStringLiteral("SELECT T.*  FROM ("), kWarehouses, QStringLiteral(") T "), WM,
+                              u("WHERE Upper(\"Descrição\") LIKE '%%' "), OM, QStringLiteral(" AND ATIVO = 1 ")}));
         QVERIFY(result);
         QCOMPARE(*result, QStringList({u("2"), u("Câmara Fria"), u("1")}));
     }

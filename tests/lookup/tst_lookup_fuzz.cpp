@@ -25,10 +25,14 @@ using namespace lookup;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 const QString kCompanies = u("SELECT codigo_empresa \"Código\", razao_social \"Razão Social\" FROM KORVO_FIS.EMPRESA");
-const QString kWarehouses = u("SELECT codigo_almoxarifado \"Código\", nome \"Descrição\", ativo FROM KORVO_MAT.ALMOXARIFADO");
+const QString kWarehouses =
+    u("SELECT codigo_almoxarifado \"Código\", nome \"Descrição\", ativo FROM KORVO_MAT.ALMOXARIFADO");
 
 } // namespace
 
@@ -104,33 +108,41 @@ private slots:
     void singleChoice()
     {
         TF_PesquisaGlobal5 dialog;
-        fuzz(&dialog, dialog.search.Word_Search,
-             [&] { dialog.Open(kCompanies, 1, 2, 1, pgWordSearch, QString()); }, KeyFuzzer::sequences(40));
+        fuzz(
+            &dialog, dialog.search.Word_Search, [&] { dialog.Open(kCompanies, 1, 2, 1, pgWordSearch, QString()); },
+            KeyFuzzer::sequences(40));
         QVERIFY(!dialog.Query->active());
     }
 
     void multiChoice()
     {
         TF_PesquisaGlobal5Report dialog;
-        fuzz(&dialog, dialog.search.Word_Search, [&] {
-            dialog.parametrosPesquisa.Sql = kWarehouses;
-            dialog.Open();
-        }, KeyFuzzer::sequences(40));
+        fuzz(
+            &dialog, dialog.search.Word_Search,
+            [&] {
+                dialog.parametrosPesquisa.Sql = kWarehouses;
+                dialog.Open();
+            },
+            KeyFuzzer::sequences(40));
     }
 
     void wordSearch()
     {
         TF_PesquisaGlobal2 second;
-        fuzz(&second, second.search.Word_Search,
-             [&] { second.Open(kCompanies, 1, 2, 1, pgWordSearch); }, KeyFuzzer::sequences(25));
+        fuzz(
+            &second, second.search.Word_Search, [&] { second.Open(kCompanies, 1, 2, 1, pgWordSearch); },
+            KeyFuzzer::sequences(25));
         TF_PesquisaGlobal first;
-        fuzz(&first, first.Word_Search, [&] {
-            first.Query->setSql({u("SELECT codigo_empresa \"Código\", razao_social \"Razão Social\" FROM EMPRESA"),
-                                 u("WHERE Upper(razao_social) LIKE :WordSearch")});
-            first.ResultField = 1;
-            first.WordSearch = true;
-            first.Open();
-        }, KeyFuzzer::sequences(25));
+        fuzz(
+            &first, first.Word_Search,
+            [&] {
+                first.Query->setSql({u("SELECT codigo_empresa \"Código\", razao_social \"Razão Social\" FROM EMPRESA"),
+                                     u("WHERE Upper(razao_social) LIKE :WordSearch")});
+                first.ResultField = 1;
+                first.WordSearch = true;
+                first.Open();
+            },
+            KeyFuzzer::sequences(25));
     }
 };
 

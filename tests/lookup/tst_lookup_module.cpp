@@ -2,8 +2,8 @@
 // their accessors, and destroyed by LibExit before the data module, in their creation order.
 #include <QtTest>
 
-#include "host/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
+#include "host/U_Datamodule_Library.h"
 #include "host/module.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"

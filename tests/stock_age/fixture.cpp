@@ -51,10 +51,14 @@ Database::Database(const QString& engine, const QString& alias) : alias_(alias)
 
     for (const char* sql : {
              "INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorifico Um')",
-             "INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (123, 'Frigorifico Cento e Vinte e Tres')",
-             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (10, 'Camara 10', 1)",
-             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (20, 'Camara 20', 1)",
-             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (30, 'Camara Norte', 123)",
+             "INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (123, 'Frigorifico Cento e Vinte e "
+             "Tres')",
+             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (10, 'Camara 10', "
+             "1)",
+             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (20, 'Camara 20', "
+             "1)",
+             "INSERT INTO KORVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (30, 'Camara "
+             "Norte', 123)",
              "INSERT INTO KORVO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (1, '10', 'BOVINOS')",
              "INSERT INTO KORVO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (2, '20', 'SUINOS')",
              "INSERT INTO KORVO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (3, '3', 'AVES')",
@@ -75,10 +79,11 @@ Database::~Database()
 void Database::add(const Etiqueta& e)
 {
     db::Query q(alias_);
-    q.setSql({QStringLiteral("INSERT INTO KORVO.ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO,"),
-              QStringLiteral("  PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, TIPO, LIBERADO_SAIDA)"),
-              QStringLiteral("VALUES (:SEQ, :PRODUTO, :ALMOX, :PESO, :PRODUCAO, :VALIDADE, :CANCELADO, :EXPEDIDO,"),
-              QStringLiteral("  :TIPO, :LIBERADO)")});
+    q.setSql(
+        {QStringLiteral("INSERT INTO KORVO.ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO,"),
+         QStringLiteral("  PESO, DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, TIPO, LIBERADO_SAIDA)"),
+         QStringLiteral("VALUES (:SEQ, :PRODUTO, :ALMOX, :PESO, :PRODUCAO, :VALIDADE, :CANCELADO, :EXPEDIDO,"),
+         QStringLiteral("  :TIPO, :LIBERADO)")});
     q.setFloat(QStringLiteral("SEQ"), next_++);
     q.setFloat(QStringLiteral("PRODUTO"), e.produto);
     q.setFloat(QStringLiteral("ALMOX"), e.almoxarifado);

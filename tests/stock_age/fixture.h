@@ -23,9 +23,9 @@ namespace fixture {
 struct Etiqueta {
     int produto = 101;
     int almoxarifado = 10;
-    double peso = 10;         // NaN: no weight
-    double producao = -30;    // days from today's midnight (fraction = time of day)
-    double validade = 100;    // idem; NaN: no expiry date
+    double peso = 10;      // NaN: no weight
+    double producao = -30; // days from today's midnight (fraction = time of day)
+    double validade = 100; // idem; NaN: no expiry date
     int cancelado = 0;
     int expedido = 0;
     QString tipo = QStringLiteral("N"); // empty: NULL

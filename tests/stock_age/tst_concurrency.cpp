@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <string>
 #include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 
 #include <QProcess>
@@ -77,8 +77,10 @@ int runDesk(const QString& server, int mesa)
                         if (!q.locate(QStringLiteral("LINHA"), db::Value(k + 1)))
                             throw platform::Error(QStringLiteral("bracket %1 missing").arg(k + 1));
                         q.edit();
-                        q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(db::Value(primeiroDia(rodada, mesa, k)));
-                        q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(db::Value(primeiroDia(rodada, mesa, k) + 9));
+                        q.fieldByName(QStringLiteral("VALOR_INICIAL"))
+                            .setValue(db::Value(primeiroDia(rodada, mesa, k)));
+                        q.fieldByName(QStringLiteral("VALOR_FINAL"))
+                            .setValue(db::Value(primeiroDia(rodada, mesa, k) + 9));
                         q.post();
                     }
                     answer(QStringLiteral("ready"));
@@ -94,9 +96,11 @@ int runDesk(const QString& server, int mesa)
                 // The grid must still hold this desk's edits.
                 bool kept = q.active();
                 for (int k = 0; kept && k < 6; ++k)
-                    kept = q.locate(QStringLiteral("LINHA"), db::Value(k + 1))
+                    kept =
+                        q.locate(QStringLiteral("LINHA"), db::Value(k + 1))
                         && q.fieldByName(QStringLiteral("VALOR_INICIAL")).asInteger() == primeiroDia(rodada, mesa, k);
-                answer(QStringLiteral("error ") + e.message().simplified() + (kept ? QStringLiteral(" edits-kept") : QString()));
+                answer(QStringLiteral("error ") + e.message().simplified()
+                       + (kept ? QStringLiteral(" edits-kept") : QString()));
             }
         }
     } catch (const std::exception& e) {
@@ -183,14 +187,17 @@ private slots:
                 } else {
                     // A desk whose store failed is told why and keeps its edits.
                     ++failures;
-                    QVERIFY2(answers[mesa].startsWith(QLatin1String("error ")) && answers[mesa].endsWith(QLatin1String(" edits-kept")),
+                    QVERIFY2(answers[mesa].startsWith(QLatin1String("error "))
+                                 && answers[mesa].endsWith(QLatin1String(" edits-kept")),
                              qPrintable(answers[mesa]));
                 }
             }
             QVERIFY2(answers[0] == QLatin1String("ok") || answers[1] == QLatin1String("ok"),
                      qPrintable(answers[0] + QStringLiteral(" / ") + answers[1]));
             QVERIFY2(oneDesk, qPrintable(QStringLiteral("round %1: %2 rows, not one desk's six (%3 / %4)")
-                                             .arg(rodada).arg(stored.size()).arg(answers[0], answers[1])));
+                                             .arg(rodada)
+                                             .arg(stored.size())
+                                             .arg(answers[0], answers[1])));
         }
         for (QProcess& d : desks) {
             d.write("quit\n");
@@ -243,8 +250,9 @@ private slots:
                 auto c = db::openConnection(db_->file());
                 for (int n : order)
                     if (!stop)
-                        c->execute(QStringLiteral("UPDATE KORVO.ETIQUETA SET EXPEDIDO = 1 WHERE SEQUENCIAL_ETIQUETA = :N"),
-                               {{QStringLiteral("N"), db::Value(n)}});
+                        c->execute(
+                            QStringLiteral("UPDATE KORVO.ETIQUETA SET EXPEDIDO = 1 WHERE SEQUENCIAL_ETIQUETA = :N"),
+                            {{QStringLiteral("N"), db::Value(n)}});
             } catch (const std::exception& e) {
                 writerError = QString::fromLocal8Bit(e.what());
             }

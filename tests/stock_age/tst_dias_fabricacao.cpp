@@ -65,8 +65,9 @@ private slots:
     {
         db_ = std::make_unique<fixture::Database>();
         mensagens_.clear();
-        dias_ = std::make_unique<DiasFabricacao>(
-            [this](TipoMensagem tipo, const QString& texto) { mensagens_.push_back({tipo, texto}); });
+        dias_ = std::make_unique<DiasFabricacao>([this](TipoMensagem tipo, const QString& texto) {
+            mensagens_.push_back({tipo, texto});
+        });
     }
     void cleanup()
     {
@@ -79,9 +80,9 @@ private slots:
         QCOMPARE(dias_->Q_DiasFabricacao().objectName(), QStringLiteral("Q_DiasFabricacao"));
         dias_->abrir();
         QCOMPARE(q().recordCount(), 6);
-        const QStringList descricoes{QStringLiteral("1 - 15"),  QStringLiteral("16 - 25"), QStringLiteral("26 - 35"),
-                                     QStringLiteral("36 - 45"), QStringLiteral("46 - 65"),
-                                     QStringLiteral("Acima de 65 Dias")};
+        const QStringList descricoes{QStringLiteral("1 - 15"),  QStringLiteral("16 - 25"),
+                                     QStringLiteral("26 - 35"), QStringLiteral("36 - 45"),
+                                     QStringLiteral("46 - 65"), QStringLiteral("Acima de 65 Dias")};
         const double bounds[6][2] = {{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}};
         int i = 0;
         for (q().first(); !q().eof(); q().next(), ++i) {
@@ -135,8 +136,8 @@ private slots:
         QCOMPARE(order, (QStringList{QStringLiteral("1a"), QStringLiteral("2b"), QStringLiteral("3c")}));
 
         dias_->GravarDiasFabricacao();
-        QCOMPARE(tabela(), (QStringList{QStringLiteral("1|a|0|9"), QStringLiteral("2|b|10|29"),
-                                        QStringLiteral("3|c|30|40")}));
+        QCOMPARE(tabela(),
+                 (QStringList{QStringLiteral("1|a|0|9"), QStringLiteral("2|b|10|29"), QStringLiteral("3|c|30|40")}));
         // Stored numbers win over the first day from now on.
         editar(1, 50, 60);
         q().post();
@@ -157,8 +158,7 @@ private slots:
         QTest::newRow("last day inside bracket 3") << 2 << 16.0 << 30.0 << true << QStringLiteral("16 - 25");
         QTest::newRow("enclosing brackets 3 to 6") << 2 << 16.0 << 10000.0 << false << QStringLiteral("16 - 10000");
         QTest::newRow("first day after last day") << 2 << 25.0 << 16.0 << false << QStringLiteral("25 - 16");
-        QTest::newRow("last bracket gets a new heading") << 6 << 70.0 << 9000.0 << false
-                                                         << QStringLiteral("70 - 9000");
+        QTest::newRow("last bracket gets a new heading") << 6 << 70.0 << 9000.0 << false << QStringLiteral("70 - 9000");
         QTest::newRow("own bounds are left out") << 3 << 26.0 << 35.0 << false << QStringLiteral("26 - 35");
         QTest::newRow("negative days pass") << 1 << -10.0 << -1.0 << false << QStringLiteral("-10 - -1");
     }
@@ -341,10 +341,10 @@ private slots:
                           .arg(descricao())
                           .arg(q().fieldByName(QStringLiteral("VALOR_INICIAL")).asFloat())
                           .arg(q().fieldByName(QStringLiteral("VALOR_FINAL")).asFloat());
-        QCOMPARE(linhas, (QStringList{QStringLiteral("1|1 - 15|1|15"), QStringLiteral("2|16 - 25|16|25"),
-                                      QStringLiteral("3|26 - 35|26|35"), QStringLiteral("4|36 - 45|36|45"),
-                                      QStringLiteral("5|46 - 65|46|65"),
-                                      QStringLiteral("6|Acima de 65 Dias|66|9999")}));
+        QCOMPARE(linhas,
+                 (QStringList{QStringLiteral("1|1 - 15|1|15"), QStringLiteral("2|16 - 25|16|25"),
+                              QStringLiteral("3|26 - 35|26|35"), QStringLiteral("4|36 - 45|36|45"),
+                              QStringLiteral("5|46 - 65|46|65"), QStringLiteral("6|Acima de 65 Dias|66|9999")}));
         QCOMPARE(dias_->listaValores()->count(), 6);
         QVERIFY(tabela().isEmpty());
         dias_->fechar();

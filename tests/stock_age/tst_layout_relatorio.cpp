@@ -37,10 +37,7 @@ QString U(const char* texto)
 // opened, the layout on it with the header read from the data set on every page.
 class Execucao {
 public:
-    explicit Execucao(const FiltrosRelatorio& filtros = {}) : filtros_(filtros)
-    {
-        dias_.abrir();
-    }
+    explicit Execucao(const FiltrosRelatorio& filtros = {}) : filtros_(filtros) { dias_.abrir(); }
 
     stock_age::DiasFabricacao& dias() { return dias_; }
     LayoutRelatorio& layout() { return layout_; }
@@ -171,10 +168,14 @@ private slots:
         qsizetype depois = 0;
         for (const char* titulo : {"1-15", "16-25", "26-35", "36-45", "46-65", "Acimade65Dias"}) {
             const qsizetype em = texto.indexOf(QString::fromLatin1(titulo), depois);
-            QVERIFY2(em >= 0, qPrintable(QStringLiteral("%1 not after position %2 in %3").arg(QLatin1String(titulo)).arg(depois).arg(texto)));
+            QVERIFY2(em >= 0, qPrintable(QStringLiteral("%1 not after position %2 in %3")
+                                             .arg(QLatin1String(titulo))
+                                             .arg(depois)
+                                             .arg(texto)));
             depois = em + 1;
         }
-        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna06")), U("Acima de 65 Dias"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna06")),
+                 U("Acima de 65 Dias"));
         // Every bracket has its "Cx" and "Kg", so do the total, the expired and the about-to-expire blocks.
         const QString linhas = run.paginas(pdf("faixas.pdf")).value(0);
         QCOMPARE(ocorrencias(linhas, QStringLiteral("Cx")), 9);
@@ -221,8 +222,10 @@ private slots:
         Execucao run;
         const QString texto = run.paginas(pdf("sem_faixa.pdf")).value(0);
         QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04")), QStringLiteral("-"));
-        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04CX")), QStringLiteral("Cx"));
-        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04KG")), QStringLiteral("Kg"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04CX")),
+                 QStringLiteral("Cx"));
+        QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("pplblDiasColuna04KG")),
+                 QStringLiteral("Kg"));
         QVERIFY2(withoutSpaces(texto).contains(QStringLiteral("26-35-46-65")), qPrintable(texto));
         QCOMPARE(ocorrencias(texto, QStringLiteral("Cx")), 9);
     }
@@ -253,7 +256,8 @@ private slots:
         run.estado().rotuloProduto = rotulo;
         run.estado().listarVencidas = vencidas;
         const QString texto = run.paginas(pdf("cabecalho.pdf")).value(0);
-        QVERIFY2(withoutSpaces(texto).contains(QStringLiteral("Produto:") + withoutSpaces(impresso)), qPrintable(texto));
+        QVERIFY2(withoutSpaces(texto).contains(QStringLiteral("Produto:") + withoutSpaces(impresso)),
+                 qPrintable(texto));
         QCOMPARE(run.texto(0, report::BandKind::PageHeader, QStringLiteral("ppLabelP_PRODUTO")), impresso);
         QVERIFY(withoutSpaces(texto).contains(QStringLiteral("Empresa:(01)-FrigorificoUm")));
         QVERIFY(withoutSpaces(texto).contains(U("Almoxarifado:<Todos>")));
@@ -294,7 +298,8 @@ private slots:
         // BOVINOS: 1.230,5 kg, (1.200,5 x 10 + 30 x 20) / 1.230,5 = 10,24 days.
         const QString somaPeso = [&] {
             for (const auto& e : r.group(0).footer().elements())
-                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String("TOTAL_PESO"))
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get());
+                    c && c->field() == QLatin1String("TOTAL_PESO"))
                     return c->name();
             return QString();
         }();
@@ -306,7 +311,8 @@ private slots:
         // The report: 1.255,5 kg, (12.005 + 600 + 1.000) / 1.255,5 = 10,84 days.
         const QString totalGeral = [&] {
             for (const auto& e : r.summary().elements())
-                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String("TOTAL_PESO"))
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get());
+                    c && c->field() == QLatin1String("TOTAL_PESO"))
                     return c->name();
             return QString();
         }();
@@ -334,10 +340,12 @@ private slots:
         QCOMPARE(run.texto(0, report::BandKind::GroupFooter,
                            run.elementoDoCampo(r.group(0).footer(), QStringLiteral("MEDIA_DIAS_LINHA"))),
                  QString());
-        QCOMPARE(run.texto(0, report::BandKind::Summary, run.elementoDoCampo(r.summary(), QStringLiteral("MEDIA_DIAS_GERAL"))),
+        QCOMPARE(run.texto(0, report::BandKind::Summary,
+                           run.elementoDoCampo(r.summary(), QStringLiteral("MEDIA_DIAS_GERAL"))),
                  QString());
-        QCOMPARE(run.texto(0, report::BandKind::Detail, run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_36A45"))),
-                 QString());
+        QCOMPARE(
+            run.texto(0, report::BandKind::Detail, run.elementoDoCampo(r.detail(), QStringLiteral("CAIXAS_36A45"))),
+            QString());
     }
 
     // The widest realistic figures (boxes up to 999.999, kilograms up to 1.000.000,0, nearly ten
@@ -346,7 +354,8 @@ private slots:
     void widestFiguresStayInTheirColumns()
     {
         const QStringList colunas = stock_age::colunasRelatorio();
-        const QString descricao = QStringLiteral("FRALDINHA EXPORTACAO CONGELADA EM CAIXA DE VINTE E CINCO QUILOS SEM OSSO");
+        const QString descricao =
+            QStringLiteral("FRALDINHA EXPORTACAO CONGELADA EM CAIXA DE VINTE E CINCO QUILOS SEM OSSO");
         std::vector<db::Value> linha;
         for (const QString& c : colunas) {
             if (c.startsWith(QLatin1String("CAIXAS_")) || c == QLatin1String("TOTAL_CAIXAS"))
@@ -368,7 +377,8 @@ private slots:
         }
         LayoutRelatorio layout;
         layout.buscarLogotipo = [] { return std::unique_ptr<QImage>(); };
-        layout.ppRelatorio().setDataSource(std::make_unique<report::MemoryRowSource>(colunas, std::vector<report::MemoryRowSource::Row>{linha}));
+        layout.ppRelatorio().setDataSource(
+            std::make_unique<report::MemoryRowSource>(colunas, std::vector<report::MemoryRowSource::Row>{linha}));
         const report::Page& p = layout.ppRelatorio().page(0);
 
         struct Faixa {
@@ -403,7 +413,8 @@ private slots:
                     const Faixa& c = textos[j];
                     const bool mesmaAltura = a.topo < c.base - 0.2 && c.topo < a.base - 0.2;
                     QVERIFY2(!mesmaAltura || a.direita <= c.esquerda + 0.01 || c.direita <= a.esquerda + 0.01,
-                             qPrintable(QStringLiteral("%1 \"%2\" overlaps %3 \"%4\"").arg(a.nome, a.texto, c.nome, c.texto)));
+                             qPrintable(
+                                 QStringLiteral("%1 \"%2\" overlaps %3 \"%4\"").arg(a.nome, a.texto, c.nome, c.texto)));
                 }
                 for (const report::PlacedItem* r : regras) {
                     const double x = r->rect.left();
@@ -514,7 +525,8 @@ private slots:
         grava.setParam(QStringLiteral("L"), db::Value(bmp));
         grava.execSql();
         db::Query empresa;
-        empresa.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(123);"), QStringLiteral("END;")});
+        empresa.setSql(
+            {QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(123);"), QStringLiteral("END;")});
         empresa.execSql();
 
         Execucao run;

@@ -11,16 +11,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
-#include "fixture.h"
-#include "support/pdf_text.h"
-#include "framework/NumEdit.h"
 #include "errors/U_Erro.h"
+#include "fixture.h"
+#include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
 #include "host/U_Datamodule_Library.h"
 #include "host/module.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/message_box.h"
 #include "stock_age/U_RIdadeEstoque.h"
 #include "stock_age/layout_relatorio.h"
+#include "support/pdf_text.h"
 
 using host::Module;
 
@@ -230,7 +230,8 @@ private slots:
         // The session's clock at noon of the fixture's day, and every company allowed.
         db::Query relogio;
         relogio.setSql({QStringLiteral("SELECT EST04_SET_CLOCK_OFFSET(:D) X FROM DUAL")});
-        relogio.setFloat(QStringLiteral("D"), fx_->hoje() + 0.5 - scalar(QStringLiteral("SELECT SYSDATE X FROM DUAL")).toDouble());
+        relogio.setFloat(QStringLiteral("D"),
+                         fx_->hoje() + 0.5 - scalar(QStringLiteral("SELECT SYSDATE X FROM DUAL")).toDouble());
         relogio.open();
         relogio.close();
         exec(QStringLiteral("INSERT INTO KORVO.USUARIO_EMPRESA SELECT USER, CODIGO_EMPRESA FROM KORVO_FIS.EMPRESA"));
@@ -391,9 +392,8 @@ private slots:
                                            << QString() << u("edtAlmoxarifado");
         QTest::newRow("warehouse found") << u("edtAlmoxarifado") << u("30") << QString() << u("30") << u("Camara Norte")
                                          << u("edtLinhaProduto");
-        QTest::newRow("warehouse not found")
-            << u("edtAlmoxarifado") << u("99") << u("Almoxarifado não Encontrado!") << u("0") << QString()
-            << u("edtAlmoxarifado");
+        QTest::newRow("warehouse not found") << u("edtAlmoxarifado") << u("99") << u("Almoxarifado não Encontrado!")
+                                             << u("0") << QString() << u("edtAlmoxarifado");
         QTest::newRow("line found") << u("edtLinhaProduto") << u("20") << QString() << u("20") << u("SUINOS")
                                     << u("EdtProduto");
         QTest::newRow("line not found") << u("edtLinhaProduto") << u("99") << u("Linha de Produto não Encontrada!")

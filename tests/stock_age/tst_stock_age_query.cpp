@@ -102,86 +102,116 @@ std::vector<Caso> casos()
         vencidaHoje.validade = -1;
         Etiqueta aVencerHoje = produzida(0, 3);
         aVencerHoje.validade = 2;
-        c.push_back({"idade: brackets, totals, today's labels", {
-                         produzida(1), produzida(15), produzida(16), produzida(30), produzida(40), produzida(50),
-                         produzida(70, 12.5), vencidaHoje, aVencerHoje},
+        c.push_back({"idade: brackets, totals, today's labels",
+                     {produzida(1), produzida(15), produzida(16), produzida(30), produzida(40), produzida(50),
+                      produzida(70, 12.5), vencidaHoje, aVencerHoje},
                      f,
                      {{QStringLiteral("1001"),
                        faixas({2, 1, 1, 1, 1, 1}, {20, 10, 10, 10, 10, 12.5})
-                           + cols({{"TOTAL_CAIXAS", 7}, {"TOTAL_PESO", 72.5}, {"CAIXAS_VENCIDAS", 1},
-                                   {"PESO_VENCIDAS", 7}, {"CAIXAS_A_VENCER", 1}, {"PESO_A_VENCER", 3},
+                           + cols({{"TOTAL_CAIXAS", 7},
+                                   {"TOTAL_PESO", 72.5},
+                                   {"CAIXAS_VENCIDAS", 1},
+                                   {"PESO_VENCIDAS", 7},
+                                   {"CAIXAS_A_VENCER", 1},
+                                   {"PESO_A_VENCER", 3},
                                    {"PESO_DIAS_PRODUCAO", 10 * (1 + 15 + 16 + 30 + 40 + 50) + 12.5 * 70},
-                                   {"MEDIA_DIAS", 33.03}}) }}});
+                                   {"MEDIA_DIAS", 33.03}})}}});
     }
     // Mode V counts the days to expiry: expired labels have negative counts and fall outside the
     // brackets; listed, they are shown apart and not subtracted.
     {
-        c.push_back({"validade: days to expiry, expired listed", {
-                         vence(0.5), vence(5), vence(20), vence(100, 4), vence(-3, 6)},
-                     f, {}});
+        c.push_back({"validade: days to expiry, expired listed",
+                     {vence(0.5), vence(5), vence(20), vence(100, 4), vence(-3, 6)},
+                     f,
+                     {}});
         c.back().filtros.tipo = TipoRelatorio::ValidadeEstoque;
         c.back().filtros.diasVencer = 5;
-        c.back().linhas = {{QStringLiteral("1001"),
-                            faixas({1, 1, 0, 0, 0, 1}, {10, 10, 0, 0, 0, 4})
-                                + cols({{"TOTAL_CAIXAS", 3}, {"TOTAL_PESO", 24}, {"CAIXAS_VENCIDAS", 1},
-                                        {"PESO_VENCIDAS", 6}, {"CAIXAS_A_VENCER", 2}, {"PESO_A_VENCER", 20},
-                                        {"PESO_DIAS_PRODUCAO", 0 + 50 + 200 + 400 - 18},
-                                        {"MEDIA_DIAS", 26.33}})}};
+        c.back().linhas = {{QStringLiteral("1001"), faixas({1, 1, 0, 0, 0, 1}, {10, 10, 0, 0, 0, 4})
+                                                        + cols({{"TOTAL_CAIXAS", 3},
+                                                                {"TOTAL_PESO", 24},
+                                                                {"CAIXAS_VENCIDAS", 1},
+                                                                {"PESO_VENCIDAS", 6},
+                                                                {"CAIXAS_A_VENCER", 2},
+                                                                {"PESO_A_VENCER", 20},
+                                                                {"PESO_DIAS_PRODUCAO", 0 + 50 + 200 + 400 - 18},
+                                                                {"MEDIA_DIAS", 26.33}})}};
     }
     // Mode V, expired labels not listed: still subtracted from the totals, which go negative.
     {
-        c.push_back({"validade: expired not listed, negative totals", {
-                         vence(5, 10), vence(-3, 8), vence(-10, 7)},
-                     f, {}});
+        c.push_back(
+            {"validade: expired not listed, negative totals", {vence(5, 10), vence(-3, 8), vence(-10, 7)}, f, {}});
         c.back().filtros.tipo = TipoRelatorio::ValidadeEstoque;
         c.back().filtros.listarVencidas = false;
-        c.back().linhas = {{QStringLiteral("1001"),
-                            faixas({1, 0}, {10, 0})
-                                + cols({{"TOTAL_CAIXAS", -1}, {"TOTAL_PESO", -5}, {"CAIXAS_VENCIDAS", 0},
-                                        {"PESO_VENCIDAS", 0}, {"PESO_DIAS_PRODUCAO", 50 - 24 - 70},
-                                        {"MEDIA_DIAS", 0}, {"MEDIA_DIAS_LINHA", 0}, {"MEDIA_DIAS_GERAL", 0}})}};
+        c.back().linhas = {{QStringLiteral("1001"), faixas({1, 0}, {10, 0})
+                                                        + cols({{"TOTAL_CAIXAS", -1},
+                                                                {"TOTAL_PESO", -5},
+                                                                {"CAIXAS_VENCIDAS", 0},
+                                                                {"PESO_VENCIDAS", 0},
+                                                                {"PESO_DIAS_PRODUCAO", 50 - 24 - 70},
+                                                                {"MEDIA_DIAS", 0},
+                                                                {"MEDIA_DIAS_LINHA", 0},
+                                                                {"MEDIA_DIAS_GERAL", 0}})}};
     }
     // Mode I: an expired label counts in its bracket and apart when listed ...
     {
         Etiqueta vencida = produzida(20, 4);
         vencida.validade = -1;
-        c.push_back({"idade: expired listed", {vencida, produzida(20, 6)}, f,
-                     {{QStringLiteral("1001"),
-                       faixas({0, 2}, {0, 10}) + cols({{"TOTAL_CAIXAS", 2}, {"TOTAL_PESO", 10},
-                                                         {"CAIXAS_VENCIDAS", 1}, {"PESO_VENCIDAS", 4}})}}});
+        c.push_back(
+            {"idade: expired listed",
+             {vencida, produzida(20, 6)},
+             f,
+             {{QStringLiteral("1001"),
+               faixas({0, 2}, {0, 10})
+                   + cols({{"TOTAL_CAIXAS", 2}, {"TOTAL_PESO", 10}, {"CAIXAS_VENCIDAS", 1}, {"PESO_VENCIDAS", 4}})}}});
         // ... and is taken out of bracket and totals when not.
-        c.push_back({"idade: expired not listed", {vencida, produzida(20, 6)}, f,
-                     {{QStringLiteral("1001"),
-                       faixas({0, 1}, {0, 6}) + cols({{"TOTAL_CAIXAS", 1}, {"TOTAL_PESO", 6},
-                                                         {"CAIXAS_VENCIDAS", 0}, {"PESO_VENCIDAS", 0},
-                                                         {"PESO_DIAS_PRODUCAO", 200}, {"MEDIA_DIAS", 33.33}})}}});
+        c.push_back({"idade: expired not listed",
+                     {vencida, produzida(20, 6)},
+                     f,
+                     {{QStringLiteral("1001"), faixas({0, 1}, {0, 6})
+                                                   + cols({{"TOTAL_CAIXAS", 1},
+                                                           {"TOTAL_PESO", 6},
+                                                           {"CAIXAS_VENCIDAS", 0},
+                                                           {"PESO_VENCIDAS", 0},
+                                                           {"PESO_DIAS_PRODUCAO", 200},
+                                                           {"MEDIA_DIAS", 33.33}})}}});
         c.back().filtros.listarVencidas = false;
     }
     // Expiry today at midnight, during the day, and yesterday late.
     {
-        const std::vector<Etiqueta> limite = {vence(0, 1), vence(8.0 / 24, 2), vence(-1.0 / 1440, 4),
-                                              vence(1, 8), vence(1 + 1.0 / 1440, 16)};
-        c.push_back({"about to expire: DIAS_VENCER 0 takes only today's midnight", limite, f,
-                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 1}, {"PESO_A_VENCER", 1},
-                                                     {"CAIXAS_VENCIDAS", 1}, {"PESO_VENCIDAS", 4},
+        const std::vector<Etiqueta> limite = {vence(0, 1), vence(8.0 / 24, 2), vence(-1.0 / 1440, 4), vence(1, 8),
+                                              vence(1 + 1.0 / 1440, 16)};
+        c.push_back({"about to expire: DIAS_VENCER 0 takes only today's midnight",
+                     limite,
+                     f,
+                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 1},
+                                                     {"PESO_A_VENCER", 1},
+                                                     {"CAIXAS_VENCIDAS", 1},
+                                                     {"PESO_VENCIDAS", 4},
                                                      {"P_DIAS_VENCER", QStringLiteral("A 0 dias de Vencer")}})}}});
         c.back().filtros.diasVencer = 0;
-        c.push_back({"about to expire: DIAS_VENCER 1 up to tomorrow's midnight", limite, f,
-                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 3}, {"PESO_A_VENCER", 11},
+        c.push_back({"about to expire: DIAS_VENCER 1 up to tomorrow's midnight",
+                     limite,
+                     f,
+                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 3},
+                                                     {"PESO_A_VENCER", 11},
                                                      {"CAIXAS_VENCIDAS", 1},
                                                      {"P_DIAS_VENCER", QStringLiteral("A 1 dias de Vencer")}})}}});
         c.back().filtros.diasVencer = 1;
     }
     // Overlapping brackets: the lower bracket number wins.
     {
-        c.push_back({"overlapping brackets", {produzida(15), produzida(12)}, f,
+        c.push_back({"overlapping brackets",
+                     {produzida(15), produzida(12)},
+                     f,
                      {{QStringLiteral("1001"), faixas({2, 0}, {20, 0}) + cols({{"TOTAL_CAIXAS", 2}})}}});
         c.back().filtros.faixas[0] = {1, 30};
         c.back().filtros.faixas[1] = {10, 20};
     }
     // A bracket without a row binds 0 to 0 and collects the labels of day 0.
     {
-        c.push_back({"missing bracket collects day 0", {produzida(0), produzida(-0.4), produzida(1)}, f,
+        c.push_back({"missing bracket collects day 0",
+                     {produzida(0), produzida(-0.4), produzida(1)},
+                     f,
                      {{QStringLiteral("1001"),
                        faixas({1, 0, 0, 0, 0, 2}, {10, 0, 0, 0, 0, 20}) + cols({{"TOTAL_CAIXAS", 3}})}}});
         c.back().filtros.faixas[5] = {0, 0};
@@ -189,15 +219,15 @@ std::vector<Caso> casos()
     // Weights: an empty weight counts 0; a product whose labels lie outside every bracket still
     // gives a row with zero totals and average.
     {
-        c.push_back({"empty weight and labels outside the brackets", {
-                         produzida(3, NaN), produzida(3, 5), produzida(0, 9, 102)},
-                     f,
-                     {{QStringLiteral("205"), faixas({0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0})
-                                                  + cols({{"TOTAL_CAIXAS", 0}, {"TOTAL_PESO", 0},
-                                                          {"MEDIA_DIAS", 0}, {"PESO_DIAS_PRODUCAO", 0}})},
-                      {QStringLiteral("1001"), faixas({2}, {5}) + cols({{"TOTAL_PESO", 5},
-                                                                        {"PESO_DIAS_PRODUCAO", 15},
-                                                                        {"MEDIA_DIAS", 3}})}}});
+        c.push_back(
+            {"empty weight and labels outside the brackets",
+             {produzida(3, NaN), produzida(3, 5), produzida(0, 9, 102)},
+             f,
+             {{QStringLiteral("205"),
+               faixas({0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0})
+                   + cols({{"TOTAL_CAIXAS", 0}, {"TOTAL_PESO", 0}, {"MEDIA_DIAS", 0}, {"PESO_DIAS_PRODUCAO", 0}})},
+              {QStringLiteral("1001"),
+               faixas({2}, {5}) + cols({{"TOTAL_PESO", 5}, {"PESO_DIAS_PRODUCAO", 15}, {"MEDIA_DIAS", 3}})}}});
     }
     // Which labels are in stock at all.
     {
@@ -213,7 +243,8 @@ std::vector<Caso> casos()
         Etiqueta semTipo = produzida(5);
         semTipo.tipo.clear();
         c.push_back({"stock: cancelled, shipped, released G and empty TIPO left out",
-                     {produzida(5, 1), cancelada, expedida, gLiberada, gPresa, semTipo, produzida(5, 4, 105)}, f,
+                     {produzida(5, 1), cancelada, expedida, gLiberada, gPresa, semTipo, produzida(5, 4, 105)},
+                     f,
                      {{QStringLiteral("1001"), cols({{"TOTAL_CAIXAS", 2}, {"TOTAL_PESO", 3}})}}});
     }
     // Filters. Labels: one per product, plus one of product 1001 in warehouse 30 (company 123).
@@ -222,8 +253,12 @@ std::vector<Caso> casos()
         norte.almoxarifado = 30;
         Etiqueta camara20 = produzida(5, 2);
         camara20.almoxarifado = 20;
-        const std::vector<Etiqueta> todas = {produzida(5, 10, 101), produzida(5, 10, 102), produzida(5, 10, 103),
-                                             produzida(5, 10, 104), norte, camara20};
+        const std::vector<Etiqueta> todas = {produzida(5, 10, 101),
+                                             produzida(5, 10, 102),
+                                             produzida(5, 10, 103),
+                                             produzida(5, 10, 104),
+                                             norte,
+                                             camara20};
         auto caso = [&](const char* nome, auto ajuste, std::vector<Linha> linhas) {
             Caso k{nome, todas, padrao(), std::move(linhas)};
             ajuste(k.filtros);
@@ -231,10 +266,14 @@ std::vector<Caso> casos()
         };
         const auto cx = [](double n) { return cols({{"TOTAL_CAIXAS", n}}); };
         caso("filter: none", [](FiltrosRelatorio&) {},
-             {{QStringLiteral("205"), cx(1)}, {QStringLiteral("1001"), cx(3)}, {QStringLiteral("3001"), cx(1)},
+             {{QStringLiteral("205"), cx(1)},
+              {QStringLiteral("1001"), cx(3)},
+              {QStringLiteral("3001"), cx(1)},
               {QStringLiteral("4001"), cx(1)}});
         caso("filter: company 1", [](FiltrosRelatorio& f) { f.empresa = 1; },
-             {{QStringLiteral("205"), cx(1)}, {QStringLiteral("1001"), cx(2)}, {QStringLiteral("3001"), cx(1)},
+             {{QStringLiteral("205"), cx(1)},
+              {QStringLiteral("1001"), cx(2)},
+              {QStringLiteral("3001"), cx(1)},
               {QStringLiteral("4001"), cx(1)}});
         caso("filter: company 123", [](FiltrosRelatorio& f) { f.empresa = 123; },
              {{QStringLiteral("1001"), cx(1) + cols({{"TOTAL_PESO", 1}})}});
@@ -245,8 +284,11 @@ std::vector<Caso> casos()
              {{QStringLiteral("205"), cx(1)}});
         caso("filter: product with blanks before it", [](FiltrosRelatorio& f) { f.produto = QStringLiteral("  0205"); },
              {{QStringLiteral("205"), cx(1)}});
-        caso("filter: product text not a number means all", [](FiltrosRelatorio& f) { f.produto = QStringLiteral("20x"); },
-             {{QStringLiteral("205"), cx(1)}, {QStringLiteral("1001"), cx(3)}, {QStringLiteral("3001"), cx(1)},
+        caso("filter: product text not a number means all",
+             [](FiltrosRelatorio& f) { f.produto = QStringLiteral("20x"); },
+             {{QStringLiteral("205"), cx(1)},
+              {QStringLiteral("1001"), cx(3)},
+              {QStringLiteral("3001"), cx(1)},
               {QStringLiteral("4001"), cx(1)}});
         caso("filter: tendal only", [](FiltrosRelatorio& f) { f.desossa = f.miudos = f.subProduto = false; },
              {{QStringLiteral("1001"), cx(3)}});
@@ -256,24 +298,27 @@ std::vector<Caso> casos()
              {{QStringLiteral("3001"), cx(1)}});
         caso("filter: subproduto only", [](FiltrosRelatorio& f) { f.tendal = f.desossa = f.miudos = false; },
              {{QStringLiteral("4001"), cx(1)}});
-        caso("filter: no classification", [](FiltrosRelatorio& f) {
-            f.tendal = f.desossa = f.miudos = f.subProduto = false;
-        }, {});
+        caso("filter: no classification",
+             [](FiltrosRelatorio& f) { f.tendal = f.desossa = f.miudos = f.subProduto = false; }, {});
     }
     // Averages per product, per line and overall, rounded to 2 decimals (1.125 to 1.13); order
     // by line code as text, then product code as a number.
     {
-        c.push_back({"averages and order", {
-                         produzida(10, 3, 101), produzida(11, 3, 101), produzida(10, 3, 102), produzida(1, 3, 103),
-                         produzida(1, 7, 104), produzida(2, 1, 104)},
+        c.push_back({"averages and order",
+                     {produzida(10, 3, 101), produzida(11, 3, 101), produzida(10, 3, 102), produzida(1, 3, 103),
+                      produzida(1, 7, 104), produzida(2, 1, 104)},
                      f,
-                     {{QStringLiteral("205"), cols({{"CODIGO_LINHA", QStringLiteral("10")}, {"MEDIA_DIAS", 10},
-                                                    {"MEDIA_DIAS_LINHA", 10.33}, {"MEDIA_DIAS_GERAL", 5.25}})},
+                     {{QStringLiteral("205"), cols({{"CODIGO_LINHA", QStringLiteral("10")},
+                                                    {"MEDIA_DIAS", 10},
+                                                    {"MEDIA_DIAS_LINHA", 10.33},
+                                                    {"MEDIA_DIAS_GERAL", 5.25}})},
                       {QStringLiteral("1001"), cols({{"MEDIA_DIAS", 10.5}, {"MEDIA_DIAS_LINHA", 10.33}})},
-                      {QStringLiteral("3001"), cols({{"CODIGO_LINHA", QStringLiteral("20")}, {"MEDIA_DIAS", 1},
-                                                     {"MEDIA_DIAS_LINHA", 1}})},
-                      {QStringLiteral("4001"), cols({{"CODIGO_LINHA", QStringLiteral("3")}, {"MEDIA_DIAS", 1.13},
-                                                     {"MEDIA_DIAS_LINHA", 1.13}, {"MEDIA_DIAS_GERAL", 5.25}})}}});
+                      {QStringLiteral("3001"),
+                       cols({{"CODIGO_LINHA", QStringLiteral("20")}, {"MEDIA_DIAS", 1}, {"MEDIA_DIAS_LINHA", 1}})},
+                      {QStringLiteral("4001"), cols({{"CODIGO_LINHA", QStringLiteral("3")},
+                                                     {"MEDIA_DIAS", 1.13},
+                                                     {"MEDIA_DIAS_LINHA", 1.13},
+                                                     {"MEDIA_DIAS_GERAL", 5.25}})}}});
     }
     return c;
 }
@@ -347,7 +392,8 @@ private slots:
                     QVERIFY2(!value.isNull(), (where + " is null").constData());
                     QVERIFY2(std::fabs(value.toDouble() - it.value().toDouble()) < 1e-9,
                              (where + ": got " + QByteArray::number(value.toDouble(), 'g', 17) + ", want "
-                              + QByteArray::number(it.value().toDouble(), 'g', 17)).constData());
+                              + QByteArray::number(it.value().toDouble(), 'g', 17))
+                                 .constData());
                 }
             }
         }
@@ -374,18 +420,18 @@ private slots:
         QTest::addColumn<QString>("pEmpresa");
         QTest::addColumn<QString>("pAlmoxarifado");
         QTest::addColumn<QString>("pLinha");
-      for (const QString& engine : testpg::engines()) {
-        auto newRow = [&](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)));
-        };
-        newRow("all") << 0.0 << 0.0 << 0.0 << QStringLiteral("<Todas>") << QStringLiteral("<Todos>")
-                      << QStringLiteral("<Todas>");
-        newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("( 01) - Frigorifico Um")
-                         << QStringLiteral("10 - Camara 10") << QStringLiteral("10- BOVINOS");
-        newRow("company above 99") << 123.0 << 30.0 << 0.0
-                                   << QStringLiteral("(###) - Frigorifico Cento e Vinte e Tres")
-                                   << QStringLiteral("30 - Camara Norte") << QStringLiteral("<Todas>");
-      }
+        for (const QString& engine : testpg::engines()) {
+            auto newRow = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)));
+            };
+            newRow("all") << 0.0 << 0.0 << 0.0 << QStringLiteral("<Todas>") << QStringLiteral("<Todos>")
+                          << QStringLiteral("<Todas>");
+            newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("( 01) - Frigorifico Um")
+                             << QStringLiteral("10 - Camara 10") << QStringLiteral("10- BOVINOS");
+            newRow("company above 99") << 123.0 << 30.0 << 0.0
+                                       << QStringLiteral("(###) - Frigorifico Cento e Vinte e Tres")
+                                       << QStringLiteral("30 - Camara Norte") << QStringLiteral("<Todas>");
+        }
     }
     void headerTexts()
     {
@@ -440,7 +486,8 @@ private slots:
 
     void productCodeNotANumberFails()
     {
-        db_->database().execute(QStringLiteral("INSERT INTO KORVO_VEN.PRODUTO VALUES (106, '60A', 'COSTELA', 1, 'CCO')"));
+        db_->database().execute(
+            QStringLiteral("INSERT INTO KORVO_VEN.PRODUTO VALUES (106, '60A', 'COSTELA', 1, 'CCO')"));
         db_->add(produzida(5, 10, 106));
         db::Query q;
         prepararRelatorio(q);

@@ -8,7 +8,7 @@
 
 KeyFuzzer::KeyFuzzer()
     : seed_(qEnvironmentVariableIsSet("EST04_FUZZ_SEED") ? qgetenv("EST04_FUZZ_SEED").toULongLong()
-                                                          : QRandomGenerator::system()->generate64()),
+                                                         : QRandomGenerator::system()->generate64()),
       random_(seed_)
 {
     qInfo("key fuzzer seed %llu (EST04_FUZZ_SEED repeats it)", static_cast<unsigned long long>(seed_));
@@ -39,9 +39,9 @@ QString KeyFuzzer::randomText(int length)
 
 void KeyFuzzer::sendSequence(QWidget* target, int maxKeys)
 {
-    static const Qt::Key controls[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,   Qt::Key_Right,
-                                       Qt::Key_Home,      Qt::Key_End,    Qt::Key_Up,     Qt::Key_Down,
-                                       Qt::Key_Minus,     Qt::Key_Comma,  Qt::Key_Period, Qt::Key_Insert,
+    static const Qt::Key controls[] = {Qt::Key_Backspace, Qt::Key_Delete,  Qt::Key_Left,   Qt::Key_Right,
+                                       Qt::Key_Home,      Qt::Key_End,     Qt::Key_Up,     Qt::Key_Down,
+                                       Qt::Key_Minus,     Qt::Key_Comma,   Qt::Key_Period, Qt::Key_Insert,
                                        Qt::Key_PageUp,    Qt::Key_PageDown};
     static const Qt::Key withControl[] = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_Y};
     const QPointer<QWidget> guard(target);

@@ -27,7 +27,7 @@ QStringList engines()
 QString engineOfRow(const char* dataTag)
 {
     return dataTag && QLatin1String(dataTag).startsWith(QLatin1String("postgresql: ")) ? QStringLiteral("postgresql")
-                                                                                      : QStringLiteral("sqlite");
+                                                                                       : QStringLiteral("sqlite");
 }
 
 QString withDatabase(const QString& connection, const QString& database)
@@ -69,9 +69,10 @@ ScratchDatabase& sharedDatabase()
 void emptyTables(const QString& connection)
 {
     const auto c = db::openPostgres(connection);
-    erpdb::execPostgres(*c, "DO $$ BEGIN EXECUTE (SELECT 'TRUNCATE ' || string_agg(format('%I.%I', schemaname, tablename), ', ') "
-                            "FROM pg_tables WHERE schemaname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven') "
-                            "AND tablename <> 'korvo_role'); END $$");
+    erpdb::execPostgres(
+        *c, "DO $$ BEGIN EXECUTE (SELECT 'TRUNCATE ' || string_agg(format('%I.%I', schemaname, tablename), ', ') "
+            "FROM pg_tables WHERE schemaname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven') "
+            "AND tablename <> 'korvo_role'); END $$");
 }
 
 } // namespace testpg

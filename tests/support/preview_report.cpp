@@ -24,23 +24,25 @@ std::unique_ptr<Report> stockReport(int lines, int perLine)
         for (int p = 1; p <= perLine; ++p)
             rows.push_back({db::Value(QStringLiteral("%1 - LINHA %1").arg(l, 2, 10, QLatin1Char('0'))),
                             db::Value(QStringLiteral("%1").arg(l * 1000 + p)),
-                            db::Value(QStringLiteral("PRODUTO DE TESTE %1.%2").arg(l).arg(p)),
-                            db::Value(double(p % 7)), db::Value(12.5 * p + l)});
-    r->setDataSource(std::make_unique<MemoryRowSource>(
-        QStringList{QStringLiteral("LINHA"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
-                    QStringLiteral("CAIXAS"), QStringLiteral("PESO")},
-        std::move(rows)));
+                            db::Value(QStringLiteral("PRODUTO DE TESTE %1.%2").arg(l).arg(p)), db::Value(double(p % 7)),
+                            db::Value(12.5 * p + l)});
+    r->setDataSource(std::make_unique<MemoryRowSource>(QStringList{QStringLiteral("LINHA"), QStringLiteral("CODIGO"),
+                                                                   QStringLiteral("DESCRICAO"),
+                                                                   QStringLiteral("CAIXAS"), QStringLiteral("PESO")},
+                                                       std::move(rows)));
 
     const double width = r->pageSetup().printableRect().width();
     Band& header = r->pageHeader();
     header.setHeight(24);
-    auto& title = header.add<Label>(QStringLiteral("lblTitulo"), QRectF(0, 2, width, 8), QString::fromUtf8("Relação de Estoque"));
+    auto& title =
+        header.add<Label>(QStringLiteral("lblTitulo"), QRectF(0, 2, width, 8), QString::fromUtf8("Relação de Estoque"));
     title.setFont(QStringLiteral("Arial"), 14, true);
     title.setAlignment(Qt::AlignHCenter);
     header.add<Line>(QStringLiteral("linTitulo"), QRectF(0, 12, width, 0));
     header.add<Shape>(QStringLiteral("shpColunas"), QRectF(0, 15, width, 7), QColor(225, 230, 240));
     header.add<Label>(QStringLiteral("lblCodigo"), QRectF(2, 16, 20, 5), QString::fromUtf8("Código")).setBold(true);
-    header.add<Label>(QStringLiteral("lblDescricao"), QRectF(25, 16, 90, 5), QString::fromUtf8("Descrição")).setBold(true);
+    header.add<Label>(QStringLiteral("lblDescricao"), QRectF(25, 16, 90, 5), QString::fromUtf8("Descrição"))
+        .setBold(true);
     auto& boxes = header.add<Label>(QStringLiteral("lblCaixas"), QRectF(120, 16, 30, 5), QStringLiteral("Caixas"));
     boxes.setBold(true);
     boxes.setAlignment(Qt::AlignRight);
@@ -68,8 +70,8 @@ std::unique_ptr<Report> stockReport(int lines, int perLine)
     g.footer().setHeight(8);
     g.footer().add<Line>(QStringLiteral("linGrupo"), QRectF(120, 0.5, width - 120, 0));
     g.footer().add<Label>(QStringLiteral("lblTotalLinha"), QRectF(80, 1.5, 35, 5), QStringLiteral("Total da linha:"));
-    auto& sum = g.footer().add<CalcField>(QStringLiteral("calcPesoLinha"), QRectF(155, 1.5, 40, 5), QStringLiteral("PESO"),
-                                          QStringLiteral("#,0.0;-#,0.0"), &g);
+    auto& sum = g.footer().add<CalcField>(QStringLiteral("calcPesoLinha"), QRectF(155, 1.5, 40, 5),
+                                          QStringLiteral("PESO"), QStringLiteral("#,0.0;-#,0.0"), &g);
     sum.setAlignment(Qt::AlignRight);
     sum.setBold(true);
 
@@ -86,7 +88,8 @@ std::unique_ptr<Report> stockReport(int lines, int perLine)
     footer.add<Line>(QStringLiteral("linRodape"), QRectF(0, 1, width, 0));
     footer.add<Label>(QStringLiteral("lblEmissao"), QRectF(0, 3, 18, 4), QString::fromUtf8("Emissão:"));
     footer.add<PrintDate>(QStringLiteral("datEmissao"), QRectF(18, 3, 30, 4));
-    auto& page = footer.add<PageNumber>(QStringLiteral("pagNumero"), QRectF(width - 40, 3, 40, 4), QStringLiteral("Pag.: "));
+    auto& page =
+        footer.add<PageNumber>(QStringLiteral("pagNumero"), QRectF(width - 40, 3, 40, 4), QStringLiteral("Pag.: "));
     page.setAlignment(Qt::AlignRight);
     return r;
 }

@@ -29,8 +29,8 @@ ScratchDatabase::~ScratchDatabase()
 void ScratchDatabase::exec(const QString& sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(static_cast<sqlite3*>(host_->nativeHandle()), sql.toUtf8().constData(), nullptr, nullptr,
-                     &message) != SQLITE_OK) {
+    if (sqlite3_exec(static_cast<sqlite3*>(host_->nativeHandle()), sql.toUtf8().constData(), nullptr, nullptr, &message)
+        != SQLITE_OK) {
         const std::string text = message ? message : "sqlite error";
         sqlite3_free(message);
         throw std::runtime_error(text);

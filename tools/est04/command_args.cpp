@@ -64,7 +64,10 @@ qint64 CommandArgs::integer(const QString& name, qint64 fallback, qint64 min, qi
     const qint64 n = value(name).toLongLong(&ok);
     if (!ok || n < min || n > max)
         throw UsageError(QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
-                             .arg(name).arg(min).arg(max).arg(value(name)));
+                             .arg(name)
+                             .arg(min)
+                             .arg(max)
+                             .arg(value(name)));
     return n;
 }
 

@@ -3,8 +3,8 @@
 #include "command_args.h"
 #include "commands.h"
 #include "console.h"
-#include "erpdb/demo_database.h"
 #include "erpdb/create_database.h"
+#include "erpdb/demo_database.h"
 #include "erpdb/role_password.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
@@ -33,7 +33,10 @@ int demoDbCommand(const QStringList& args)
         erpdb::makeWithRolePassword(
             file, [&](const QString& password) { erpdb::createDemoDatabase(file, password, options); });
     printOut(QStringLiteral("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
-                 .arg(server ? db::pg::redactConnectionString(file) : file).arg(options.inStock).arg(options.shipped).arg(options.seed)
+                 .arg(server ? db::pg::redactConnectionString(file) : file)
+                 .arg(options.inStock)
+                 .arg(options.shipped)
+                 .arg(options.seed)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
     return exitOk;
 }

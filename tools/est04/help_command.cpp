@@ -9,7 +9,7 @@ int helpCommand(const QStringList&)
     for (const Command& c : commands) {
         const QString usage = QString::fromUtf8(c.usage);
         text += QStringLiteral("  ") + QLatin1String(c.name) + (usage.isEmpty() ? QString() : QLatin1Char(' ') + usage)
-              + QLatin1Char('\n');
+                + QLatin1Char('\n');
         for (const QString& line : QString::fromUtf8(c.summary).split(QLatin1Char('\n')))
             text += QStringLiteral("      ") + line + QLatin1Char('\n');
     }

@@ -3,9 +3,9 @@
 #include "console.h"
 #include "erpdb/create_database.h"
 #include "erpdb/pg_database.h"
+#include "erpdb/role_password.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
-#include "erpdb/role_password.h"
 
 namespace est04 {
 

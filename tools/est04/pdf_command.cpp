@@ -24,8 +24,8 @@ QString textoProduto(const QString& produto)
 void definirEmpresaAtual(double empresa)
 {
     db::Query q;
-    q.setSql({QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(:EMPRESA);"),
-              QStringLiteral("END;")});
+    q.setSql(
+        {QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(:EMPRESA);"), QStringLiteral("END;")});
     q.setFloat(QStringLiteral("EMPRESA"), empresa);
     q.execSql();
 }
@@ -34,7 +34,8 @@ void definirEmpresaAtual(double empresa)
 
 int pdfCommand(const QStringList& args)
 {
-    const CommandArgs a(args, reportValueOptions() + QStringList{QStringLiteral("out"), QStringLiteral("empresa-atual")},
+    const CommandArgs a(args,
+                        reportValueOptions() + QStringList{QStringLiteral("out"), QStringLiteral("empresa-atual")},
                         reportFlags());
     const ReportOptions o = readReportOptions(a);
     const QString out = readOutput(a);
@@ -58,10 +59,11 @@ int pdfCommand(const QStringList& args)
                     return;
                 const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
                 if (!descricao)
-                    throw platform::Error(
-                        o.filtros.linha == 0
-                            ? QStringLiteral("no product has the code %1").arg(produto)
-                            : QStringLiteral("no product of the line %1 has the code %2").arg(o.filtros.linha).arg(produto));
+                    throw platform::Error(o.filtros.linha == 0
+                                              ? QStringLiteral("no product has the code %1").arg(produto)
+                                              : QStringLiteral("no product of the line %1 has the code %2")
+                                                    .arg(o.filtros.linha)
+                                                    .arg(produto));
                 rotulo = *descricao;
             },
             [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {

@@ -29,7 +29,8 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
             f.subProduto = true;
         else
             throw UsageError(QStringLiteral("--tipos takes a comma list of tendal, desossa, miudos, subproduto, "
-                                            "not \"%1\"").arg(item));
+                                            "not \"%1\"")
+                                 .arg(item));
     }
 }
 
@@ -37,9 +38,9 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
 
 QStringList reportValueOptions()
 {
-    return {QStringLiteral("db"),          QStringLiteral("empresa"),     QStringLiteral("almoxarifado"),
-            QStringLiteral("linha"),       QStringLiteral("produto"),     QStringLiteral("dias-vencer"),
-            QStringLiteral("tipos"),       QStringLiteral("modo")};
+    return {QStringLiteral("db"),    QStringLiteral("empresa"), QStringLiteral("almoxarifado"),
+            QStringLiteral("linha"), QStringLiteral("produto"), QStringLiteral("dias-vencer"),
+            QStringLiteral("tipos"), QStringLiteral("modo")};
 }
 
 QStringList reportFlags()

@@ -9,8 +9,8 @@
 #include "stock_age/filtros_relatorio.h"
 
 // The filters as "help" shows them, after "--db FILE".
-#define EST04_REPORT_FILTERS                                                                                   \
-    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] [--tipos LIST] " \
+#define EST04_REPORT_FILTERS                                                                                           \
+    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] [--tipos LIST] "       \
     "[--sem-vencidas] [--modo idade|validade]"
 
 namespace est04 {

@@ -285,20 +285,11 @@ bool PageViewer::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
         else
             setVerticalPosition(0);
         return true;
-    case Qt::Key_Left:
-        setHorizontalPosition(horizontalPosition() - increment());
-        return true;
-    case Qt::Key_Right:
-        setHorizontalPosition(horizontalPosition() + increment());
-        return true;
-    case Qt::Key_Up:
-        setVerticalPosition(verticalPosition() - increment());
-        return true;
-    case Qt::Key_Down:
-        setVerticalPosition(verticalPosition() + increment());
-        return true;
-    default:
-        return false;
+    case Qt::Key_Left: setHorizontalPosition(horizontalPosition() - increment()); return true;
+    case Qt::Key_Right: setHorizontalPosition(horizontalPosition() + increment()); return true;
+    case Qt::Key_Up: setVerticalPosition(verticalPosition() - increment()); return true;
+    case Qt::Key_Down: setVerticalPosition(verticalPosition() + increment()); return true;
+    default: return false;
     }
 }
 

@@ -29,8 +29,8 @@ public:
     void firstPage();
     void priorPage();
     void nextPage();
-    void lastPage();   // generates the whole report
-    void gotoPage(int pageNo); // 1-based; clamped to the pages there are
+    void lastPage();                               // generates the whole report
+    void gotoPage(int pageNo);                     // 1-based; clamped to the pages there are
     int absolutePageNo() const { return pageNo_; } // 0 while nothing is shown
     QString statusText() const { return status_; }
 
@@ -50,8 +50,8 @@ public:
     // The scroll box: positions, the content's extent, the visible height, one step.
     int verticalPosition() const;
     void setVerticalPosition(int position);
-    int verticalRange() const;  // height of the page with its dead space
-    int clientHeight() const;   // visible height
+    int verticalRange() const; // height of the page with its dead space
+    int clientHeight() const;  // visible height
     int horizontalPosition() const;
     void setHorizontalPosition(int position);
     int horizontalRange() const;

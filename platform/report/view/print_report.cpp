@@ -31,11 +31,8 @@ bool printReport(Report& report, QWidget* parent, int currentPage, const PrintDi
         from = printer.fromPage();
         to = printer.toPage();
         break;
-    case QPrinter::CurrentPage:
-        from = to = std::clamp(currentPage, 1, count);
-        break;
-    default:
-        break;
+    case QPrinter::CurrentPage: from = to = std::clamp(currentPage, 1, count); break;
+    default: break;
     }
     report.print(printer, from, to);
     return true;

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
 #include "erpdb/pg_database.h"
 #include "pg_server.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 using namespace db;
@@ -93,8 +93,9 @@ private slots:
             driver_ = QStringLiteral("POSTGRESQL");
             exec("DROP TABLE IF EXISTS public.t, public.l");
             exec("CREATE TABLE public.t (id numeric, name varchar(20), when_ timestamp(0), price numeric(10,2))");
-            exec("INSERT INTO public.t SELECT i, 'n' || i, timestamp '2023-03-15 12:00' + i * interval '1 day', i * 0.5 "
-                 "FROM generate_series(1, 1000) i");
+            exec(
+                "INSERT INTO public.t SELECT i, 'n' || i, timestamp '2023-03-15 12:00' + i * interval '1 day', i * 0.5 "
+                "FROM generate_series(1, 1000) i");
         } else {
             file_ = dir_.filePath(QStringLiteral("t%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
             sqlite3* raw = nullptr;
@@ -200,7 +201,8 @@ private slots:
     void fieldTypesAndDefinitions()
     {
         std::unique_ptr<Query> h;
-        Query& q = makeQuery(h, {QStringLiteral("SELECT ID, NAME, WHEN_, PRICE, 45000.25 + 0 STAMP FROM T WHERE ID = 1")});
+        Query& q =
+            makeQuery(h, {QStringLiteral("SELECT ID, NAME, WHEN_, PRICE, 45000.25 + 0 STAMP FROM T WHERE ID = 1")});
         q.defineField(QStringLiteral("stamp"), FieldType::DateTime, QStringLiteral("Carimbo"));
         q.open();
         QCOMPARE(q.fieldByName(QStringLiteral("ID")).type(), FieldType::Float);
@@ -296,7 +298,8 @@ private slots:
         QVERIFY(!db_->connected());
         exec("SELECT 1"); // the host's connection is still open
         QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Other"), driver_, host_->nativeHandle()));
-        QVERIFY_THROWS_EXCEPTION(DbError, db_->adopt(QStringLiteral("Default"), QStringLiteral("ORACLE"), host_->nativeHandle()));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, db_->adopt(QStringLiteral("Default"), QStringLiteral("ORACLE"), host_->nativeHandle()));
         db_->adopt(QStringLiteral("Default"), driver_, host_->nativeHandle());
         q.open();
         QVERIFY(q.active());
@@ -326,7 +329,8 @@ private slots:
     void blocksAreAtomic_data() { engineRows(); }
     void blocksAreAtomic()
     {
-        QVERIFY_THROWS_EXCEPTION(DbError, db_->execute(QStringLiteral("BEGIN DELETE FROM T; INSERT INTO NOPE VALUES (1); END;")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, db_->execute(QStringLiteral("BEGIN DELETE FROM T; INSERT INTO NOPE VALUES (1); END;")));
         std::unique_ptr<Query> h;
         Query& q = makeQuery(h, {QStringLiteral("SELECT COUNT(*) FROM T")});
         q.open();
@@ -338,13 +342,14 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::newRow("two deletes") << QStringLiteral("DELETE FROM T WHERE ID = 1; DELETE FROM T");
-        QTest::newRow("two deletes, trailing semicolon") << QStringLiteral("DELETE FROM T WHERE ID = 1; DELETE FROM T;");
+        QTest::newRow("two deletes, trailing semicolon")
+            << QStringLiteral("DELETE FROM T WHERE ID = 1; DELETE FROM T;");
         QTest::newRow("select, then delete") << QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM T");
         QTest::newRow("commit, then delete") << QStringLiteral("COMMIT; DELETE FROM T");
         QTest::newRow("block, then delete") << QStringLiteral("BEGIN NULL; END; DELETE FROM T");
         QTest::newRow("delete after a comment") << QStringLiteral("SELECT 1 FROM DUAL; /* x */ DELETE FROM T");
-        QTest::newRow("text after a NUL") << (QStringLiteral("DELETE FROM T WHERE ID = 1") + QChar(u'\0')
-                                              + QStringLiteral(" AND NAME = 'none'"));
+        QTest::newRow("text after a NUL")
+            << (QStringLiteral("DELETE FROM T WHERE ID = 1") + QChar(u'\0') + QStringLiteral(" AND NAME = 'none'"));
     }
     void secondStatementIsRefused()
     {
@@ -426,8 +431,7 @@ private slots:
             Transaction t(c, Transaction::Kind::Write);
             c.execute(QStringLiteral("DELETE FROM T WHERE ID = 3"), {});
             throw std::runtime_error("not a database error");
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         QVERIFY(c.inTransaction());
         QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("998"));
         c.commit();
@@ -439,8 +443,10 @@ private slots:
     {
         const QString user(200, QLatin1Char('U'));
         exec("CREATE TABLE USUARIO_EMPRESA (USUARIO VARCHAR2(300), CODIGO_EMPRESA NUMBER)");
-        db_->execute(QStringLiteral("INSERT INTO USUARIO_EMPRESA VALUES (:u, 1)"), {{QStringLiteral("u"), Value(user)}});
-        db_->execute(QStringLiteral("SELECT EST04_SET_SESSION_USER(:u) FROM DUAL"), {{QStringLiteral("u"), Value(user)}});
+        db_->execute(QStringLiteral("INSERT INTO USUARIO_EMPRESA VALUES (:u, 1)"),
+                     {{QStringLiteral("u"), Value(user)}});
+        db_->execute(QStringLiteral("SELECT EST04_SET_SESSION_USER(:u) FROM DUAL"),
+                     {{QStringLiteral("u"), Value(user)}});
         QCOMPARE(scalar("SELECT PERMISSAO_EMPRESA(1) FROM DUAL"), QStringLiteral("1"));
         sqlite3_limit(static_cast<sqlite3*>(host_->nativeHandle()), SQLITE_LIMIT_LENGTH, 100);
         QVERIFY_THROWS_EXCEPTION(DbError, scalar("SELECT PERMISSAO_EMPRESA(1) FROM DUAL"));

@@ -8,14 +8,14 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
-#include "platform/db/oracle_lexer.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/sqlite_dialect.h"
-#include "platform/db/drivers.h"
-#include "platform/db/pg_dialect.h"
 #include "erpdb/pg_database.h"
 #include "pg_server.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/drivers.h"
+#include "platform/db/oracle_lexer.h"
+#include "platform/db/pg_dialect.h"
+#include "platform/db/sqlite_dialect.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void loadFixture(db::Connection& c)
     insert(empresa, {5, text("Carnes do Vale"), {}});
     insert(empresa, {7, text("D'AVILA CARNES"), {}});
     insert(empresa, {120, text("GAMA ALIMENTOS"), {}});
-    for (const auto& [user, company] : std::vector<std::pair<const char*, int>>{{"KORVO", 1}, {"KORVO", 5}, {"KORVO", 7}, {"OUTRO", 120}})
+    for (const auto& [user, company] :
+         std::vector<std::pair<const char*, int>>{{"KORVO", 1}, {"KORVO", 5}, {"KORVO", 7}, {"OUTRO", 120}})
         insert("INSERT INTO KORVO.USUARIO_EMPRESA VALUES (:p1, :p2)", {text(user), company});
     const char* almoxarifado = "INSERT INTO KORVO_MAT.ALMOXARIFADO VALUES (:p1, :p2, :p3, :p4)";
     insert(almoxarifado, {10, text("CAMARA 1"), 1, 1});
@@ -86,7 +87,8 @@ void loadFixture(db::Connection& c)
     const char* pendente = "INSERT INTO KORVO_FIS.INCONSISTENCIA_PENDENTE VALUES (:p1, :p2, :p3, :p4, :p5, :p6)";
     insert(pendente, {1, date(-2), text("CH2"), text("DUP"), text("DOC-1"), db::Value(longText)});
     insert(pendente, {1, date(-1), text("CH1"), text("NF"), text("DOC-2"), text("Conta inexistente")});
-    insert("INSERT INTO KORVO.KORVO_ROLE VALUES (:p1, :p2, :p3)", {text("KORVO_USER"), db::Value(salt), db::Value(hash)});
+    insert("INSERT INTO KORVO.KORVO_ROLE VALUES (:p1, :p2, :p3)",
+           {text("KORVO_USER"), db::Value(salt), db::Value(hash)});
 }
 
 QString render(const db::Value& v)
@@ -242,11 +244,16 @@ const char* const kStockAge = R"(SELECT R.*,
 QVariantMap stockAgeParams(const QVariantMap& changes)
 {
     QVariantMap p{
-        {QStringLiteral("DIAS_VENCER"), 5.0}, {QStringLiteral("ALMOXARIFADO"), 0.0},
-        {QStringLiteral("CODIGO_EMPRESA"), 0.0}, {QStringLiteral("LINHA"), 0.0},
-        {QStringLiteral("TENDAL"), 1.0}, {QStringLiteral("DESOSSA"), 1.0},
-        {QStringLiteral("MIUDO"), 1.0}, {QStringLiteral("SUBPRODUTO"), 1.0},
-        {QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 1.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 0.0},
+        {QStringLiteral("DIAS_VENCER"), 5.0},
+        {QStringLiteral("ALMOXARIFADO"), 0.0},
+        {QStringLiteral("CODIGO_EMPRESA"), 0.0},
+        {QStringLiteral("LINHA"), 0.0},
+        {QStringLiteral("TENDAL"), 1.0},
+        {QStringLiteral("DESOSSA"), 1.0},
+        {QStringLiteral("MIUDO"), 1.0},
+        {QStringLiteral("SUBPRODUTO"), 1.0},
+        {QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 1.0},
+        {QStringLiteral("P_CODIGO_PRODUTO"), 0.0},
         {QStringLiteral("tipo_relatorio"), QStringLiteral("I")},
     };
     const double brackets[6][2] = {{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}};
@@ -303,7 +310,8 @@ class TestDialect : public QObject {
 private slots:
     void initTestCase()
     {
-        QFile schema(qEnvironmentVariable("EST04_SOURCE_DIR", QStringLiteral(EST04_SOURCE_DIR)) + QStringLiteral("/erpdb/schema.sql"));
+        QFile schema(qEnvironmentVariable("EST04_SOURCE_DIR", QStringLiteral(EST04_SOURCE_DIR))
+                     + QStringLiteral("/erpdb/schema.sql"));
         QVERIFY2(schema.open(QIODevice::ReadOnly), qPrintable(schema.fileName()));
         templateFile_ = templateDir_.filePath(QStringLiteral("template.db"));
         {
@@ -376,18 +384,21 @@ void TestDialect::translation_data()
         << QStringList{QStringLiteral("SELECT * FROM KORVO_SESSION S, EMPRESA WHERE S.NAME LIKE '*BDE*%'")}
         << QStringList{} << false;
     QTest::newRow("marker comments stay as they are")
-        << QStringLiteral("SELECT * FROM (\nselect 1 x from dual\n)\n/* Clausula WHERE */\nWHERE \"X\" = 1 \n/* Clausula ORDER BY */")
-        << QStringList{QStringLiteral(
-               "SELECT * FROM (\nSELECT 1 X FROM (SELECT 'X' AS DUMMY) DUAL\n)\n/* Clausula WHERE */\nWHERE \"X\" = 1 \n/* Clausula ORDER BY */")}
+        << QStringLiteral("SELECT * FROM (\nselect 1 x from dual\n)\n/* Clausula WHERE */\nWHERE \"X\" = 1 \n/* "
+                          "Clausula ORDER BY */")
+        << QStringList{QStringLiteral("SELECT * FROM (\nSELECT 1 X FROM (SELECT 'X' AS DUMMY) DUAL\n)\n/* Clausula "
+                                      "WHERE */\nWHERE \"X\" = 1 \n/* Clausula ORDER BY */")}
         << QStringList{} << false;
     QTest::newRow("literals and comments holding keywords")
-        << QStringLiteral("select 'korvo.pkg_korvo.get_empresa from dual || sysdate / :x' t -- user / dual ' :y\nfrom dual")
-        << QStringList{QStringLiteral(
-               "SELECT 'korvo.pkg_korvo.get_empresa from dual || sysdate / :x' T -- user / dual ' :y\nFROM (SELECT 'X' AS DUMMY) DUAL")}
+        << QStringLiteral(
+               "select 'korvo.pkg_korvo.get_empresa from dual || sysdate / :x' t -- user / dual ' :y\nfrom dual")
+        << QStringList{QStringLiteral("SELECT 'korvo.pkg_korvo.get_empresa from dual || sysdate / :x' T -- user / dual "
+                                      "' :y\nFROM (SELECT 'X' AS DUMMY) DUAL")}
         << QStringList{} << false;
     QTest::newRow("quoted identifiers keep their case")
         << QStringLiteral("select codigo_empresa \"Código\", t.\"user\" from empresa t order by \"Código\"")
-        << QStringList{QStringLiteral("SELECT CODIGO_EMPRESA \"Código\", T.\"user\" FROM EMPRESA T ORDER BY \"Código\"")}
+        << QStringList{QStringLiteral(
+               "SELECT CODIGO_EMPRESA \"Código\", T.\"user\" FROM EMPRESA T ORDER BY \"Código\"")}
         << QStringList{} << false;
     QTest::newRow("bind names upper case, listed once")
         << QStringLiteral("select :empresa, :1, :Empresa, :p_Codigo from dual")
@@ -402,39 +413,44 @@ void TestDialect::translation_data()
         << QStringLiteral("select sysdate \"Data\", user, t.user from dual, t")
         << QStringList{QStringLiteral("SELECT SYSDATE() \"Data\", USER(), T.USER FROM (SELECT 'X' AS DUMMY) DUAL, T")}
         << QStringList{} << false;
-    QTest::newRow("DUAL with an alias")
-        << QStringLiteral("select d.dummy from dual d")
-        << QStringList{QStringLiteral("SELECT D.DUMMY FROM (SELECT 'X' AS DUMMY) D")} << QStringList{} << false;
+    QTest::newRow("DUAL with an alias") << QStringLiteral("select d.dummy from dual d")
+                                        << QStringList{QStringLiteral("SELECT D.DUMMY FROM (SELECT 'X' AS DUMMY) D")}
+                                        << QStringList{} << false;
     QTest::newRow("concatenation and division")
         << QStringLiteral("select a || b || c, x / y, - a || b * c from t")
         << QStringList{QStringLiteral("SELECT ORA_CONCAT(A, B, C), X * 1.0 / Y, ORA_CONCAT(- A, B * C) FROM T")}
         << QStringList{} << false;
     QTest::newRow("empty literal is NULL")
-        << QStringLiteral("select nvl('', 'x') from t") << QStringList{QStringLiteral("SELECT IFNULL(NULL, 'x') FROM T")}
-        << QStringList{} << false;
+        << QStringLiteral("select nvl('', 'x') from t")
+        << QStringList{QStringLiteral("SELECT IFNULL(NULL, 'x') FROM T")} << QStringList{} << false;
     QTest::newRow("NVL of a simple second argument is the engine's IFNULL; of a call, which may fail, it stays NVL")
         << QStringLiteral("select nvl(a.peso, 0), nvl(a.peso, :p), nvl(a.peso, to_number(a.c)) from t a")
-        << QStringList{QStringLiteral("SELECT IFNULL(A.PESO, 0), IFNULL(A.PESO, :P), NVL(A.PESO, TO_NUMBER(A.C)) FROM T A")}
+        << QStringList{QStringLiteral(
+               "SELECT IFNULL(A.PESO, 0), IFNULL(A.PESO, :P), NVL(A.PESO, TO_NUMBER(A.C)) FROM T A")}
         << QStringList{QStringLiteral("P")} << false;
     QTest::newRow("DECODE of a constant: a CASE on its match, results in the first result's type")
         << QStringLiteral("select decode(:k, 0, 'todos', null, 'nenhum', a.x), decode(:k, 1, 0, sum(a.n)) from t a")
         << QStringList{QStringLiteral(
                "SELECT CASE EST04_DECODE_MATCH(:K, 0, NULL) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 'todos' "
-               "WHEN 2 THEN 'nenhum' ELSE CASE WHEN typeof(A.X) IN ('text', 'null') THEN A.X ELSE TO_CHAR(A.X) END END, "
-               "CASE EST04_DECODE_MATCH(:K, 1) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 0 ELSE SUM(A.N) END FROM T A")}
+               "WHEN 2 THEN 'nenhum' ELSE CASE WHEN typeof(A.X) IN ('text', 'null') THEN A.X ELSE TO_CHAR(A.X) END "
+               "END, "
+               "CASE EST04_DECODE_MATCH(:K, 1) WHEN -1 THEN EST04_INVALID_NUMBER() WHEN 1 THEN 0 ELSE SUM(A.N) END "
+               "FROM T A")}
         << QStringList{QStringLiteral("K")} << false;
     QTest::newRow("DECODE of a column stays a call")
         << QStringLiteral("select decode(a.k, 0, 1, 2) from t a")
         << QStringList{QStringLiteral("SELECT DECODE(A.K, 0, 1, 2) FROM T A")} << QStringList{} << false;
-    QTest::newRow("delete without FROM")
-        << QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'")
-        << QStringList{QStringLiteral("DELETE FROM KORVO_SESSION WHERE NAME LIKE '*BDE*%'")} << QStringList{} << false;
+    QTest::newRow("delete without FROM") << QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'")
+                                         << QStringList{QStringLiteral(
+                                                "DELETE FROM KORVO_SESSION WHERE NAME LIKE '*BDE*%'")}
+                                         << QStringList{} << false;
     QTest::newRow("block with a procedure call")
         << QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;")
-        << QStringList{QStringLiteral("SELECT PKG_KORVO_SET_EMPRESA(:EMPRESA)")} << QStringList{QStringLiteral("EMPRESA")}
-        << true;
+        << QStringList{QStringLiteral("SELECT PKG_KORVO_SET_EMPRESA(:EMPRESA)")}
+        << QStringList{QStringLiteral("EMPRESA")} << true;
     QTest::newRow("block of lines joined without blanks")
-        << QStringLiteral("BEGIN  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")
+        << QStringLiteral("BEGIN  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                          "KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")
         << QStringList{QStringLiteral("SELECT PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA()"),
                        QStringLiteral("DELETE FROM INCONSISTENCIA_CONTABILIZACAO")}
         << QStringList{} << true;
@@ -449,11 +465,11 @@ void TestDialect::translation_data()
         << QStringLiteral("BEGIN\n  -- first\n  DELETE T;\n  /* then; */ COMMIT;\nEND;")
         << QStringList{QStringLiteral("-- first\n  DELETE FROM T"), QStringLiteral("COMMIT")} << QStringList{} << true;
     QTest::newRow("statement ending with a semicolon")
-        << QStringLiteral("select 1 from dual;") << QStringList{QStringLiteral("SELECT 1 FROM (SELECT 'X' AS DUMMY) DUAL")}
-        << QStringList{} << false;
-    QTest::newRow("set role")
-        << QStringLiteral("SET ROLE korvo_user IDENTIFIED BY \"Se'gredo\"")
-        << QStringList{QStringLiteral("SELECT KORVO_SET_ROLE('KORVO_USER', 'Se''gredo')")} << QStringList{} << false;
+        << QStringLiteral("select 1 from dual;")
+        << QStringList{QStringLiteral("SELECT 1 FROM (SELECT 'X' AS DUMMY) DUAL")} << QStringList{} << false;
+    QTest::newRow("set role") << QStringLiteral("SET ROLE korvo_user IDENTIFIED BY \"Se'gredo\"")
+                              << QStringList{QStringLiteral("SELECT KORVO_SET_ROLE('KORVO_USER', 'Se''gredo')")}
+                              << QStringList{} << false;
 }
 
 void TestDialect::translation()
@@ -473,7 +489,7 @@ void TestDialect::moduleStatements_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("statements"); // run in order; the last one's rows are compared
     QTest::addColumn<QVariantMap>("params");
-    QTest::addColumn<QStringList>("columns");    // empty: not compared
+    QTest::addColumn<QStringList>("columns"); // empty: not compared
     QTest::addColumn<QStringList>("rows");
 
     const QString t = QString::number(today());
@@ -514,26 +530,29 @@ void TestDialect::moduleStatements_data()
         {QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"),
          QStringLiteral("select KORVO.PKG_KORVO.Get_Empresa EMPRESA from dual")},
         {{QStringLiteral("empresa"), 5.0}}, {}, {QStringLiteral("5")});
-    row("language parameters", {QStringLiteral("BEGIN KORVO.SET_NLS_PARAMETERS; END;"), QStringLiteral("select 1 from dual")},
-        {}, {}, {QStringLiteral("1")});
+    row("language parameters",
+        {QStringLiteral("BEGIN KORVO.SET_NLS_PARAMETERS; END;"), QStringLiteral("select 1 from dual")}, {}, {},
+        {QStringLiteral("1")});
     row("role enabled with its password",
         {QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY \"%1\"").arg(kRolePassword),
          QStringLiteral("select EST04_ROLE_ENABLED('KORVO_USER') from dual")},
         {}, {}, {QStringLiteral("1")});
 
     // Shared query routines.
-    row("company name", {QStringLiteral("select RAZAO_SOCIAL NOME from KORVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
+    row("company name",
+        {QStringLiteral("select RAZAO_SOCIAL NOME from KORVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
         {{QStringLiteral("empresa"), 5.0}}, {QStringLiteral("NOME")}, {QStringLiteral("'Carnes do Vale'")});
     row("logo of the current company",
         {QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"),
          QStringLiteral("SELECT LOGOTIPO FROM KORVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVO.PKG_KORVO.GET_EMPRESA")},
         {{QStringLiteral("empresa"), 1.0}}, {}, {QStringLiteral("X'424D3A00'")});
     row("no logo without a current company",
-        {QStringLiteral("SELECT LOGOTIPO FROM KORVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVO.PKG_KORVO.GET_EMPRESA")}, {}, {},
-        {});
+        {QStringLiteral("SELECT LOGOTIPO FROM KORVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVO.PKG_KORVO.GET_EMPRESA")},
+        {}, {}, {});
     row("code lookup: number column, key bound as text",
         {QStringLiteral("SELECT Razao_Social FROM KORVO_FIS.Empresa WHERE Codigo_empresa = :1")},
-        {{QStringLiteral("1"), QStringLiteral("7")}}, {QStringLiteral("RAZAO_SOCIAL")}, {QStringLiteral("'D'AVILA CARNES'")});
+        {{QStringLiteral("1"), QStringLiteral("7")}}, {QStringLiteral("RAZAO_SOCIAL")},
+        {QStringLiteral("'D'AVILA CARNES'")});
     row("code lookup: text code compared as text",
         {QStringLiteral("SELECT SEQUENCIAL_LINHA FROM KORVO_VEN.LINHA WHERE CODIGO_LINHA = :1")},
         {{QStringLiteral("1"), QStringLiteral("010")}}, {}, {});
@@ -541,8 +560,8 @@ void TestDialect::moduleStatements_data()
         {QStringLiteral("SELECT NOME FROM KORVO_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1\n"
                         "AND (codigo_empresa = decode(5, 0, codigo_empresa, 5))")},
         {{QStringLiteral("1"), QStringLiteral("20")}}, {}, {QStringLiteral("'EXPEDICAO'")});
-    row("server clock column keeps its quoted name", {QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL WHERE 1 = 0")}, {},
-        {QStringLiteral("Data")}, {});
+    row("server clock column keeps its quoted name", {QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL WHERE 1 = 0")},
+        {}, {QStringLiteral("Data")}, {});
 
     // Error window and accounting inconsistencies.
     row("known error message", {QStringLiteral("select korvo.pkg_erro.mensagem_erro(:1) mensagem from dual")},
@@ -559,8 +578,10 @@ void TestDialect::moduleStatements_data()
          QStringLiteral("1 | %1 | 'CH1' | 'NF' | 'DOC-2' | 'Conta inexistente' | 'Conta inexistente'").arg(tm1)});
     row("inconsistencies reset and emptied",
         {QStringLiteral("BEGIN  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"),
-         QStringLiteral("BEGIN  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"),
-         QStringLiteral("select (select count(*) from korvo_fis.inconsistencia_contabilizacao) || '/' || count(*) from inconsistencia_pendente")},
+         QStringLiteral("BEGIN  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                        "KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"),
+         QStringLiteral("select (select count(*) from korvo_fis.inconsistencia_contabilizacao) || '/' || count(*) from "
+                        "inconsistencia_pendente")},
         {}, {}, {QStringLiteral("'0/0'")});
 
     // Lookups and the report window's statements.
@@ -569,19 +590,22 @@ void TestDialect::moduleStatements_data()
         "where korvo.permissao_empresa(codigo_empresa) = 1 union select 0, '<Todas>' from dual order by \"Código\"");
     row("company lookup: permitted companies and <Todas>", {companies}, {},
         {QStringLiteral("Código"), QStringLiteral("Razão Social")},
-        {QStringLiteral("0 | '<Todas>'"), QStringLiteral("1 | 'FRIGORIFICO ALFA LTDA'"), QStringLiteral("5 | 'Carnes do Vale'"),
-         QStringLiteral("7 | 'D'AVILA CARNES'")});
+        {QStringLiteral("0 | '<Todas>'"), QStringLiteral("1 | 'FRIGORIFICO ALFA LTDA'"),
+         QStringLiteral("5 | 'Carnes do Vale'"), QStringLiteral("7 | 'D'AVILA CARNES'")});
     row("lookup search wrapped with markers",
         {QStringLiteral("SELECT * FROM (\n%1\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE '%D''AV%' \n"
-                        "/* Clausula ORDER BY */\nORDER BY \"Código\"").arg(companies)},
+                        "/* Clausula ORDER BY */\nORDER BY \"Código\"")
+             .arg(companies)},
         {}, {}, {QStringLiteral("7 | 'D'AVILA CARNES'")});
     row("lookup search is case-sensitive",
         {QStringLiteral("SELECT * FROM (\n%1\n)\n/* Clausula WHERE */\nWHERE \"Razão Social\" LIKE 'carnes%' \n"
-                        "/* Clausula ORDER BY */").arg(companies)},
+                        "/* Clausula ORDER BY */")
+             .arg(companies)},
         {}, {}, {});
     row("lookup search for an empty value with = finds nothing",
         {QStringLiteral("SELECT T.*  FROM (\n%1\n) T \n/* Clausula WHERE */\nWHERE \"Razão Social\" = '' \n"
-                        "/* Clausula ORDER BY */").arg(companies)},
+                        "/* Clausula ORDER BY */")
+             .arg(companies)},
         {}, {}, {});
     row("warehouse lookup: company as quoted number through DECODE",
         {QStringLiteral("select codigo_almoxarifado \"Código\", nome \"Descrição\", ativo from korvo_mat.almoxarifado "
@@ -591,45 +615,56 @@ void TestDialect::moduleStatements_data()
     row("line lookup ordered by name",
         {QStringLiteral("select codigo_linha \"Código\", descricao \"Linha\" from korvo_ven.linha "
                         "union select '0', '<Todas>' from dual order by \"Linha\"")},
-        {}, {}, {QStringLiteral("'0' | '<Todas>'"), QStringLiteral("'10' | 'BOVINOS'"), QStringLiteral("'2' | 'SUINOS'")});
+        {}, {},
+        {QStringLiteral("'0' | '<Todas>'"), QStringLiteral("'10' | 'BOVINOS'"), QStringLiteral("'2' | 'SUINOS'")});
     row("product lookup of a line, codes ordered as text",
         {QStringLiteral("select p.codigo_produto \"Código Produto\", p.descricao \"Descrição\" "
                         "from korvo_ven.produto p, korvo_ven.linha l where p.sequencial_linha = l.sequencial_linha "
                         "and l.codigo_linha = decode('10', '0', l.codigo_linha, '10') "
                         "union select '0', '<Todos>' from dual order by \"Código Produto\"")},
-        {}, {}, {QStringLiteral("'0' | '<Todos>'"), QStringLiteral("'1001' | 'PICANHA'"), QStringLiteral("'99' | 'COSTELA'")});
+        {}, {},
+        {QStringLiteral("'0' | '<Todos>'"), QStringLiteral("'1001' | 'PICANHA'"), QStringLiteral("'99' | 'COSTELA'")});
     row("product check: number code, line bound as a number",
         {QStringLiteral("select p.descricao from korvo_ven.produto p, korvo_ven.linha l "
                         "where p.sequencial_linha = l.sequencial_linha and to_number(p.codigo_produto) = :produto "
                         "and l.codigo_linha = decode(:linha, 0, l.codigo_linha, :linha)")},
         {{QStringLiteral("produto"), 99.0}, {QStringLiteral("linha"), 10.0}}, {}, {QStringLiteral("'COSTELA'")});
     row("company permission follows the session user",
-        {QStringLiteral("select korvo.permissao_empresa(120), korvo.permissao_empresa(1), korvo.permissao_empresa(null) from dual")},
+        {QStringLiteral("select korvo.permissao_empresa(120), korvo.permissao_empresa(1), "
+                        "korvo.permissao_empresa(null) from dual")},
         {}, {}, {QStringLiteral("0 | 1 | 0")});
 
     // Age brackets.
-    const QString brackets = QStringLiteral(
-        "SELECT DESCRICAO, VALOR_INICIAL, VALOR_FINAL,\n"
-        "       NVL(NUMERO_COLUNA, ROW_NUMBER() OVER (ORDER BY VALOR_INICIAL)) LINHA\n"
-        "  FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE\n ORDER BY LINHA");
+    const QString brackets =
+        QStringLiteral("SELECT DESCRICAO, VALOR_INICIAL, VALOR_FINAL,\n"
+                       "       NVL(NUMERO_COLUNA, ROW_NUMBER() OVER (ORDER BY VALOR_INICIAL)) LINHA\n"
+                       "  FROM KORVO_VEN.PARAM_REL_IDADE_ESTOQUE\n ORDER BY LINHA");
     row("default brackets seeded in one block",
         {QStringLiteral("BEGIN\n"
-                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) VALUES ('46 - 65', 46, 65);\n"
-                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) VALUES ('1 - 15', 1, 15);\n"
-                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) VALUES ('Acima de 65 Dias', 66, 9999);\n"
+                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) "
+                        "VALUES ('46 - 65', 46, 65);\n"
+                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) "
+                        "VALUES ('1 - 15', 1, 15);\n"
+                        "  INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) "
+                        "VALUES ('Acima de 65 Dias', 66, 9999);\n"
                         "  COMMIT;\n"
                         "END;"),
          brackets},
-        {}, {QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_INICIAL"), QStringLiteral("VALOR_FINAL"), QStringLiteral("LINHA")},
+        {},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_INICIAL"), QStringLiteral("VALOR_FINAL"),
+         QStringLiteral("LINHA")},
         {QStringLiteral("'1 - 15' | 1 | 15 | 1"), QStringLiteral("'46 - 65' | 46 | 65 | 2"),
          QStringLiteral("'Acima de 65 Dias' | 66 | 9999 | 3")});
     row("brackets stored with their numbers, empty values stay empty",
         {QStringLiteral("BEGIN DELETE KORVO_VEN.PARAM_REL_IDADE_ESTOQUE; END;"),
-         QStringLiteral("BEGIN INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (NUMERO_COLUNA, DESCRICAO, VALOR_INICIAL, VALOR_FINAL) "
+         QStringLiteral("BEGIN INSERT INTO KORVO_VEN.PARAM_REL_IDADE_ESTOQUE (NUMERO_COLUNA, DESCRICAO, VALOR_INICIAL, "
+                        "VALOR_FINAL) "
                         "VALUES (:NUMERO_COLUNA, :DESCRICAO, :VALOR_INICIAL, :VALOR_FINAL); END;"),
          QStringLiteral("BEGIN COMMIT; END;"), brackets},
-        {{QStringLiteral("NUMERO_COLUNA"), 2.0}, {QStringLiteral("DESCRICAO"), QString()},
-         {QStringLiteral("VALOR_INICIAL"), QVariant()}, {QStringLiteral("VALOR_FINAL"), QVariant()}},
+        {{QStringLiteral("NUMERO_COLUNA"), 2.0},
+         {QStringLiteral("DESCRICAO"), QString()},
+         {QStringLiteral("VALOR_INICIAL"), QVariant()},
+         {QStringLiteral("VALOR_FINAL"), QVariant()}},
         {}, {QStringLiteral("NULL | NULL | NULL | 2")});
 
     // Oracle's arithmetic and text rules.
@@ -649,54 +684,67 @@ void TestDialect::moduleStatements_data()
                         "'c' || case when 1 = 1 then 'd' end from dual")},
         {}, {}, {QStringLiteral("'3x' | 'a6' | 'a-1' | 'a2b' | 'cd'")});
     row("TO_CHAR with 09: sign position, two digits, overflow",
-        {QStringLiteral("select to_char(5, '09'), to_char(-5, '09'), to_char(120, '09'), to_char(0, '09'), "
-                        "'(' || to_char(:e, '09') || ') - ' || razao_social from korvo_fis.empresa where codigo_empresa = :e")},
-        {{QStringLiteral("e"), 120.0}}, {}, {QStringLiteral("' 05' | '-05' | '###' | ' 00' | '(###) - GAMA ALIMENTOS'")});
+        {QStringLiteral(
+            "select to_char(5, '09'), to_char(-5, '09'), to_char(120, '09'), to_char(0, '09'), "
+            "'(' || to_char(:e, '09') || ') - ' || razao_social from korvo_fis.empresa where codigo_empresa = :e")},
+        {{QStringLiteral("e"), 120.0}}, {},
+        {QStringLiteral("' 05' | '-05' | '###' | ' 00' | '(###) - GAMA ALIMENTOS'")});
     row("TO_CHAR of numbers and formats",
         {QStringLiteral("select to_char(2.50), to_char(10), to_char(1234.5, 'FM9,990.00'), to_char(0.5, '90.99'), "
                         "to_char(7, '999') from dual")},
         {}, {}, {QStringLiteral("'2.5' | '10' | '1,234.50' | '  0.50' | '   7'")});
-    rowOn(sqliteOnly, "TO_CHAR of a date", {QStringLiteral("select to_char(45000.5, 'DD/MM/YYYY HH24:MI:SS') from dual")}, {}, {},
-        {QStringLiteral("'15/03/2023 12:00:00'")});
+    rowOn(sqliteOnly, "TO_CHAR of a date",
+          {QStringLiteral("select to_char(45000.5, 'DD/MM/YYYY HH24:MI:SS') from dual")}, {}, {},
+          {QStringLiteral("'15/03/2023 12:00:00'")});
     rowOn(serverOnly, "TO_CHAR of a date",
-          {QStringLiteral("select to_char(to_date('15/03/2023 12:00:00', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS') from dual")},
+          {QStringLiteral("select to_char(to_date('15/03/2023 12:00:00', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY "
+                          "HH24:MI:SS') from dual")},
           {}, {}, {QStringLiteral("'15/03/2023 12:00:00'")});
-    row("TO_NUMBER", {QStringLiteral("select to_number('12.50'), to_number(' 7 '), to_number('-1e3'), to_number(null) from dual")},
+    row("TO_NUMBER",
+        {QStringLiteral("select to_number('12.50'), to_number(' 7 '), to_number('-1e3'), to_number(null) from dual")},
         {}, {}, {QStringLiteral("12.5 | 7 | -1000 | NULL")});
     rowOn(sqliteOnly, "TRUNC of dates and numbers",
-        {QStringLiteral("select trunc(45000.75), trunc(-2.5), trunc(1234.5678, 2), trunc(1234.5, -2), trunc(45000.75, 'MM') from dual")},
-        {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
-    rowOn(sqliteOnly, "TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
-        {QStringLiteral("select trunc(-2.5), trunc(-1.25), trunc(-0.5), trunc(45000.75), trunc(44999.99999999999), "
-                        "trunc(2.9999999999999996), trunc(123456789012.5), trunc(:t), trunc('12.5'), "
-                        "typeof(trunc(45000.75)) from dual")},
-        {{QStringLiteral("t"), QString()}}, {},
-        {QStringLiteral("-2 | -1 | 0 | 45000 | 45000 | 3 | 123456789012 | NULL | 12 | 'integer'")});
+          {QStringLiteral("select trunc(45000.75), trunc(-2.5), trunc(1234.5678, 2), trunc(1234.5, -2), "
+                          "trunc(45000.75, 'MM') from dual")},
+          {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
+    rowOn(sqliteOnly,
+          "TRUNC to a whole number: towards zero, dates before 1900, 15 digits next to a whole number, large numbers",
+          {QStringLiteral("select trunc(-2.5), trunc(-1.25), trunc(-0.5), trunc(45000.75), trunc(44999.99999999999), "
+                          "trunc(2.9999999999999996), trunc(123456789012.5), trunc(:t), trunc('12.5'), "
+                          "typeof(trunc(45000.75)) from dual")},
+          {{QStringLiteral("t"), QString()}}, {},
+          {QStringLiteral("-2 | -1 | 0 | 45000 | 45000 | 3 | 123456789012 | NULL | 12 | 'integer'")});
     rowOn(serverOnly, "TRUNC of dates and numbers",
-          {QStringLiteral("select trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI')), trunc(-2.5), trunc(1234.5678, 2), "
-                          "trunc(1234.5, -2), trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI'), 'MM') from dual")},
+          {QStringLiteral(
+              "select trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI')), trunc(-2.5), trunc(1234.5678, 2), "
+              "trunc(1234.5, -2), trunc(to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI'), 'MM') from dual")},
           {}, {}, {QStringLiteral("45000 | -2 | 1234.56 | 1200 | 44986")});
     row("ROUND half away from zero on decimal digits",
-        {QStringLiteral("select round(2.5), round(-2.5), round(1.005, 2), round(1234.5, -2), round(30.3875, 2) from dual")},
+        {QStringLiteral(
+            "select round(2.5), round(-2.5), round(1.005, 2), round(1234.5, -2), round(30.3875, 2) from dual")},
         {}, {}, {QStringLiteral("3 | -3 | 1.01 | 1200 | 30.39")});
     row("DECODE: NULL matches NULL, default, no default",
         {QStringLiteral("select decode(null, null, 'igual', 'diferente'), decode(2, 1, 'um', 2, 'dois', 'outro'), "
                         "decode(3, 1, 'um', 'outro'), decode(3, 1, 'um'), decode(:z, 0, 'zero', 'outro') from dual")},
-        {{QStringLiteral("z"), QStringLiteral("0")}}, {}, {QStringLiteral("'igual' | 'dois' | 'outro' | NULL | 'zero'")});
+        {{QStringLiteral("z"), QStringLiteral("0")}}, {},
+        {QStringLiteral("'igual' | 'dois' | 'outro' | NULL | 'zero'")});
     row("DECODE result takes the first result's type",
         {QStringLiteral("select decode(1, 1, '5', 2) + 1, decode(2, 1, 'a', 7) || 'x' from dual")}, {}, {},
         {QStringLiteral("6 | '7x'")});
     row("NVL", {QStringLiteral("select nvl(null, 0), nvl('a', 'b'), nvl(:v, 'vazio') from dual")},
         {{QStringLiteral("v"), QString()}}, {}, {QStringLiteral("0 | 'a' | 'vazio'")});
     row("SUBSTR from position 0, from the end, empty is NULL",
-        {QStringLiteral("select substr('abcdef', 0, 3), substr('abcdef', -2), substr('abcdef', 3, 0), substr('abc', 5), "
-                        "substr('ação', 2, 2) from dual")},
+        {QStringLiteral(
+            "select substr('abcdef', 0, 3), substr('abcdef', -2), substr('abcdef', 3, 0), substr('abc', 5), "
+            "substr('ação', 2, 2) from dual")},
         {}, {}, {QStringLiteral("'abc' | 'ef' | NULL | NULL | 'çã'")});
     row("UPPER and LOWER of accented letters", {QStringLiteral("select upper('ação'), lower('ÇÃO') from dual")}, {}, {},
         {QStringLiteral("'AÇÃO' | 'ção'")});
     row("USER and DUAL", {QStringLiteral("select user, count(*), min(dummy) from dual")}, {}, {},
         {QStringLiteral("'KORVO' | 1 | 'X'")});
-    row("MINUS", {QStringLiteral("select codigo_empresa from korvo_fis.empresa minus select codigo_empresa from korvo_mat.almoxarifado")},
+    row("MINUS",
+        {QStringLiteral(
+            "select codigo_empresa from korvo_fis.empresa minus select codigo_empresa from korvo_mat.almoxarifado")},
         {}, {}, {QStringLiteral("7"), QStringLiteral("120")});
 }
 
@@ -724,39 +772,42 @@ void TestDialect::oracleErrors_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QString>("message");
-  for (const QString& engine : testpg::engines()) {
-    const bool server = engine == QLatin1String("postgresql");
-    auto newRow = [&](const char* name) -> QTestData& {
-        return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
-    };
+    for (const QString& engine : testpg::engines()) {
+        const bool server = engine == QLatin1String("postgresql");
+        auto newRow = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
+        };
 
-    newRow("TO_NUMBER of a text that is not a number")
-        << QStringLiteral("select to_number('12a') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    newRow("product code that is not numeric text")
-        << QStringLiteral("select 1 from dual where to_number(:p) = 1") << QVariantMap{{QStringLiteral("p"), QStringLiteral("1A")}}
-        << QStringLiteral("ORA-01722: invalid number");
-    if (!server)
-        newRow("TRUNC of a text that is not a number")
-            << QStringLiteral("select trunc('abc') from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    newRow("DECODE comparing a text with a number")
-        << QStringLiteral("select decode('abc', 0, 1, 2) from dual") << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
-    newRow("misspelt quoted column")
-        << QStringLiteral("SELECT * FROM (select 1 x from dual) WHERE \"Y\" = 1") << QVariantMap{}
-        << (server ? QStringLiteral("ORA-00904") : QStringLiteral("no such column: Y"));
-    newRow("bad number format") << QStringLiteral("select to_char(1, '9X9') from dual") << QVariantMap{}
-                                       << QStringLiteral("ORA-");
-    newRow("wrong role password")
-        << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY errada123") << QVariantMap{}
-        << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    newRow("role password from a bind, wrong")
-        << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY :senha") << QVariantMap{{QStringLiteral("senha"), QStringLiteral("errada123")}}
-        << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    newRow("role without password")
-        << QStringLiteral("SET ROLE KORVO_USER") << QVariantMap{}
-        << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
-    newRow("unknown role") << QStringLiteral("SET ROLE OUTRO IDENTIFIED BY errada123") << QVariantMap{}
-                                  << QStringLiteral("ORA-01924: role 'OUTRO' not granted or does not exist");
-  }
+        newRow("TO_NUMBER of a text that is not a number")
+            << QStringLiteral("select to_number('12a') from dual") << QVariantMap{}
+            << QStringLiteral("ORA-01722: invalid number");
+        newRow("product code that is not numeric text")
+            << QStringLiteral("select 1 from dual where to_number(:p) = 1")
+            << QVariantMap{{QStringLiteral("p"), QStringLiteral("1A")}} << QStringLiteral("ORA-01722: invalid number");
+        if (!server)
+            newRow("TRUNC of a text that is not a number")
+                << QStringLiteral("select trunc('abc') from dual") << QVariantMap{}
+                << QStringLiteral("ORA-01722: invalid number");
+        newRow("DECODE comparing a text with a number") << QStringLiteral("select decode('abc', 0, 1, 2) from dual")
+                                                        << QVariantMap{} << QStringLiteral("ORA-01722: invalid number");
+        newRow("misspelt quoted column") << QStringLiteral("SELECT * FROM (select 1 x from dual) WHERE \"Y\" = 1")
+                                         << QVariantMap{}
+                                         << (server ? QStringLiteral("ORA-00904")
+                                                    : QStringLiteral("no such column: Y"));
+        newRow("bad number format") << QStringLiteral("select to_char(1, '9X9') from dual") << QVariantMap{}
+                                    << QStringLiteral("ORA-");
+        newRow("wrong role password") << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY errada123") << QVariantMap{}
+                                      << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
+        newRow("role password from a bind, wrong")
+            << QStringLiteral("SET ROLE KORVO_USER IDENTIFIED BY :senha")
+            << QVariantMap{{QStringLiteral("senha"), QStringLiteral("errada123")}}
+            << QStringLiteral("ORA-01979: missing or invalid password for role 'KORVO_USER'");
+        newRow("role without password") << QStringLiteral("SET ROLE KORVO_USER") << QVariantMap{}
+                                        << QStringLiteral(
+                                               "ORA-01979: missing or invalid password for role 'KORVO_USER'");
+        newRow("unknown role") << QStringLiteral("SET ROLE OUTRO IDENTIFIED BY errada123") << QVariantMap{}
+                               << QStringLiteral("ORA-01924: role 'OUTRO' not granted or does not exist");
+    }
 }
 
 void TestDialect::oracleErrors()
@@ -782,71 +833,88 @@ void TestDialect::stockAgeQuery_data()
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("rows");
 
-    const QStringList brackets = {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS_01A15"), QStringLiteral("PESO_01A15"),
-                                  QStringLiteral("CAIXAS_16A25"),   QStringLiteral("PESO_16A25"),   QStringLiteral("CAIXAS_26A35"),
-                                  QStringLiteral("PESO_26A35"),     QStringLiteral("CAIXAS_36A45"), QStringLiteral("PESO_36A45"),
-                                  QStringLiteral("CAIXAS_46A65"),   QStringLiteral("PESO_46A65"),   QStringLiteral("CAIXAS_66A"),
-                                  QStringLiteral("PESO_66A")};
-    const QStringList totals = {QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("TOTAL_CAIXAS"),     QStringLiteral("TOTAL_PESO"),
-                                QStringLiteral("CAIXAS_VENCIDAS"),  QStringLiteral("PESO_VENCIDAS"),    QStringLiteral("CAIXAS_A_VENCER"),
-                                QStringLiteral("PESO_A_VENCER"),    QStringLiteral("PESO_DIAS_PRODUCAO"), QStringLiteral("MEDIA_DIAS"),
-                                QStringLiteral("MEDIA_DIAS_LINHA"), QStringLiteral("MEDIA_DIAS_GERAL")};
-    const QStringList headers = {QStringLiteral("CODIGO_LINHA"),   QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("CODIGO_PRODUTO"),
-                                 QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("P_EMPRESA"),    QStringLiteral("P_LINHA"),
-                                 QStringLiteral("P_ALMOXARIFADO"), QStringLiteral("USUARIO"),         QStringLiteral("P_DIAS_VENCER")};
+    const QStringList brackets = {
+        QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS_01A15"), QStringLiteral("PESO_01A15"),
+        QStringLiteral("CAIXAS_16A25"),   QStringLiteral("PESO_16A25"),   QStringLiteral("CAIXAS_26A35"),
+        QStringLiteral("PESO_26A35"),     QStringLiteral("CAIXAS_36A45"), QStringLiteral("PESO_36A45"),
+        QStringLiteral("CAIXAS_46A65"),   QStringLiteral("PESO_46A65"),   QStringLiteral("CAIXAS_66A"),
+        QStringLiteral("PESO_66A")};
+    const QStringList totals = {
+        QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("TOTAL_CAIXAS"),       QStringLiteral("TOTAL_PESO"),
+        QStringLiteral("CAIXAS_VENCIDAS"),  QStringLiteral("PESO_VENCIDAS"),      QStringLiteral("CAIXAS_A_VENCER"),
+        QStringLiteral("PESO_A_VENCER"),    QStringLiteral("PESO_DIAS_PRODUCAO"), QStringLiteral("MEDIA_DIAS"),
+        QStringLiteral("MEDIA_DIAS_LINHA"), QStringLiteral("MEDIA_DIAS_GERAL")};
+    const QStringList headers = {
+        QStringLiteral("CODIGO_LINHA"),      QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("CODIGO_PRODUTO"),
+        QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("P_EMPRESA"),       QStringLiteral("P_LINHA"),
+        QStringLiteral("P_ALMOXARIFADO"),    QStringLiteral("USUARIO"),         QStringLiteral("P_DIAS_VENCER")};
 
-  for (const QString& engine : testpg::engines()) {
-    auto newRow = [&](const char* name) -> QTestData& {
-        return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
-    };
-    // Lines sort by their code as text ("10" before "2"), products by their code as a number.
-    newRow("stock age: brackets") << stockAgeParams({}) << brackets
-        << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0"),
-                       QStringLiteral("'1001' | 1 | 10.5 | 1 | 20 | 0 | 0 | 0 | 0 | 0 | 0 | 1 | 5"),
-                       QStringLiteral("'2001' | 0 | 0 | 0 | 0 | 2 | 20 | 0 | 0 | 0 | 0 | 0 | 0"),
-                       QStringLiteral("'2002' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 2 | 4 | 0 | 0")};
-    newRow("stock age: totals and averages") << stockAgeParams({}) << totals
-        << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 22.61 | 27.1"),
-                       QStringLiteral("'1001' | 3 | 35.5 | 1 | 5 | 1 | 20 | 802.5 | 22.61 | 22.61 | 27.1"),
-                       QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 607.75 | 30.39 | 33.74 | 27.1"),
-                       QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 202 | 50.5 | 33.74 | 27.1")};
-    newRow("stock age without expired labels")
-        << stockAgeParams({{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}})
-        << QStringList{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS_66A"), QStringLiteral("PESO_66A"),
-                       QStringLiteral("TOTAL_CAIXAS"), QStringLiteral("TOTAL_PESO"), QStringLiteral("CAIXAS_VENCIDAS"),
-                       QStringLiteral("PESO_VENCIDAS")}
-        << QStringList{QStringLiteral("'1001' | 0 | 0 | 2 | 30.5 | 0 | 0")};
-    newRow("shelf life without expired labels")
-        << stockAgeParams({{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0}, {QStringLiteral("tipo_relatorio"), QStringLiteral("V")}})
-        << totals
-        << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 10.39 | 29.6"),
-                       QStringLiteral("'1001' | 1 | 25.5 | 0 | 0 | 1 | 20 | 265 | 10.39 | 10.39 | 29.6"),
-                       QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 800 | 40 | 50 | 29.6"),
-                       QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 400 | 100 | 50 | 29.6")};
-    newRow("headers of a company and warehouse")
-        << stockAgeParams({{QStringLiteral("CODIGO_EMPRESA"), 5.0}, {QStringLiteral("ALMOXARIFADO"), 20.0}}) << headers
-        << QStringList{QStringLiteral("'10' | '10- BOVINOS' | '1001' | 'PICANHA' | '( 05) - Carnes do Vale' | '<Todas>' | "
-                                      "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'"),
-                       QStringLiteral("'2' | '2- SUINOS' | '2001' | 'PERNIL' | '( 05) - Carnes do Vale' | '<Todas>' | "
-                                      "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'")};
-    newRow("headers of a line and one classification")
-        << stockAgeParams({{QStringLiteral("LINHA"), 2.0}, {QStringLiteral("DIAS_VENCER"), 7.5}, {QStringLiteral("TENDAL"), 0.0},
-                           {QStringLiteral("DESOSSA"), 0.0}, {QStringLiteral("SUBPRODUTO"), 0.0}})
-        << headers
-        << QStringList{QStringLiteral("'2' | '2- SUINOS' | '2001' | 'PERNIL' | '<Todas>' | '2- SUINOS' | '<Todos>' | 'KORVO' | "
-                                      "'A 7.5 dias de Vencer'")};
-    newRow("no classification, no rows")
-        << stockAgeParams({{QStringLiteral("TENDAL"), 0.0}, {QStringLiteral("DESOSSA"), 0.0}, {QStringLiteral("MIUDO"), 0.0},
-                           {QStringLiteral("SUBPRODUTO"), 0.0}})
-        << headers << QStringList{};
-    newRow("overlapping brackets: the lower number wins")
-        << stockAgeParams({{QStringLiteral("DIAS_FINAL_02"), 10000.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}}) << brackets
-        << QStringList{QStringLiteral("'1001' | 1 | 10.5 | 2 | 25 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0")};
-    newRow("a bracket bound as 0 to 0 takes today's labels")
-        << stockAgeParams({{QStringLiteral("DIAS_INCIAL_03"), 0.0}, {QStringLiteral("DIAS_FINAL_03"), 0.0},
-                           {QStringLiteral("P_CODIGO_PRODUTO"), 99.0}})
-        << brackets << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 0 | 0 | 0 | 0")};
-  }
+    for (const QString& engine : testpg::engines()) {
+        auto newRow = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
+        };
+        // Lines sort by their code as text ("10" before "2"), products by their code as a number.
+        newRow("stock age: brackets")
+            << stockAgeParams({}) << brackets
+            << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0"),
+                           QStringLiteral("'1001' | 1 | 10.5 | 1 | 20 | 0 | 0 | 0 | 0 | 0 | 0 | 1 | 5"),
+                           QStringLiteral("'2001' | 0 | 0 | 0 | 0 | 2 | 20 | 0 | 0 | 0 | 0 | 0 | 0"),
+                           QStringLiteral("'2002' | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 2 | 4 | 0 | 0")};
+        newRow("stock age: totals and averages")
+            << stockAgeParams({}) << totals
+            << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 22.61 | 27.1"),
+                           QStringLiteral("'1001' | 3 | 35.5 | 1 | 5 | 1 | 20 | 802.5 | 22.61 | 22.61 | 27.1"),
+                           QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 607.75 | 30.39 | 33.74 | 27.1"),
+                           QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 202 | 50.5 | 33.74 | 27.1")};
+        newRow("stock age without expired labels")
+            << stockAgeParams(
+                   {{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}})
+            << QStringList{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CAIXAS_66A"),
+                           QStringLiteral("PESO_66A"),       QStringLiteral("TOTAL_CAIXAS"),
+                           QStringLiteral("TOTAL_PESO"),     QStringLiteral("CAIXAS_VENCIDAS"),
+                           QStringLiteral("PESO_VENCIDAS")}
+            << QStringList{QStringLiteral("'1001' | 0 | 0 | 2 | 30.5 | 0 | 0")};
+        newRow("shelf life without expired labels")
+            << stockAgeParams({{QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), 0.0},
+                               {QStringLiteral("tipo_relatorio"), QStringLiteral("V")}})
+            << totals
+            << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 10.39 | 29.6"),
+                           QStringLiteral("'1001' | 1 | 25.5 | 0 | 0 | 1 | 20 | 265 | 10.39 | 10.39 | 29.6"),
+                           QStringLiteral("'2001' | 2 | 20 | 0 | 0 | 0 | 0 | 800 | 40 | 50 | 29.6"),
+                           QStringLiteral("'2002' | 2 | 4 | 0 | 0 | 0 | 0 | 400 | 100 | 50 | 29.6")};
+        newRow("headers of a company and warehouse")
+            << stockAgeParams({{QStringLiteral("CODIGO_EMPRESA"), 5.0}, {QStringLiteral("ALMOXARIFADO"), 20.0}})
+            << headers
+            << QStringList{
+                   QStringLiteral("'10' | '10- BOVINOS' | '1001' | 'PICANHA' | '( 05) - Carnes do Vale' | '<Todas>' | "
+                                  "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'"),
+                   QStringLiteral("'2' | '2- SUINOS' | '2001' | 'PERNIL' | '( 05) - Carnes do Vale' | '<Todas>' | "
+                                  "'20 - EXPEDICAO' | 'KORVO' | 'A 5 dias de Vencer'")};
+        newRow("headers of a line and one classification")
+            << stockAgeParams({{QStringLiteral("LINHA"), 2.0},
+                               {QStringLiteral("DIAS_VENCER"), 7.5},
+                               {QStringLiteral("TENDAL"), 0.0},
+                               {QStringLiteral("DESOSSA"), 0.0},
+                               {QStringLiteral("SUBPRODUTO"), 0.0}})
+            << headers
+            << QStringList{QStringLiteral(
+                   "'2' | '2- SUINOS' | '2001' | 'PERNIL' | '<Todas>' | '2- SUINOS' | '<Todos>' | 'KORVO' | "
+                   "'A 7.5 dias de Vencer'")};
+        newRow("no classification, no rows") << stockAgeParams({{QStringLiteral("TENDAL"), 0.0},
+                                                                {QStringLiteral("DESOSSA"), 0.0},
+                                                                {QStringLiteral("MIUDO"), 0.0},
+                                                                {QStringLiteral("SUBPRODUTO"), 0.0}})
+                                             << headers << QStringList{};
+        newRow("overlapping brackets: the lower number wins")
+            << stockAgeParams(
+                   {{QStringLiteral("DIAS_FINAL_02"), 10000.0}, {QStringLiteral("P_CODIGO_PRODUTO"), 1001.0}})
+            << brackets << QStringList{QStringLiteral("'1001' | 1 | 10.5 | 2 | 25 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0")};
+        newRow("a bracket bound as 0 to 0 takes today's labels")
+            << stockAgeParams({{QStringLiteral("DIAS_INCIAL_03"), 0.0},
+                               {QStringLiteral("DIAS_FINAL_03"), 0.0},
+                               {QStringLiteral("P_CODIGO_PRODUTO"), 99.0}})
+            << brackets << QStringList{QStringLiteral("'99' | 0 | 0 | 0 | 0 | 1 | 8 | 0 | 0 | 0 | 0 | 0 | 0")};
+    }
 }
 
 void TestDialect::stockAgeQuery()
@@ -875,15 +943,15 @@ void TestDialect::nativeRewrites_data()
     QTest::addColumn<QString>("rows"); // "numbers" (with NULL) or "texts"
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList numbers = {QStringLiteral("1 | -2"), QStringLiteral("2 | -1"), QStringLiteral("3 | 0"),
-                                 QStringLiteral("4 | 45000"), QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
-                                 QStringLiteral("7 | 123456789012"), QStringLiteral("8 | NULL"),
-                                 QStringLiteral("9 | 17")};
+    const QStringList numbers = {
+        QStringLiteral("1 | -2"),           QStringLiteral("2 | -1"),    QStringLiteral("3 | 0"),
+        QStringLiteral("4 | 45000"),        QStringLiteral("5 | 45000"), QStringLiteral("6 | 3"),
+        QStringLiteral("7 | 123456789012"), QStringLiteral("8 | NULL"),  QStringLiteral("9 | 17")};
     auto row = [](const char* name, const char* rewritten, const char* function, QVariantMap params, const char* rows,
                   QStringList expected) {
         QTest::newRow(qPrintable(QStringLiteral("sqlite: ") + QLatin1String(name)))
-            << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params
-                            << QString::fromUtf8(rows) << expected;
+            << QString::fromUtf8(rewritten) << QString::fromUtf8(function) << params << QString::fromUtf8(rows)
+            << expected;
     };
     row("NVL: NULL and a bound empty text", "NVL(V.X, :T)", "NVL(V.X, (:T))", {{QStringLiteral("T"), QString()}},
         "numbers",
@@ -949,7 +1017,8 @@ void TestDialect::nativeRewrites()
                           : rows == QLatin1String("texts")       ? QStringLiteral("V.ID >= 10")
                                                                  : QStringLiteral("V.ID < 0");
     auto outcome = [&](const QString& expression) {
-        const QString sql = QStringLiteral("SELECT V.ID, %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where);
+        const QString sql =
+            QStringLiteral("SELECT V.ID, %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where);
         try {
             return run(db_->connection(), sql, params).rows;
         } catch (const db::DbError& e) {
@@ -958,7 +1027,8 @@ void TestDialect::nativeRewrites()
     };
     // The one is written with the engine's expressions, the other keeps its call.
     auto native = [](const QString& expression) {
-        const QString s = db::sqlite::translate(QStringLiteral("SELECT %1 FROM VALORES V").arg(expression)).statements.front();
+        const QString s =
+            db::sqlite::translate(QStringLiteral("SELECT %1 FROM VALORES V").arg(expression)).statements.front();
         return s.contains(QLatin1String("CASE")) || s.contains(QLatin1String("IFNULL"));
     };
     QVERIFY(native(rewritten));
@@ -970,7 +1040,8 @@ void TestDialect::nativeRewrites()
         QList<int> t;
         try {
             auto cursor = db_->connection().query(
-                QStringLiteral("SELECT %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where), toParams(params));
+                QStringLiteral("SELECT %1 R FROM VALORES V WHERE %2 ORDER BY V.ID").arg(expression, where),
+                toParams(params));
             std::vector<db::Value> row;
             while (cursor->next(row))
                 t << int(row.front().type());
@@ -1025,8 +1096,7 @@ void TestDialect::routinesWriteInTheCallersTransaction()
         run(c, QStringLiteral("BEGIN KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; "
                               "INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1); END;"));
         QFAIL("no error");
-    } catch (const db::DbError&) {
-    }
+    } catch (const db::DbError&) {}
     QCOMPARE(run(c, count).rows, QStringList{QStringLiteral("2")});
 }
 
@@ -1034,19 +1104,25 @@ void TestDialect::installKeepsTheFunctionsAConnectionHas()
 {
     // The host's connection already carries the dialect and its session: adopting it changes nothing.
     sqlite3* host = db_->handle();
-    run(db_->connection(), QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), 7.0}});
+    run(db_->connection(), QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"),
+        {{QStringLiteral("empresa"), 7.0}});
     db::sqlite::installFunctions(host);
     auto adopted = db::adoptSqlite(host);
-    QCOMPARE(run(*adopted, QStringLiteral("select KORVO.PKG_KORVO.Get_Empresa from dual")).rows, QStringList{QStringLiteral("7")});
+    QCOMPARE(run(*adopted, QStringLiteral("select KORVO.PKG_KORVO.Get_Empresa from dual")).rows,
+             QStringList{QStringLiteral("7")});
 
     // A connection whose host has its own functions keeps them.
     sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db_->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db_->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(raw, &sqlite3_close);
-    auto hostDecode = [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_text(ctx, "host", -1, SQLITE_STATIC); };
+    auto hostDecode = [](sqlite3_context* ctx, int, sqlite3_value**) {
+        sqlite3_result_text(ctx, "host", -1, SQLITE_STATIC);
+    };
     auto version = [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 99); };
     sqlite3_create_function_v2(raw, "DECODE", -1, SQLITE_UTF8, nullptr, hostDecode, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(raw, "EST04_DIALECT_VERSION", 0, SQLITE_UTF8, nullptr, version, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(raw, "EST04_DIALECT_VERSION", 0, SQLITE_UTF8, nullptr, version, nullptr, nullptr,
+                               nullptr);
     db::sqlite::installFunctions(raw);
     sqlite3_stmt* stmt = nullptr;
     QCOMPARE(sqlite3_prepare_v2(raw, "SELECT DECODE(1, 1, 'mine')", -1, &stmt, nullptr), SQLITE_OK);
@@ -1067,7 +1143,8 @@ void TestDialect::sessionStateBelongsToTheConnection()
     run(first, QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), 5.0}});
     run(*second, QStringLiteral("select EST04_SET_SESSION_USER('OUTRO') from dual"));
 
-    const QString probe = QStringLiteral("select KORVO.PKG_KORVO.GET_EMPRESA, user, korvo.permissao_empresa(120) from dual");
+    const QString probe =
+        QStringLiteral("select KORVO.PKG_KORVO.GET_EMPRESA, user, korvo.permissao_empresa(120) from dual");
     QCOMPARE(run(first, probe).rows, QStringList{QStringLiteral("5 | 'KORVO' | 0")});
     QCOMPARE(run(*second, probe).rows, QStringList{QStringLiteral("NULL | 'OUTRO' | 1")});
 }

@@ -29,7 +29,8 @@ std::unique_ptr<Report> groupedReport(const std::vector<std::vector<db::Value>>&
 
     Band& header = r->pageHeader();
     header.setHeight(10);
-    auto& title = header.add<Label>(QStringLiteral("lblTitulo"), QRectF(0, 1, 90, 5), QStringLiteral("Relação de Teste"));
+    auto& title =
+        header.add<Label>(QStringLiteral("lblTitulo"), QRectF(0, 1, 90, 5), QStringLiteral("Relação de Teste"));
     title.setFont(QStringLiteral("Arial"), 10, true);
     title.setAlignment(Qt::AlignRight);
     header.add<Line>(QStringLiteral("linTitulo"), QRectF(0, 8, 90, 0));

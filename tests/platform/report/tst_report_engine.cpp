@@ -143,16 +143,19 @@ private slots:
         QTest::newRow("no time at midnight") << QStringLiteral("c") << midnight << QStringLiteral("05/03/2025");
         QTest::newRow("short forms") << QStringLiteral("d/m/yy") << afternoon << QStringLiteral("5/3/25");
         const QDateTime precise(QDate(2025, 3, 5), QTime(9, 4, 3, 7));
-        QTest::newRow("long hours minutes seconds") << QStringLiteral("hh:nn:ss") << precise << QStringLiteral("09:04:03");
+        QTest::newRow("long hours minutes seconds")
+            << QStringLiteral("hh:nn:ss") << precise << QStringLiteral("09:04:03");
         QTest::newRow("short hours minutes seconds") << QStringLiteral("h:n:s") << precise << QStringLiteral("9:4:3");
         QTest::newRow("short minutes after hours") << QStringLiteral("h:m") << precise << QStringLiteral("9:4");
         QTest::newRow("month after a day again") << QStringLiteral("hh dd/mm") << precise << QStringLiteral("09 05/03");
         QTest::newRow("milliseconds") << QStringLiteral("ss.z") << precise << QStringLiteral("03.7");
         QTest::newRow("milliseconds padded") << QStringLiteral("ss.zzz") << precise << QStringLiteral("03.007");
-        QTest::newRow("capital letters") << QStringLiteral("DD/MM/YYYY HH:NN") << precise << QStringLiteral("05/03/2025 09:04");
+        QTest::newRow("capital letters") << QStringLiteral("DD/MM/YYYY HH:NN") << precise
+                                         << QStringLiteral("05/03/2025 09:04");
         QTest::newRow("quoted text") << QStringLiteral("'dia' d \"de\" m") << precise << QStringLiteral("dia 5 de 3");
         QTest::newRow("unclosed quote") << QStringLiteral("d 'hm") << precise << QStringLiteral("5 hm");
-        QTest::newRow("date and time inside text") << QStringLiteral("'em' c") << precise << QStringLiteral("em 05/03/2025 09:04:03");
+        QTest::newRow("date and time inside text")
+            << QStringLiteral("'em' c") << precise << QStringLiteral("em 05/03/2025 09:04:03");
         QTest::newRow("other characters") << QStringLiteral("yyyy-mm-dd") << precise << QStringLiteral("2025-03-05");
     }
     void dateFormats()
@@ -235,13 +238,13 @@ private slots:
         r->pageSetup().pageSize = QPageSize(QSizeF(100, 200), QPageSize::Millimeter, QStringLiteral("Tall"));
         Group& sub = r->addGroup(QStringLiteral("DESCRICAO"));
         sub.footer().setHeight(5);
-        sub.footer().add<CalcField>(QStringLiteral("calcSub"), QRectF(60, 0, 30, 4), QStringLiteral("QTD"), QStringLiteral("0"), &sub);
+        sub.footer().add<CalcField>(QStringLiteral("calcSub"), QRectF(60, 0, 30, 4), QStringLiteral("QTD"),
+                                    QStringLiteral("0"), &sub);
         auto& count = sub.footer().add<CalcField>(QStringLiteral("calcLinhaCount"), QRectF(0, 0, 30, 4), QString(),
                                                   QStringLiteral("0"), &r->group(0));
         count.setFunction(CalcField::Function::Count);
         QCOMPARE(r->pageCount(), 1);
-        QCOMPARE(fixtures::bandKinds(r->page(0)),
-                 QStringLiteral("PH GH D D GF D GF GF GH D D GF D GF GF S PF"));
+        QCOMPARE(fixtures::bandKinds(r->page(0)), QStringLiteral("PH GH D D GF D GF GF GH D D GF D GF GF S PF"));
         QCOMPARE(textsOf(r->page(0), QStringLiteral("calcSub")),
                  (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}));
         QCOMPARE(textsOf(r->page(0), QStringLiteral("calcLinhaCount")),
@@ -280,7 +283,8 @@ private slots:
         };
         auto& qtd = r->element<FieldText>(QStringLiteral("fldQtd"));
         r->detail().beforePrint = [&](Band& band) {
-            qtd.setVisible(!band.report().fieldValue(QStringLiteral("DESCRICAO")).toString().endsWith(QLatin1Char('2')));
+            qtd.setVisible(
+                !band.report().fieldValue(QStringLiteral("DESCRICAO")).toString().endsWith(QLatin1Char('2')));
         };
         r->group(0).footer().beforePrint = [](Band& band) {
             band.setVisible(band.report().fieldValue(QStringLiteral("LINHA")).toString() != QLatin1String("L2"));
@@ -290,7 +294,8 @@ private slots:
         QCOMPARE(headerCalls, pages);
         for (int p = 0; p < pages; ++p) {
             QCOMPARE(textsOf(r->page(p), QStringLiteral("lblTitulo")), QStringList{QStringLiteral("Idade do Estoque")});
-            QCOMPARE(textsOf(r->page(p), QStringLiteral("lblChamada")), QStringList{QStringLiteral("cabeçalho %1").arg(p + 1)});
+            QCOMPARE(textsOf(r->page(p), QStringLiteral("lblChamada")),
+                     QStringList{QStringLiteral("cabeçalho %1").arg(p + 1)});
         }
         int rowsWithQtd = 0;
         int groupFooters = 0;
@@ -418,13 +423,16 @@ private slots:
         r->detail().add<FieldText>(QStringLiteral("fldErrado"), QRectF(0, 0, 10, 4), QStringLiteral("NAO_EXISTE"));
         QVERIFY_THROWS_EXCEPTION(platform::Error, r->generate());
         QVERIFY(!r->isGenerated());
-        QVERIFY_THROWS_EXCEPTION(platform::Error, r->addGroup(QStringLiteral("LINHA")).header().add<Label>(QStringLiteral("lblLinha"), QRectF()));
+        QVERIFY_THROWS_EXCEPTION(
+            platform::Error,
+            r->addGroup(QStringLiteral("LINHA")).header().add<Label>(QStringLiteral("lblLinha"), QRectF()));
     }
 
     void graphicElements()
     {
         std::vector<std::vector<db::Value>> rows{
-            {db::Value(QStringLiteral("L1")), db::Value(QStringLiteral("um texto longo demais para a coluna estreita")), db::Value(1.0)},
+            {db::Value(QStringLiteral("L1")), db::Value(QStringLiteral("um texto longo demais para a coluna estreita")),
+             db::Value(1.0)},
             {db::Value(QStringLiteral("L1")), db::Value(QStringLiteral("S")), db::Value(0.0)},
         };
         auto r = fixtures::groupedReport(rows);
@@ -433,13 +441,16 @@ private slots:
         QImage picture(200, 100, QImage::Format_RGB32);
         picture.fill(Qt::red);
         logo.setImage(picture);
-        auto& byField = r->detail().add<CheckBox>(QStringLiteral("chkQtd"), QRectF(50, 0.5, 3, 3), QStringLiteral("QTD"));
+        auto& byField =
+            r->detail().add<CheckBox>(QStringLiteral("chkQtd"), QRectF(50, 0.5, 3, 3), QStringLiteral("QTD"));
         Q_UNUSED(byField);
         auto& fixed = r->pageHeader().add<CheckBox>(QStringLiteral("chkVencidos"), QRectF(45, 1, 4, 4));
         fixed.setChecked(true);
-        auto& shade = r->detail().add<Shape>(QStringLiteral("shpFundo"), QRectF(60, 0, 30, 5), QColor(0xE6, 0xE6, 0xE6));
+        auto& shade =
+            r->detail().add<Shape>(QStringLiteral("shpFundo"), QRectF(60, 0, 30, 5), QColor(0xE6, 0xE6, 0xE6));
         Q_UNUSED(shade);
-        auto& right = r->pageHeader().add<Label>(QStringLiteral("lblAuto"), QRectF(50, 1, 40, 4), QStringLiteral("EST04"));
+        auto& right =
+            r->pageHeader().add<Label>(QStringLiteral("lblAuto"), QRectF(50, 1, 40, 4), QStringLiteral("EST04"));
         right.setAutoSize(true);
         right.setAlignment(Qt::AlignRight);
 
@@ -485,9 +496,11 @@ private slots:
         auto r = fixtures::groupedReport({});
         r->setQuery(query);
         QCOMPARE(r->pageCount(), 1);
-        QCOMPARE(textsOf(r->page(0), QStringLiteral("calcGrupo")), (QStringList{QStringLiteral("3,5"), QStringLiteral("4,3")}));
+        QCOMPARE(textsOf(r->page(0), QStringLiteral("calcGrupo")),
+                 (QStringList{QStringLiteral("3,5"), QStringLiteral("4,3")}));
         QCOMPARE(textsOf(r->page(0), QStringLiteral("calcTotal")), QStringList{QStringLiteral("7,8")});
-        QCOMPARE(textsOf(r->page(0), QStringLiteral("fldLinha")), (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}));
+        QCOMPARE(textsOf(r->page(0), QStringLiteral("fldLinha")),
+                 (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}));
         QVERIFY(query.eof());
     }
 

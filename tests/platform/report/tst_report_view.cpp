@@ -25,7 +25,8 @@ class TestReportView : public QObject {
     void pageDownToBottom()
     {
         const int page = viewer_->absolutePageNo();
-        for (int i = 0; i < 50 && viewer_->verticalPosition() < viewer_->verticalRange() - viewer_->clientHeight(); ++i) {
+        for (int i = 0; i < 50 && viewer_->verticalPosition() < viewer_->verticalRange() - viewer_->clientHeight();
+             ++i) {
             QTest::keyClick(viewer_.get(), Qt::Key_PageDown);
             QCOMPARE(viewer_->absolutePageNo(), page);
         }
@@ -65,7 +66,8 @@ private slots:
 
         // Something of the page is drawn on the dark background.
         const QImage shot = viewer_->viewport()->grab().toImage();
-        QCOMPARE(shot.pixelColor(PageViewer::kDeadSpace + 5, PageViewer::kDeadSpace + 5).rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(shot.pixelColor(PageViewer::kDeadSpace + 5, PageViewer::kDeadSpace + 5).rgb(),
+                 QColor(Qt::white).rgb());
         QCOMPARE(shot.pixelColor(5, 5).rgb(), viewer_->palette().color(QPalette::Dark).rgb());
     }
 

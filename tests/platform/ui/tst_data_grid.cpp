@@ -52,7 +52,10 @@ class TestDataGrid : public QObject {
     }
 
     // The centre of a cell, in the viewport.
-    QPoint cellCentre(int row, int column) const { return grid_->visualRect(grid_->model()->index(row, column)).center(); }
+    QPoint cellCentre(int row, int column) const
+    {
+        return grid_->visualRect(grid_->model()->index(row, column)).center();
+    }
 
     // Types as a user does: every key goes to whatever has the focus then (the grid, then the
     // cell editor the first key opened).
@@ -68,9 +71,7 @@ private slots:
     void initTestCase()
     {
         app_ = std::make_unique<ui::ModuleApplication>();
-        app_->setExceptionHandler([this](const std::exception& e) {
-            handled_ << errorMessage(e);
-        });
+        app_->setExceptionHandler([this](const std::exception& e) { handled_ << errorMessage(e); });
         savedFormat_ = platform::FormatSettings::instance();
         platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
         platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
@@ -118,7 +119,7 @@ private slots:
         query_->moveTo(2);
         query_->remove();
         QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("4"));
-        query_->append(); // fetches the rest first
+        query_->append();                  // fetches the rest first
         QCOMPARE(model.rowCount(), kRows); // 300 - 1 removed + 1 appended
         QVERIFY(!model.canFetchMore({}));
         query_->cancel();
@@ -138,8 +139,10 @@ private slots:
         QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("0,5"));
         QCOMPARE(model.index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
         QCOMPARE(ui::QueryModel::parseText(QStringLiteral("2,25"), db::FieldType::Float).toDouble(), 2.25);
-        QVERIFY_THROWS_EXCEPTION(platform::Error, ui::QueryModel::parseText(QStringLiteral("2.25"), db::FieldType::Float));
-        QVERIFY_THROWS_EXCEPTION(platform::Error, ui::QueryModel::parseText(QStringLiteral("abc"), db::FieldType::Float));
+        QVERIFY_THROWS_EXCEPTION(platform::Error,
+                                 ui::QueryModel::parseText(QStringLiteral("2.25"), db::FieldType::Float));
+        QVERIFY_THROWS_EXCEPTION(platform::Error,
+                                 ui::QueryModel::parseText(QStringLiteral("abc"), db::FieldType::Float));
         QVERIFY(ui::QueryModel::parseText(QString(), db::FieldType::Float).isNull());
     }
 

@@ -2,8 +2,8 @@
 // the hourglass guard, the message box service and the translation dispatcher.
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "platform/db/database.h"
@@ -72,9 +72,7 @@ class TestUiServices : public QObject {
 
     void installHandler()
     {
-        app_->setExceptionHandler([this](const std::exception& e) {
-            handled_.push_back(errorMessage(e));
-        });
+        app_->setExceptionHandler([this](const std::exception& e) { handled_.push_back(errorMessage(e)); });
     }
 
 private slots:
@@ -166,7 +164,9 @@ private slots:
         QCOMPARE(handled_.size(), size_t(1));
         {
             const ui::WaitCursor outer;
-            { const ui::WaitCursor inner; }
+            {
+                const ui::WaitCursor inner;
+            }
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         }
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -214,9 +214,10 @@ private slots:
         running = true;
         paintedWhileRunning = false;
         probe.update();
-        auto again = connection->query(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL "
-                                                      "SELECT I + 1 FROM N WHERE I < 1000000) SELECT COUNT(*) C FROM N"),
-                                       {});
+        auto again =
+            connection->query(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL "
+                                             "SELECT I + 1 FROM N WHERE I < 1000000) SELECT COUNT(*) C FROM N"),
+                              {});
         std::vector<db::Value> row;
         QVERIFY(again->next(row));
         QVERIFY(!paintedWhileRunning);
@@ -238,9 +239,9 @@ private slots:
         });
         MessageBox::warning(QStringLiteral("Informe a empresa."));
         QVERIFY(!MessageBox::confirm(QStringLiteral("Deseja atualizar?")));
-        const MessageButton answer = MessageBox::ask(MessageKind::Confirmation, QStringLiteral("Sobrescrever?"),
-                                                     {MessageButton::Yes, MessageButton::No},
-                                                     QStringLiteral(".:: Processo Concluído ::."));
+        const MessageButton answer =
+            MessageBox::ask(MessageKind::Confirmation, QStringLiteral("Sobrescrever?"),
+                            {MessageButton::Yes, MessageButton::No}, QStringLiteral(".:: Processo Concluído ::."));
         QCOMPARE(answer, MessageButton::No);
 
         const auto& r = MessageBox::recorded();
@@ -263,8 +264,8 @@ private slots:
         QTest::newRow("portuguese") << 1
                                     << QStringList{QStringLiteral("Aviso"), QStringLiteral("Erro"),
                                                    QStringLiteral("Informação"), QStringLiteral("Confirmação")}
-                                    << QStringList{QStringLiteral("OK"), QStringLiteral("&Sim"),
-                                                   QStringLiteral("&Não"), QStringLiteral("Cancelar")};
+                                    << QStringList{QStringLiteral("OK"), QStringLiteral("&Sim"), QStringLiteral("&Não"),
+                                                   QStringLiteral("Cancelar")};
         QTest::newRow("spanish") << 2
                                  << QStringList{QStringLiteral("Advertencia"), QStringLiteral("Error"),
                                                 QStringLiteral("Información"), QStringLiteral("Confirmación")}
@@ -288,12 +289,12 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QStringList, buttons);
         app_->translation().setActiveLanguage(language);
-        const QStringList shownCaptions{MessageBox::caption(MessageKind::Warning), MessageBox::caption(MessageKind::Error),
-                                        MessageBox::caption(MessageKind::Information),
-                                        MessageBox::caption(MessageKind::Confirmation)};
-        const QStringList shownButtons{MessageBox::buttonText(MessageButton::Ok), MessageBox::buttonText(MessageButton::Yes),
-                                       MessageBox::buttonText(MessageButton::No),
-                                       MessageBox::buttonText(MessageButton::Cancel)};
+        const QStringList shownCaptions{
+            MessageBox::caption(MessageKind::Warning), MessageBox::caption(MessageKind::Error),
+            MessageBox::caption(MessageKind::Information), MessageBox::caption(MessageKind::Confirmation)};
+        const QStringList shownButtons{
+            MessageBox::buttonText(MessageButton::Ok), MessageBox::buttonText(MessageButton::Yes),
+            MessageBox::buttonText(MessageButton::No), MessageBox::buttonText(MessageButton::Cancel)};
         QCOMPARE(shownCaptions, captions);
         QCOMPARE(shownButtons, buttons);
     }
@@ -330,10 +331,13 @@ private slots:
         auto* exit = new QToolButton(window.get());
         exit->setObjectName(QStringLiteral("B_Sair"));
         auto* table = new ui::Translator(window.get(), QStringLiteral("siLang_F_Print_Form5"));
-        table->add({}, "windowTitle", {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
-        table->add(QStringLiteral("B_Sair"), "text", {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+        table->add({}, "windowTitle",
+                   {QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")});
+        table->add(QStringLiteral("B_Sair"), "text",
+                   {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
         table->add(QStringLiteral("B_Sair"), "toolTip",
-                   {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window")});
+                   {QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"),
+                    QStringLiteral("Close the window")});
         std::vector<int> callbacks;
         table->onRetranslate = [&](int language) { callbacks.push_back(language); };
 
