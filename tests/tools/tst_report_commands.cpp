@@ -9,6 +9,7 @@
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/pdf_text.h"
+#include "support/tool_run.h"
 #include "support/xlsx_reader.h"
 
 namespace {
@@ -18,6 +19,7 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
+// A run of the tool with its standard output as text.
 struct Run {
     int code = -1;
     QString out;
@@ -39,24 +41,12 @@ class TestReportCommands : public QObject {
     QString demo_;
     Product product_;
 
-    QString copyOfDemo(const QString& name)
-    {
-        const QString file = dir_.filePath(name);
-        QFile::remove(file);
-        if (!QFile::copy(demo_, file))
-            return {};
-        return file;
-    }
+    QString copyOfDemo(const QString& name) { return freshCopy(demo_, dir_.filePath(name)); }
 
-    Run est04(const QStringList& args)
+    static Run est04(const QStringList& args)
     {
-        QProcess p;
-        p.setProgram(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"));
-        p.setArguments(args);
-        p.start();
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        const ToolRun r = runEst04(args);
+        return {r.code, QString::fromUtf8(r.out), r.err};
     }
 
     // "@produto", "@linha" and "@descricao" stand for the product in stock.

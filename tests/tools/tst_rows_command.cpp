@@ -15,6 +15,7 @@
 #include "stock_age/csv_rows.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ std::vector<QStringList> readCsv(const QString& text)
     return records;
 }
 
-struct Run {
-    int code = -1;
-    QByteArray out;
-    QString err;
-};
+using Run = ToolRun;
 
 } // namespace
 
@@ -66,32 +63,11 @@ class TestRowsCommand : public QObject {
     QTemporaryDir dir_;
     QString demo_;
 
-    QString copyOfDemo(const QString& name)
-    {
-        const QString file = dir_.filePath(name);
-        QFile::remove(file);
-        if (!QFile::copy(demo_, file))
-            return {};
-        return file;
-    }
+    QString copyOfDemo(const QString& name) { return freshCopy(demo_, dir_.filePath(name)); }
 
-    static QString program() { return qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"); }
-
-    static Run finish(QProcess& p)
-    {
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    Run est04(const QStringList& args)
-    {
-        QProcess p;
-        p.setProgram(program());
-        p.setArguments(args);
-        p.start();
-        return finish(p);
-    }
+    static QString program() { return est04Program(); }
+    static Run finish(QProcess& p) { return finishRun(p); }
+    static Run est04(const QStringList& args) { return runEst04(args); }
 
     // Runs a shell command line with $EST04 naming the tool (for arguments that are not UTF-8).
     Run shell(const QString& line)
