@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "erpdb/demo_database.h"
+
 QString est04Program()
 {
     return qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04");
@@ -30,4 +32,13 @@ QString freshCopy(const QString& from, const QString& to)
     if (!QFile::copy(from, to))
         return {};
     return to;
+}
+
+QString makeSmallDemo(const QString& file)
+{
+    erpdb::DemoOptions options;
+    options.inStock = 600;
+    options.shipped = 600;
+    erpdb::createDemoDatabase(file, QStringLiteral("senha-de-teste"), options);
+    return file;
 }

@@ -25,3 +25,7 @@ ToolRun runEst04(const QStringList& args);
 
 // A fresh copy of `from` at `to` (whatever was at `to` is removed first); empty when the copy fails.
 QString freshCopy(const QString& from, const QString& to);
+
+// A small demo database (600 labels in stock, 600 shipped) made at `file` for the tool to run on;
+// returns `file`.
+QString makeSmallDemo(const QString& file);

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "erpdb/demo_database.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/pdf_text.h"
@@ -61,11 +60,7 @@ class TestReportCommands : public QObject {
 private slots:
     void initTestCase()
     {
-        demo_ = dir_.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.inStock = 600;
-        options.shipped = 600;
-        erpdb::createDemoDatabase(demo_, QStringLiteral("senha-de-teste"), options);
+        demo_ = makeSmallDemo(dir_.filePath(QStringLiteral("demo.db")));
         const QString inStock =
             QStringLiteral(" FROM ETIQUETA E JOIN PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"
                            " JOIN LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"

@@ -83,14 +83,7 @@ class TestRowsCommand : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        demo_ = dir_.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.inStock = 600;
-        options.shipped = 600;
-        erpdb::createDemoDatabase(demo_, QStringLiteral("senha-de-teste"), options);
-    }
+    void initTestCase() { demo_ = makeSmallDemo(dir_.filePath(QStringLiteral("demo.db"))); }
 
     void csvFields_data()
     {
