@@ -1,7 +1,7 @@
 #pragma once
-// One age bracket's bounds, as the bracket list and the report run read them.
-
-namespace stock_age {
+// One age bracket's bounds, as the bracket list and the report run read them. The system's class,
+// so it is global like the window that owns the list; a header of its own so that the code without
+// widgets reads it too.
 
 struct TValoresDiasFabricacao {
     double ValorInicial = 0; // first day count, included (0 when empty)
@@ -9,5 +9,3 @@ struct TValoresDiasFabricacao {
 
     bool operator==(const TValoresDiasFabricacao&) const = default;
 };
-
-} // namespace stock_age
