@@ -27,19 +27,17 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/wait_cursor.h"
+#include "report_query.h"
 #include "stock_age/layout_relatorio.h"
 #include "stock_age/relatorio.h"
 
 namespace {
 
+using bench::defaultFilters;
 using bench::DemoDatabase;
 
-stock_age::FiltrosRelatorio defaultFilters()
-{
-    stock_age::FiltrosRelatorio f;
-    f.faixas = {{{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}}};
-    return f;
-}
+// The database as the host leaves it: company 1 is the session's company (its logo heads the report).
+constexpr int kSessionCompany = 1;
 
 stock_age::CabecalhoRelatorio defaultHeader()
 {
@@ -50,35 +48,14 @@ stock_age::CabecalhoRelatorio defaultHeader()
     return c;
 }
 
-// The database as the host leaves it: its connection open, company 1 the session's company (its
-// logo heads the report).
-class OpenDatabase {
-public:
-    explicit OpenDatabase(const QString& file) : database_(QStringLiteral("Data_Base"))
-    {
-        database_.setParams({QStringLiteral("SERVER NAME=") + file});
-        database_.open();
-        db::Query q;
-        q.setSql(
-            {QStringLiteral("BEGIN"), QStringLiteral("  KORVO.PKG_KORVO.SET_EMPRESA(1);"), QStringLiteral("END;")});
-        q.execSql();
-    }
-
-private:
-    db::Database database_;
-};
-
 void runQuery(benchmark::State& state, const DemoDatabase& database)
 {
-    OpenDatabase connection(database.file);
+    const bench::OpenDatabase connection(database.file, kSessionCompany);
     const stock_age::FiltrosRelatorio filters = defaultFilters();
     int rows = 0;
     for (auto _ : state) {
         db::Query q;
-        stock_age::prepararRelatorio(q);
-        stock_age::executarRelatorio(q, filters);
-        q.fetchAll();
-        rows = q.fetchedCount();
+        rows = bench::runReportQuery(q, filters);
     }
     state.counters["rows"] = rows;
 }
@@ -88,7 +65,7 @@ void runQuery(benchmark::State& state, const DemoDatabase& database)
 // without (the window's longest freeze), beside the query's time without it.
 void runQueryRepainting(benchmark::State& state, const DemoDatabase& database)
 {
-    OpenDatabase connection(database.file);
+    const bench::OpenDatabase connection(database.file, kSessionCompany);
     const stock_age::FiltrosRelatorio filters = defaultFilters();
     int repaints = 0;
     qint64 longestGap = 0;
@@ -111,7 +88,7 @@ void runQueryRepainting(benchmark::State& state, const DemoDatabase& database)
 // and its logo is fetched at the first run only, as in the window.
 void runToFirstPage(benchmark::State& state, const DemoDatabase& database, bool allPages)
 {
-    OpenDatabase connection(database.file);
+    const bench::OpenDatabase connection(database.file, kSessionCompany);
     const stock_age::FiltrosRelatorio filters = defaultFilters();
     QImage screen(1123, 794, QImage::Format_ARGB32_Premultiplied);
     stock_age::LayoutRelatorio layout;

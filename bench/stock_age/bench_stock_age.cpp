@@ -38,6 +38,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_dialect.h"
+#include "report_query.h"
 #include "stock_age/relatorio.h"
 
 namespace {
@@ -53,14 +54,6 @@ const QStringList kScan = {
     QStringLiteral("   AND V.CANCELADO = 0"),
     QStringLiteral("   AND V.EXPEDIDO = 0"),
 };
-
-stock_age::FiltrosRelatorio defaultFilters(stock_age::TipoRelatorio type)
-{
-    stock_age::FiltrosRelatorio f;
-    f.faixas = {{{1, 15}, {16, 25}, {26, 35}, {36, 45}, {46, 65}, {66, 9999}}};
-    f.tipo = type;
-    return f;
-}
 
 const char* modeLetter(stock_age::TipoRelatorio type)
 {
@@ -246,31 +239,16 @@ double peakMiB()
     return 0;
 }
 
-class OpenDatabase {
-public:
-    explicit OpenDatabase(const QString& file) : database_(QStringLiteral("Data_Base"))
-    {
-        database_.setParams({QStringLiteral("SERVER NAME=") + file});
-        database_.open();
-    }
-
-private:
-    db::Database database_;
-};
-
 void runQuery(benchmark::State& state, const DemoDatabase& database, stock_age::TipoRelatorio type)
 {
-    OpenDatabase connection(database.file);
-    const stock_age::FiltrosRelatorio filters = defaultFilters(type);
+    const bench::OpenDatabase connection(database.file);
+    const stock_age::FiltrosRelatorio filters = bench::defaultFilters(type);
     resetPeak();
     int rows = 0;
     double totalWeight = 0;
     for (auto _ : state) {
         db::Query q;
-        stock_age::prepararRelatorio(q);
-        stock_age::executarRelatorio(q, filters);
-        q.fetchAll();
-        rows = q.fetchedCount();
+        rows = bench::runReportQuery(q, filters);
         totalWeight = 0;
         for (q.first(); !q.eof(); q.next())
             totalWeight += q.fieldByName(QStringLiteral("TOTAL_PESO")).asFloat();
@@ -286,7 +264,7 @@ void runPass(benchmark::State& state, const DemoDatabase& database, stock_age::T
 {
     try {
         const DatabaseFile file(database.file, SQLITE_OPEN_READONLY);
-        const stock_age::FiltrosRelatorio filters = defaultFilters(type);
+        const stock_age::FiltrosRelatorio filters = bench::defaultFilters(type);
         resetPeak();
         std::pair<size_t, double> r;
         for (auto _ : state)
@@ -302,7 +280,7 @@ void runPass(benchmark::State& state, const DemoDatabase& database, stock_age::T
 
 void runScan(benchmark::State& state, const DemoDatabase& database)
 {
-    OpenDatabase connection(database.file);
+    const bench::OpenDatabase connection(database.file);
     resetPeak();
     double boxes = 0;
     for (auto _ : state) {
