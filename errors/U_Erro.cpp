@@ -32,13 +32,6 @@ const QString kZeraInconsistencia =
     QStringLiteral("BEGIN") + QStringLiteral("  KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
     + QStringLiteral("  DELETE KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 
-QString mensagemDe(const std::exception& error)
-{
-    if (const auto* e = dynamic_cast<const platform::Error*>(&error))
-        return e->message();
-    return QString::fromLocal8Bit(error.what());
-}
-
 void executar(const QString& bloco)
 {
     db::Query q(QStringLiteral("Data_Base"));
@@ -121,7 +114,7 @@ TF_Erro::~TF_Erro() = default;
 
 void TF_Erro::Translate(QObject* /*sender*/, const std::exception& error)
 {
-    const QString mensagem = mensagemDe(error);
+    const QString mensagem = platform::errorMessage(error);
     if (!contabilizando_ && mensagem.contains(kMarcaContabil, Qt::CaseSensitive))
         caminhoContabil();
     else

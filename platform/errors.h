@@ -24,4 +24,12 @@ private:
     QString message_;
 };
 
+// The text of any exception for the user: an Error's message, else what() (the module's
+// exceptions carry UTF-8).
+inline QString errorMessage(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const Error*>(&e);
+    return error ? error->message() : QString::fromUtf8(e.what());
+}
+
 } // namespace platform

@@ -18,7 +18,6 @@
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/module_application.h"
-#include "support/error_message.h"
 #include "support/sample_table.h"
 
 namespace {
@@ -150,7 +149,7 @@ private slots:
     {
         app_ = std::make_unique<ui::ModuleApplication>();
         app_->setExceptionHandler([this](const std::exception& e) {
-            handled_ << errorMessage(e);
+            handled_ << platform::errorMessage(e);
             const QCursor* c = QGuiApplication::overrideCursor();
             cursorAtHandler_ = c ? c->shape() : Qt::ArrowCursor;
         });

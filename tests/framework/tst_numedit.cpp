@@ -14,7 +14,6 @@
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ui/module_application.h"
-#include "support/error_message.h"
 
 namespace {
 
@@ -129,7 +128,7 @@ private slots:
         platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
         platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');
         application_ = std::make_unique<ui::ModuleApplication>();
-        application_->setExceptionHandler([this](const std::exception& e) { errors_ << errorMessage(e); });
+        application_->setExceptionHandler([this](const std::exception& e) { errors_ << platform::errorMessage(e); });
     }
 
     void cleanupTestCase()

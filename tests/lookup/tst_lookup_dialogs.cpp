@@ -29,7 +29,6 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
-#include "support/error_message.h"
 #include "support/test_database.h"
 
 using namespace lookup;
@@ -183,7 +182,7 @@ private slots:
     void initTestCase()
     {
         app_ = std::make_unique<ui::ModuleApplication>();
-        app_->setExceptionHandler([this](const std::exception& e) { errors_ << errorMessage(e); });
+        app_->setExceptionHandler([this](const std::exception& e) { errors_ << platform::errorMessage(e); });
         global_ = std::make_unique<TF_PesquisaGlobal>();
         global2_ = std::make_unique<TF_PesquisaGlobal2>();
         global5_ = std::make_unique<TF_PesquisaGlobal5>();

@@ -35,10 +35,8 @@ int dispatch(const QStringList& args)
         est04::printError(QStringLiteral("%1: %2\nusage: est04 %1 %3")
                               .arg(QLatin1String(command->name), e.message(), QLatin1String(command->usage)));
         return est04::exitUsage;
-    } catch (const platform::Error& e) {
-        est04::printError(e.message());
     } catch (const std::exception& e) {
-        est04::printError(QString::fromLocal8Bit(e.what()));
+        est04::printError(platform::errorMessage(e));
     }
     return est04::exitFailure;
 }

@@ -108,9 +108,7 @@ void HostWindow::openReport()
 
 void HostWindow::fail(const QString& what, const std::exception& e)
 {
-    const auto* error = dynamic_cast<const platform::Error*>(&e);
-    QMessageBox::critical(this, QStringLiteral("Korvo ERP"),
-                          what + QStringLiteral(": ") + (error ? error->message() : QString::fromLocal8Bit(e.what())));
+    QMessageBox::critical(this, QStringLiteral("Korvo ERP"), what + QStringLiteral(": ") + platform::errorMessage(e));
 }
 
 } // namespace korvo_host

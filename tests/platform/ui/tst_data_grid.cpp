@@ -14,7 +14,6 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/query_model.h"
-#include "support/error_message.h"
 #include "support/sample_table.h"
 
 using db::Query;
@@ -71,7 +70,7 @@ private slots:
     void initTestCase()
     {
         app_ = std::make_unique<ui::ModuleApplication>();
-        app_->setExceptionHandler([this](const std::exception& e) { handled_ << errorMessage(e); });
+        app_->setExceptionHandler([this](const std::exception& e) { handled_ << platform::errorMessage(e); });
         savedFormat_ = platform::FormatSettings::instance();
         platform::FormatSettings::instance().decimalSeparator = QLatin1Char(',');
         platform::FormatSettings::instance().thousandSeparator = QLatin1Char('.');

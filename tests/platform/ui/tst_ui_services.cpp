@@ -14,7 +14,6 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
-#include "support/error_message.h"
 
 using ui::MessageBox;
 using ui::MessageButton;
@@ -72,7 +71,7 @@ class TestUiServices : public QObject {
 
     void installHandler()
     {
-        app_->setExceptionHandler([this](const std::exception& e) { handled_.push_back(errorMessage(e)); });
+        app_->setExceptionHandler([this](const std::exception& e) { handled_.push_back(platform::errorMessage(e)); });
     }
 
 private slots:
