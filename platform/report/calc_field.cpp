@@ -6,7 +6,7 @@ namespace report {
 
 CalcField::CalcField(QString name, const QRectF& rectMm, QString field, QString displayFormat, const Group* resetGroup,
                      Function function)
-    : FormattedText(Kind::Calc, std::move(name), rectMm, std::move(displayFormat)), field_(std::move(field)),
+    : FormattedText(std::move(name), rectMm, std::move(displayFormat)), field_(std::move(field)),
       resetGroup_(resetGroup), function_(function)
 {}
 

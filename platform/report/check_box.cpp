@@ -8,7 +8,7 @@
 namespace report {
 
 CheckBox::CheckBox(QString name, const QRectF& rectMm, QString field)
-    : Element(Kind::CheckBox, std::move(name), rectMm), field_(std::move(field))
+    : Element(std::move(name), rectMm), field_(std::move(field))
 {}
 
 bool CheckBox::valueIsChecked(const db::Value& value)

@@ -2,7 +2,7 @@
 
 namespace report {
 
-Element::Element(Kind kind, QString name, const QRectF& rectMm) : kind_(kind), name_(std::move(name)), rect_(rectMm)
+Element::Element(QString name, const QRectF& rectMm) : name_(std::move(name)), rect_(rectMm)
 {}
 
 Element::~Element() = default;

@@ -8,6 +8,7 @@ namespace report {
 
 class Band;
 class PrintContext;
+class TextElement;
 struct PlacedItem;
 
 // Points (line and frame weights) in millimetres.
@@ -15,15 +16,13 @@ inline constexpr double kMmPerPoint = 25.4 / 72.0;
 
 class Element {
 public:
-    enum class Kind { Label, FieldText, Calc, PageNumber, PrintDate, Line, Shape, Image, CheckBox };
-
-    Element(Kind kind, QString name, const QRectF& rectMm);
+    Element(QString name, const QRectF& rectMm);
     virtual ~Element();
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
-    Kind kind() const { return kind_; }
-    bool isText() const { return kind_ <= Kind::PrintDate; }
+    // The element as a text (which may stretch its band), or null.
+    virtual const TextElement* asText() const { return nullptr; }
     const QString& name() const { return name_; }
     Band* band() const { return band_; }
 
@@ -45,7 +44,6 @@ public:
 
 private:
     friend class Band;
-    Kind kind_;
     QString name_;
     QRectF rect_;
     bool visible_ = true;

@@ -6,7 +6,7 @@
 namespace report {
 
 FieldText::FieldText(QString name, const QRectF& rectMm, QString field, QString displayFormat)
-    : FormattedText(Kind::FieldText, std::move(name), rectMm, std::move(displayFormat)), field_(std::move(field))
+    : FormattedText(std::move(name), rectMm, std::move(displayFormat)), field_(std::move(field))
 {}
 
 QString FieldText::text(const PrintContext& context) const

@@ -5,8 +5,8 @@
 
 namespace report {
 
-FormattedText::FormattedText(Kind kind, QString name, const QRectF& rectMm, QString displayFormat)
-    : TextElement(kind, std::move(name), rectMm), displayFormat_(std::move(displayFormat))
+FormattedText::FormattedText(QString name, const QRectF& rectMm, QString displayFormat)
+    : TextElement(std::move(name), rectMm), displayFormat_(std::move(displayFormat))
 {}
 
 QString FormattedText::numberText(double value, const PrintContext& context) const

@@ -15,7 +15,7 @@ public:
     void setBlankWhenZero(bool on) { blankWhenZero_ = on; }
 
 protected:
-    FormattedText(Kind kind, QString name, const QRectF& rectMm, QString displayFormat);
+    FormattedText(QString name, const QRectF& rectMm, QString displayFormat);
 
     // `value` through the display format, or nothing when it is zero and zero is left blank.
     QString numberText(double value, const PrintContext& context) const;

@@ -4,7 +4,7 @@
 
 namespace report {
 
-Image::Image(QString name, const QRectF& rectMm) : Element(Kind::Image, std::move(name), rectMm)
+Image::Image(QString name, const QRectF& rectMm) : Element(std::move(name), rectMm)
 {}
 
 QRectF Image::placedRect(const QRectF& rect) const

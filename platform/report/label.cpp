@@ -3,7 +3,7 @@
 namespace report {
 
 Label::Label(QString name, const QRectF& rectMm, QString caption)
-    : TextElement(Kind::Label, std::move(name), rectMm), caption_(std::move(caption))
+    : TextElement(std::move(name), rectMm), caption_(std::move(caption))
 {}
 
 QString Label::text(const PrintContext&) const

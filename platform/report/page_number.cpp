@@ -5,7 +5,7 @@
 namespace report {
 
 PageNumber::PageNumber(QString name, const QRectF& rectMm, QString prefix)
-    : TextElement(Kind::PageNumber, std::move(name), rectMm), prefix_(std::move(prefix))
+    : TextElement(std::move(name), rectMm), prefix_(std::move(prefix))
 {}
 
 QString PageNumber::text(const PrintContext& context) const

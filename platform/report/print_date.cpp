@@ -5,7 +5,7 @@
 namespace report {
 
 PrintDate::PrintDate(QString name, const QRectF& rectMm, QString format)
-    : TextElement(Kind::PrintDate, std::move(name), rectMm), format_(std::move(format))
+    : TextElement(std::move(name), rectMm), format_(std::move(format))
 {}
 
 QString PrintDate::text(const PrintContext& context) const

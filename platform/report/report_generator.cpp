@@ -211,11 +211,12 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     bool splittable = false;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
-        if (!e.isVisible() || !e.isText())
+        const TextElement* text = e.asText();
+        if (!e.isVisible() || !text)
             continue;
         PlacedItem& item = placed[i].emplace();
-        e.place(e.rect().translated(left, 0), *this, item);
-        if (static_cast<const TextElement&>(e).stretches()) {
+        text->place(e.rect().translated(left, 0), *this, item);
+        if (text->stretches()) {
             const double bottomGap = std::max(0.0, design - e.rect().bottom());
             height = std::max(height, item.rect.bottom() + bottomGap);
             splittable = splittable || item.lines.size() > 1;
@@ -226,7 +227,7 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     // Then the rest, grown with the band where they stretch with it.
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
-        if (!e.isVisible() || e.isText())
+        if (!e.isVisible() || e.asText())
             continue;
         QRectF r = e.rect().translated(left, 0);
         PlacedItem item;

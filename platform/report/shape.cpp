@@ -4,8 +4,7 @@
 
 namespace report {
 
-Shape::Shape(QString name, const QRectF& rectMm, const QColor& fill)
-    : Element(Kind::Shape, std::move(name), rectMm), fill_(fill)
+Shape::Shape(QString name, const QRectF& rectMm, const QColor& fill) : Element(std::move(name), rectMm), fill_(fill)
 {}
 
 bool Shape::place(const QRectF& rect, const PrintContext&, PlacedItem& item) const

@@ -9,7 +9,7 @@
 
 namespace report {
 
-TextElement::TextElement(Kind kind, QString name, const QRectF& rectMm) : Element(kind, std::move(name), rectMm)
+TextElement::TextElement(QString name, const QRectF& rectMm) : Element(std::move(name), rectMm)
 {}
 
 TextElement::~TextElement() = default;

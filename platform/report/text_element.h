@@ -12,8 +12,10 @@ class PrintContext;
 
 class TextElement : public Element {
 public:
-    TextElement(Kind kind, QString name, const QRectF& rectMm);
+    TextElement(QString name, const QRectF& rectMm);
     ~TextElement() override;
+
+    const TextElement* asText() const override { return this; }
 
     const TextStyle& style() const { return style_; }
     void setStyle(const TextStyle& style) { style_ = style; }
