@@ -24,6 +24,8 @@ constexpr char16_t kCopy = 3;
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kPaste = 22;
 constexpr char16_t kCut = 24;
+// The character Enter types: not one the filter lets through.
+constexpr char16_t kEnter = 13;
 
 // QLineEdit keeps this many pixels between its text and the left edge of its contents.
 constexpr int kEditLeftMargin = 2;
@@ -33,10 +35,11 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The character a key types, as the key filter sees it: the clipboard keys and backspace as
-// their control characters, a printable character as itself. Keys that type nothing (movement,
-// Delete, Enter, Escape, Ctrl shortcuts such as undo) give a null character and keep QLineEdit's
+// The character a key types, as the key filter sees it: the clipboard keys, backspace and Enter
+// as their control characters, a printable character as itself. Keys that type nothing (movement,
+// Delete, Escape, Ctrl shortcuts such as undo) give a null character and keep QLineEdit's
 // handling. A key that types several characters at once gives a character the filter refuses.
+// A window whose Enter moves to the next field takes the key before the control sees it.
 QChar typedCharacter(const QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Copy))
@@ -50,6 +53,8 @@ QChar typedCharacter(const QKeyEvent& event)
     const bool command = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !(modifiers & Qt::AltModifier);
     if (event.key() == Qt::Key_Backspace)
         return command ? QChar() : QChar(kBackspace);
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return command || (modifiers & Qt::AltModifier) ? QChar() : QChar(kEnter);
     const QString text = event.text();
     if (command || text.isEmpty() || !text.at(0).isPrint())
         return QChar();

@@ -31,6 +31,7 @@ constexpr KnownError kKnownErrors[] = {
     // Numbers, dates and values the windows convert.
     {"ORA-01722", "Número inválido: verifique os valores numéricos informados."},
     {"is not a valid number", "%1 não é um número válido. Corrija o valor informado."},
+    {"is not a valid floating point value", "%1 não é um número válido. Corrija o valor informado."},
     {"is not a valid integer value", "%1 não é um número inteiro válido. Corrija o valor informado."},
     {"is not a valid date", "%1 não é uma data válida. Informe a data no formato dia/mês/ano."},
     {"Could not convert variant",

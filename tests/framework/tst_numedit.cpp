@@ -88,12 +88,17 @@ private:
     std::vector<Text> texts_;
 };
 
-// Types a string of keys: "\b" is backspace, "\x03" Ctrl+C, anything else the character.
+// Types a string of keys: "\b" is backspace, "\x03" Ctrl+C, "\r" Enter, "\n" the keypad's Enter,
+// anything else the character.
 void type(QWidget* widget, const QString& keys)
 {
     for (const QChar c : keys) {
         if (c == u'\b')
             QTest::keyClick(widget, Qt::Key_Backspace);
+        else if (c == u'\r')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
         else if (c == u'\x03')
             QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
         else
@@ -248,6 +253,8 @@ private slots:
         row("point types the comma", 2, "12", 2, ".5", "12,5", 4, 0);
         row("separator refused without decimals", 0, "12", 2, ",.", "12", 2, 2);
         row("other characters refused", 2, "12", 2, "a +", "12", 2, 3);
+        row("Enter refused", 2, "12", 2, "\r", "12", 2, 1);
+        row("keypad Enter refused", 0, "12", 1, "\n", "12", 1, 1);
         row("separator cuts the excess digits", 2, "12345", 2, ",", "12,34", 3, 0);
         row("separator jumps past the existing one", 2, "12,34", 0, ".", "12,34", 3, 0);
         row("separator replaces a whole selection", 2, "12,34", -1, ",", ",", 1, 0);

@@ -113,6 +113,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, page);
         QVERIFY(runPreview([&](TF_Preview& p) {
+            int beeps = 0;
+            p.NumEdit1->setBeeper([&] { ++beeps; });
             QTest::keyClicks(p.NumEdit1, typed);
             QTest::keyClick(p.NumEdit1, Qt::Key_Return);
             const int expected = page ? page : report_->pageCount();
@@ -120,6 +122,8 @@ private slots:
             // The page-change event writes the page back; the field keeps the focus.
             QCOMPARE(p.NumEdit1->text(), QString::number(expected));
             QCOMPARE(focus(), p.NumEdit1);
+            // The Enter character itself then reaches the field, which refuses it.
+            QCOMPARE(beeps, 1);
             QCOMPARE(p.L_Status->text(), p.ppViewer1->statusText());
         }));
         QVERIFY(errors_.isEmpty());

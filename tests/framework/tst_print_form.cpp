@@ -313,6 +313,32 @@ private slots:
         QVERIFY(!form.B_Envia->isVisible());
     }
 
+    // The window takes Enter before a number field sees it: the focus moves on, and the field,
+    // which would refuse the character with its beep, never gets it.
+    void enterInANumberFieldMovesOnWithoutABeep()
+    {
+        TF_Print_Form5 form;
+        auto* layout = new QVBoxLayout(form.clientArea());
+        auto* number = new TNumEdit(form.clientArea());
+        number->setObjectName(QStringLiteral("edtDiasVencer"));
+        number->setDecimals(0);
+        auto* next = new QLineEdit(form.clientArea());
+        layout->addWidget(number);
+        layout->addWidget(next);
+        int beeps = 0;
+        number->setBeeper([&] { ++beeps; });
+        int exits = 0;
+        number->OnExit = [&](TNumEdit*) { ++exits; };
+        QVERIFY(showActive(form));
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("12"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(number->text(), QStringLiteral("12"));
+        QCOMPARE(exits, 1);
+        QCOMPARE(beeps, 0);
+    }
+
     void previewShowsAndReleasesThePreviewWindow()
     {
         TF_Print_Form5 form;

@@ -609,6 +609,27 @@ private slots:
         QCOMPARE(c.rotuloProduto, u("<Todos>"));
     }
 
+    // The conversion error of a product entry that is no number reaches the user in the ERP's
+    // words, as every other conversion error; the technical text keeps the raw one.
+    void productWithLettersShowsTheConversionErrorInPortuguese_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << u("abc");
+        QTest::newRow("letter inside") << u("10a1");
+        QTest::newRow("decimal comma") << u("1,5");
+        QTest::newRow("two numbers") << u("12 34");
+    }
+    void productWithLettersShowsTheConversionErrorInPortuguese()
+    {
+        QFETCH(QString, text);
+        ErroMostrado erro;
+        const auto watch = esperarErro(erro);
+        digitar(w_->EdtProduto, text);
+        QCOMPARE(erro.memo, u("'%1' não é um número válido. Corrija o valor informado.").arg(text));
+        QCOMPARE(erro.tecnica, u("'%1' is not a valid floating point value").arg(text));
+        QVERIFY(messages().isEmpty());
+    }
+
     void imprimePrintsTheRowsVisualizaPreviews()
     {
         QTemporaryDir dir;

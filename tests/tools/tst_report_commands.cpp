@@ -32,6 +32,25 @@ struct Product {
     QString line;
 };
 
+// The values of one column of the report in a workbook's first sheet, below the titles.
+QStringList columnValues(const XlsxContent& workbook, const QString& column)
+{
+    const int index = int(stock_age::colunasRelatorio().indexOf(column));
+    if (workbook.sheets.empty() || index < 0)
+        return {};
+    QString letters = QString(QChar(u'A' + index % 26));
+    if (index >= 26)
+        letters.prepend(QChar(u'A' + index / 26 - 1));
+    QStringList values;
+    const auto& cells = workbook.sheets.front().cells;
+    for (int row = 2;; ++row) {
+        const auto cell = cells.find(letters + QString::number(row));
+        if (cell == cells.end())
+            return values;
+        values << cell->second.value;
+    }
+}
+
 } // namespace
 
 class TestReportCommands : public QObject {
@@ -167,6 +186,103 @@ private slots:
         QVERIFY(!s.cells.at(column(weight) + QStringLiteral("2")).text);
         QVERIFY(s.cells.at(column(company) + QStringLiteral("2")).text);
         QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
+    }
+
+    // A product text that is no whole number would run the report for every product: each
+    // command that reads --produto refuses it as a wrong command line, before touching anything.
+    void productTextThatIsNoCode_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("produto");
+        const QStringList texts{QStringLiteral("1 OR 1=1"),
+                                QStringLiteral("@produto OR 1=1"),
+                                QStringLiteral("@produto'); DROP TABLE ETIQUETA; --"),
+                                QStringLiteral("abc"),
+                                QStringLiteral("1e3"),
+                                QStringLiteral("12a"),
+                                QStringLiteral("1.5"),
+                                QStringLiteral("1,5"),
+                                QStringLiteral("0x1F"),
+                                QStringLiteral("@produto "),
+                                QStringLiteral("- 5"),
+                                QStringLiteral("99999999999")};
+        for (const QString& command : {QStringLiteral("rows"), QStringLiteral("pdf"), QStringLiteral("xlsx")})
+            for (const QString& text : texts)
+                QTest::newRow(qPrintable(command + QStringLiteral(": ") + text)) << command << text;
+    }
+    void productTextThatIsNoCode()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, produto);
+        produto = resolve(produto);
+        const QString db = copyOfDemo(QStringLiteral("produto-ruim.db"));
+        const QString out = dir_.filePath(QStringLiteral("produto-ruim.") + command);
+        QFile::remove(out);
+        QStringList args{command, QStringLiteral("--db"), db, QStringLiteral("--produto"), produto};
+        if (command != QLatin1String("rows"))
+            args << QStringLiteral("--out") << out;
+        const QByteArray before = sha256Of(db);
+
+        const Run r = est04(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("%1: --produto takes a product code or 0, not \"%2\"\n").arg(command, produto)),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("usage: est04 ") + command), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(sha256Of(db), before);
+    }
+
+    // A product code, however it is spelled, selects that product's rows in every command; "0",
+    // an empty text and a zero spelled otherwise select every product.
+    void productCodeSelectsItsRows_data()
+    {
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<bool>("everyProduct");
+        QTest::newRow("code") << QStringLiteral("@produto") << false;
+        QTest::newRow("blanks before the code") << QStringLiteral("  @produto") << false;
+        QTest::newRow("plus sign") << QStringLiteral("+@produto") << false;
+        QTest::newRow("0") << QStringLiteral("0") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("00") << QStringLiteral("00") << true;
+        QTest::newRow("blanks") << QStringLiteral("   ") << true;
+    }
+    void productCodeSelectsItsRows()
+    {
+        QFETCH(QString, produto);
+        QFETCH(bool, everyProduct);
+        produto = resolve(produto);
+        const QString db = copyOfDemo(QStringLiteral("produto.db"));
+        const Run all = est04({QStringLiteral("rows"), QStringLiteral("--db"), db});
+        QVERIFY2(all.code == 0, qPrintable(all.err));
+        const QStringList option{QStringLiteral("--produto"), produto};
+
+        const Run rows = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + option);
+        QVERIFY2(rows.code == 0, qPrintable(rows.err));
+        const QString xlsx = dir_.filePath(QStringLiteral("produto.xlsx"));
+        const Run workbook = est04(
+            QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), xlsx} + option);
+        QVERIFY2(workbook.code == 0, qPrintable(workbook.err));
+        const QString pdf = dir_.filePath(QStringLiteral("produto.pdf"));
+        const Run printed = est04(
+            QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"), pdf} + option);
+        QVERIFY2(printed.code == 0, qPrintable(printed.err));
+
+        const QStringList codes = columnValues(readXlsx(xlsx), QStringLiteral("CODIGO_PRODUTO"));
+        const qsizetype records = rows.out.count(QLatin1Char('\n')) - 1;
+        QCOMPARE(codes.size(), records);
+        const QString firstPage = withoutSpaces(pdfPageTexts(pdf).value(0));
+        if (everyProduct) {
+            QCOMPARE(records, all.out.count(QLatin1Char('\n')) - 1);
+            QVERIFY(records > 10);
+            QVERIFY2(firstPage.contains(U("Produto:<Todos>")), qPrintable(firstPage));
+        } else {
+            QVERIFY(!codes.isEmpty());
+            QCOMPARE(codes, QStringList(codes.size(), product_.code));
+            QVERIFY(records < all.out.count(QLatin1Char('\n')) - 1);
+            QVERIFY2(firstPage.contains(withoutSpaces(product_.description)), qPrintable(firstPage));
+        }
     }
 
     void badInput_data()

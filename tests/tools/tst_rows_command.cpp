@@ -153,7 +153,7 @@ private slots:
                              QStringLiteral("validade"), QStringLiteral("--tipos"), QStringLiteral("tendal,miudos"),
                              QStringLiteral("--sem-vencidas"), QStringLiteral("--empresa"), company,
                              QStringLiteral("--linha"), line, QStringLiteral("--dias-vencer"), QStringLiteral("10"),
-                             QStringLiteral("--produto"), QStringLiteral("abc"), QStringLiteral("--almoxarifado=0")});
+                             QStringLiteral("--produto"), QStringLiteral("0"), QStringLiteral("--almoxarifado=0")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const auto records = readCsv(QString::fromUtf8(r.out));
         QVERIFY(records.size() > 1);

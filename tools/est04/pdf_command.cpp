@@ -14,12 +14,6 @@ namespace est04 {
 
 namespace {
 
-// The product entry's text as the window's check leaves it: empty reads "0" (every product).
-QString textoProduto(const QString& produto)
-{
-    return produto.trimmed().isEmpty() ? QStringLiteral("0") : produto;
-}
-
 // Makes `empresa` the session's current company, whose logo heads the report.
 void definirEmpresaAtual(double empresa)
 {
@@ -41,13 +35,11 @@ int pdfCommand(const QStringList& args)
     const QString out = readOutput(a);
     const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 999'999'999));
 
-    // The product's text and its label, as the window's check gives them; the window refuses a
-    // product that is no whole number or that it does not find, and so does this command.
-    const QString produto = textoProduto(o.filtros.produto);
+    // The product's text and its label, as the window's check gives them. The options refused a
+    // text that is no whole number; a code the window does not find is refused here.
+    const QString produto = o.filtros.produto;
     const bool todos = produto == QLatin1String("0");
     const double codigo = stock_age::lerCodigoProduto(produto);
-    if (!todos && codigo == 0)
-        throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(produto));
     QString rotulo;
 
     int paginas = 0;

@@ -34,6 +34,26 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
     }
 }
 
+// --produto as the run reads it: a whole number (blanks before it and a sign allowed), or "0" for
+// every product, which an empty text also means. The run reads any other text as every product,
+// so a text that only looks like a code ("12a", "1e3", "1 OR 1=1") is refused rather than
+// widening the report.
+QString lerProduto(const QString& texto)
+{
+    if (stock_age::lerCodigoProduto(texto) != 0)
+        return texto;
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < texto.size() && (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+')))
+        ++i;
+    const QStringView digitos = QStringView(texto).sliced(i);
+    const bool zero = !digitos.isEmpty() && digitos.count(u'0') == digitos.size();
+    if (!zero && !texto.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(texto));
+    return QStringLiteral("0");
+}
+
 } // namespace
 
 QStringList reportValueOptions()
@@ -62,7 +82,7 @@ ReportOptions readReportOptions(const CommandArgs& a)
     f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, -kMaior, kMaior));
     f.linha = double(a.integer(QStringLiteral("linha"), 0, -kMaior, kMaior));
     f.diasVencer = double(a.integer(QStringLiteral("dias-vencer"), 5, -kMaior, kMaior));
-    f.produto = a.value(QStringLiteral("produto"), QStringLiteral("0"));
+    f.produto = lerProduto(a.value(QStringLiteral("produto"), QStringLiteral("0")));
     if (a.has(QStringLiteral("tipos")))
         lerTipos(a.value(QStringLiteral("tipos")), f);
     f.listarVencidas = !a.has(QStringLiteral("sem-vencidas"));

@@ -10,8 +10,8 @@
 
 // The filters as "help" shows them, after "--db FILE".
 #define EST04_REPORT_FILTERS                                                                                           \
-    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto TEXT] [--dias-vencer N] [--tipos LIST] "       \
-    "[--sem-vencidas] [--modo idade|validade]"
+    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
+    "[--tipos LIST] [--sem-vencidas] [--modo idade|validade]"
 
 namespace est04 {
 
