@@ -516,6 +516,11 @@ void TF_RIdadeEstoque::EdtProdutoExit()
         throw platform::Error(u("'%1' is not a valid floating point value").arg(EdtProduto->text()));
     const std::optional<QString> nome = stock_age::descricaoProduto(codigo, edtLinhaProduto->Value());
     if (nome) {
+        // The run reads the entry as a whole number written with digits only; a code found from
+        // another way of writing it ("1e3", "1001 ") is written back in digits, so that the rows
+        // and the header name the product the label shows.
+        if (stock_age::lerCodigoProduto(EdtProduto->text()) != codigo)
+            EdtProduto->setText(QString::number(qint64(codigo)));
         lblProdutoSel->setText(*nome);
         return;
     }

@@ -400,6 +400,11 @@ private slots:
                                         << u("0") << QString() << u("edtLinhaProduto");
         QTest::newRow("product found") << u("EdtProduto") << u("1001") << QString() << u("1001") << u("PICANHA")
                                        << u("edtDiasVencer");
+        // Other ways of writing a code are written back in digits, as the run reads the entry.
+        QTest::newRow("product in exponent form")
+            << u("EdtProduto") << u("1.001e3") << QString() << u("1001") << u("PICANHA") << u("edtDiasVencer");
+        QTest::newRow("product with a blank after")
+            << u("EdtProduto") << u("1001 ") << QString() << u("1001") << u("PICANHA") << u("edtDiasVencer");
         QTest::newRow("product not found")
             << u("EdtProduto") << u("9999") << u("Produto não encontrado para esta linha ou não cadastrado no sistema!")
             << u("0") << u("<Todos>") << u("EdtProduto");
