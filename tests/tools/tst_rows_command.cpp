@@ -1,7 +1,11 @@
 // `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
 // option; bad input fails with a message and leaves the database file as it was.
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -296,6 +300,66 @@ private slots:
             QVERIFY2(rb.code == 0, qPrintable(rb.err));
             QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
         }
+    }
+
+    // A program that holds a read transaction open on the file (another desk's report, a
+    // backup tool) delays no report: the brackets are read without the write lock, and a table
+    // that cannot be seeded meanwhile gives the default brackets.
+    void aReaderBlocksNoReport_data()
+    {
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("brackets stored") << true;
+        QTest::newRow("bracket table empty") << false;
+    }
+    void aReaderBlocksNoReport()
+    {
+        QFETCH(bool, seeded);
+        const QString file = copyOfDemo(QStringLiteral("leitor.db"));
+        if (seeded)
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), file}).code, 0);
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> reader(raw, &sqlite3_close);
+        QCOMPARE(sqlite3_exec(reader.get(), "BEGIN; SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE;", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_get_autocommit(reader.get()), 0);
+
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QVERIFY(readCsv(QString::fromUtf8(r.out)).size() > 10);
+        QCOMPARE(sqlite3_exec(reader.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    // Many desks opening the report at the same moment on one file all get their rows; on a
+    // file whose bracket table is empty one of them seeds it and the others read its six rows.
+    void manyReportsAtOnce_data()
+    {
+        QTest::addColumn<int>("desks");
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("10 desks") << 10 << true;
+        QTest::newRow("20 desks") << 20 << true;
+        QTest::newRow("20 desks, first run") << 20 << false;
+    }
+    void manyReportsAtOnce()
+    {
+        QFETCH(int, desks);
+        QFETCH(bool, seeded);
+        const QString file = copyOfDemo(QStringLiteral("muitos.db"));
+        if (seeded)
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), file}).code, 0);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < desks; ++i) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), file});
+        }
+        for (auto& p : processes) {
+            const Run r = finish(*p);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY(readCsv(QString::fromUtf8(r.out)).size() > 10);
+        }
+        QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
     }
 
     // A backup or snapshot the user may only read is reported on with the default brackets, and
