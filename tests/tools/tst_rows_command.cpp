@@ -241,7 +241,13 @@ private slots:
         QTest::newRow("no database option")
             << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")} << QStringLiteral("--db");
         QTest::newRow("missing database") << QStringList{db, QStringLiteral("@missing")} << QStringLiteral("not found");
-        QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")} << QStringLiteral("database");
+        QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")}
+                                        << QStringLiteral("Cannot open the database @text: file is not a database");
+        QTest::newRow("not an ERP database")
+            << QStringList{db, QStringLiteral("@other")}
+            << QStringLiteral("@other is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        QTest::newRow("empty database option")
+            << QStringList{db, QString()} << QStringLiteral("--db needs a file name or a server URI");
     }
     void badInput()
     {
@@ -256,6 +262,16 @@ private slots:
             t.write(QByteArrayLiteral("this is not a database, just some text that is long enough to be read\n")
                         .repeated(20));
         }
+        // Another program's database: tables, none of them the ERP's.
+        const QString other = dir_.filePath(QStringLiteral("outro.db"));
+        QFile::remove(other);
+        {
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &raw), SQLITE_OK);
+            const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
+            QCOMPARE(sqlite3_exec(handle.get(), "CREATE TABLE NOTAS (TEXTO TEXT)", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
         for (QString& a : args) {
             if (a == QLatin1String("@"))
                 a = file;
@@ -263,15 +279,20 @@ private slots:
                 a = missing;
             else if (a == QLatin1String("@text"))
                 a = text;
+            else if (a == QLatin1String("@other"))
+                a = other;
         }
+        message.replace(QLatin1String("@text"), text).replace(QLatin1String("@other"), other);
         const QByteArray before = sha256Of(file);
         const QByteArray textBefore = sha256Of(text);
+        const QByteArray otherBefore = sha256Of(other);
         const Run r = est04(QStringList{QStringLiteral("rows")} + args);
         QVERIFY(r.code != 0);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(sha256Of(file), before);
         QCOMPARE(sha256Of(text), textBefore);
+        QCOMPARE(sha256Of(other), otherBefore);
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
