@@ -194,6 +194,11 @@ public:
     explicit SqliteConnection(sqlite::ConnectionHandle handle) : handle_(std::move(handle)), db_(handle_.get())
     {
         sqlite::installFunctions(db_);
+        // The session rows belong to this connection alone: a table of the connection's own
+        // temporary schema, which the engine finds before the file's table of the same name.
+        // Host and module share the connection and so the rows; other desks never see them.
+        sqlite::exec(db_, "CREATE TEMP TABLE IF NOT EXISTS KORVO_SESSION (NAME VARCHAR2(100) NOT NULL, "
+                          "C_VALUE VARCHAR2(4000), N_VALUE NUMBER)");
     }
     ~SqliteConnection() override
     {
