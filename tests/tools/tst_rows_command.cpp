@@ -297,6 +297,20 @@ private slots:
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
 
+    // A server database without the ERP's objects is named as such, as a file is.
+    void serverWithoutTheErpObjects()
+    {
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        testpg::ScratchDatabase empty(QStringLiteral("senha-de-teste"), false);
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), empty.connection()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(empty.connection()
+                                + QStringLiteral(" is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)")),
+                 qPrintable(r.err));
+    }
+
     // Two desks opening the report on a database whose bracket table is empty: the second waits
     // for the first one's seeding and finds its rows, never seeds them a second time.
     void racingSeedersLeaveSixRows()
