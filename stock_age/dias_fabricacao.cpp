@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/drivers.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"
@@ -71,10 +72,13 @@ bool somenteLeitura(const db::DbError& e)
     return (e.code() & 0xff) == 8;
 }
 
-// The engines' codes for a lock another desk held beyond the connection's wait.
-bool ocupado(const db::DbError& e)
+// A lock another desk held beyond the connection's wait: the embedded engine's SQLITE_BUSY, the
+// server's ORA-00054.
+bool ocupado(const db::Connection& conexao, const db::DbError& e)
 {
-    return (e.code() & 0xff) == 5 || e.code() == 54;
+    if (conexao.driverName() == QLatin1String(db::kSqliteDriver))
+        return (e.code() & 0xff) == 5;
+    return e.code() == 54;
 }
 
 } // namespace
@@ -116,7 +120,7 @@ void DiasFabricacao::abrir()
             Q_DiasFabricacao_->fetchAll();
         } catch (const db::DbError& e) {
             Q_DiasFabricacao_->close();
-            if (!somenteLeitura(e) && !ocupado(e))
+            if (!somenteLeitura(e) && !ocupado(conexao, e))
                 throw;
             // Read-only after all, or another desk held the write lock beyond the wait (it is
             // seeding or storing): what the table holds now is read, as any reader would.
