@@ -16,11 +16,30 @@ CREATE SCHEMA korvo_mat;
 CREATE SCHEMA korvo_ven;
 CREATE SCHEMA korvo_ora;
 
-CREATE TABLE korvo.korvo_session (
-  name    varchar(100) NOT NULL,
-  c_value varchar(4000),
-  n_value numeric
+-- The session rows (the host's parameters for the module) belong to the database session that
+-- wrote them: each row carries its session's key, and korvo.korvo_session shows a session its
+-- own rows alone. The view is updatable, so rows are written, read and deleted through it as
+-- through a table; another desk's rows are never seen, changed nor deleted.
+-- A session's key: its server process and the moment that process started, which no later
+-- session has again (a process number alone is used again).
+CREATE FUNCTION korvo.korvo_session_key() RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT format('%s@%s', a.pid, a.backend_start) FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_backend_pid()
+$$;
+
+CREATE TABLE korvo.korvo_session_row (
+  session_key text NOT NULL DEFAULT korvo.korvo_session_key(),
+  name        varchar(100) NOT NULL,
+  c_value     varchar(4000),
+  n_value     numeric
 );
+CREATE INDEX korvo_session_row_key ON korvo.korvo_session_row (session_key);
+
+CREATE VIEW korvo.korvo_session AS
+  SELECT name, c_value, n_value
+    FROM korvo.korvo_session_row
+   WHERE session_key = korvo.korvo_session_key()
+  WITH LOCAL CHECK OPTION;
 
 CREATE TABLE korvo_fis.empresa (
   codigo_empresa numeric(4) NOT NULL PRIMARY KEY,

@@ -2,6 +2,9 @@
 -- DATE columns hold day numbers counted from 30 Dec 1899 00:00 local time (the fraction is the
 -- time of day); flags are 0/1; codes are numbers except CODIGO_LINHA and CODIGO_PRODUTO.
 
+-- The ERP's session table. The engine's driver gives each connection a temporary table of the
+-- same name and columns, which statements find first: session rows stay with the connection
+-- (host and module share it) and other desks never see them.
 CREATE TABLE KORVO_SESSION (
   NAME    VARCHAR2(100) NOT NULL,
   C_VALUE VARCHAR2(4000),

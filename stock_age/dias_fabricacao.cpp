@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/drivers.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"
@@ -71,6 +72,15 @@ bool somenteLeitura(const db::DbError& e)
     return (e.code() & 0xff) == 8;
 }
 
+// A lock another desk held beyond the connection's wait: the embedded engine's SQLITE_BUSY, the
+// server's ORA-00054.
+bool ocupado(const db::Connection& conexao, const db::DbError& e)
+{
+    if (conexao.driverName() == QLatin1String(db::kSqliteDriver))
+        return (e.code() & 0xff) == 5;
+    return e.code() == 54;
+}
+
 } // namespace
 
 DiasFabricacao::DiasFabricacao(Mensagens mensagens, QObject* parent)
@@ -89,29 +99,37 @@ DiasFabricacao::~DiasFabricacao() = default;
 
 void DiasFabricacao::abrir()
 {
+    // The brackets are read without any write transaction: a report never waits for, nor
+    // blocks, other desks' readers. Only an empty table asks for the write lock.
     Q_DiasFabricacao_->setSql(sqlTabela());
+    Q_DiasFabricacao_->open();
+    Q_DiasFabricacao_->fetchAll();
     db::Connection& conexao = db::Database::byAlias(kAlias).connection();
-    if (!conexao.readOnly()) {
+    if (Q_DiasFabricacao_->isEmpty() && !conexao.readOnly()) {
+        Q_DiasFabricacao_->close();
         try {
-            // Reading the table and seeding it are one write transaction, begun at once: a second
-            // desk opening the window meanwhile waits, then finds the six rows.
+            // Looking again and seeding are one write transaction, begun at once: of two desks
+            // finding the table empty, the second waits for the first one's commit, then finds
+            // its six rows and writes nothing.
             db::Transaction escrita(conexao, db::Transaction::Kind::Write);
             Q_DiasFabricacao_->open();
             Q_DiasFabricacao_->fetchAll();
             if (Q_DiasFabricacao_->isEmpty())
                 InserirDiasFabricacaoPadrao(); // its block ends with the commit
             escrita.commit();
-            CarregarListaValores(*Q_DiasFabricacao_);
-            return;
+            Q_DiasFabricacao_->fetchAll();
         } catch (const db::DbError& e) {
             Q_DiasFabricacao_->close();
-            if (!somenteLeitura(e))
+            if (!somenteLeitura(e) && !ocupado(conexao, e))
                 throw;
+            // Read-only after all, or another desk held the write lock beyond the wait (it is
+            // seeding or storing): what the table holds now is read, as any reader would.
+            Q_DiasFabricacao_->open();
+            Q_DiasFabricacao_->fetchAll();
         }
     }
     // A database that cannot be written to (a backup, a snapshot, a file opened read-only) is
     // reported on with its brackets, or with the default ones kept in memory; nothing is written.
-    Q_DiasFabricacao_->open();
     if (Q_DiasFabricacao_->isEmpty()) {
         Q_DiasFabricacao_->setSql(sqlPadrao());
         Q_DiasFabricacao_->open();

@@ -37,9 +37,11 @@ public:
     db::Query& Q_DiasFabricacao() const { return *Q_DiasFabricacao_; }
 
     // The window's show step for the brackets: reopens the data set, writes the default
-    // brackets when the table is empty, builds ListaValores. Reading and seeding are one write
+    // brackets when the table is empty, builds ListaValores. The table is read without any
+    // write transaction; only an empty one is looked at again and seeded in one write
     // transaction begun at once, so two desks never both seed. On a database that cannot be
-    // written to, an empty table gives the default brackets kept in memory; nothing is written.
+    // written to, or while another desk holds the write lock beyond the wait, an empty table
+    // gives the default brackets kept in memory; nothing is written.
     void abrir();
     // The window's close step: closes the data set (edits not stored are dropped) and releases
     // ListaValores.

@@ -194,6 +194,11 @@ public:
     explicit SqliteConnection(sqlite::ConnectionHandle handle) : handle_(std::move(handle)), db_(handle_.get())
     {
         sqlite::installFunctions(db_);
+        // The session rows belong to this connection alone: a table of the connection's own
+        // temporary schema, which the engine finds before the file's table of the same name.
+        // Host and module share the connection and so the rows; other desks never see them.
+        sqlite::exec(db_, "CREATE TEMP TABLE IF NOT EXISTS KORVO_SESSION (NAME VARCHAR2(100) NOT NULL, "
+                          "C_VALUE VARCHAR2(4000), N_VALUE NUMBER)");
     }
     ~SqliteConnection() override
     {
@@ -367,6 +372,13 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
     // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
     check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), QStringLiteral("SQLITE_DBCONFIG_DQS_DML"));
     check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), QStringLiteral("SQLITE_DBCONFIG_DQS_DDL"));
+    // The engine reads the file only at the first statement: read its schema now, so that a
+    // damaged file, or one that is no database, is refused by its name.
+    const int read = sqlite3_exec(raw, "SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (read != SQLITE_OK) {
+        const DbError e = sqlite::engineError(raw, read);
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.message()), e.code());
+    }
     return std::make_unique<SqliteConnection>(std::move(handle));
 }
 

@@ -111,6 +111,65 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT 1 FROM DUAL")),
                  QStringLiteral("1")); // the host's connection is still open
     }
+
+    // Two desks on one database, each with the host's session rows of its own: the second
+    // desk's module reads its own language and deletes its own rows, and the first desk's rows
+    // stay as they were, unseen by the second.
+    void sessionRowsStayWithTheirDesk_data() { loadDriveAndUnload_data(); }
+    void sessionRowsStayWithTheirDesk()
+    {
+        QFETCH(QString, engine);
+        TestDatabase file;
+        std::unique_ptr<testpg::ScratchDatabase> server;
+        QString database = file.file();
+        QByteArray driver = "SQLITE";
+        if (engine == QLatin1String("postgresql")) {
+            server = std::make_unique<testpg::ScratchDatabase>();
+            database = server->connection();
+            driver = "POSTGRESQL";
+        }
+        const auto first = db::openConnection(database);
+        const auto second = db::openConnection(database);
+        auto values = [](db::Connection& desk) {
+            auto cursor = desk.query(
+                QStringLiteral("select name || '=' || c_value from korvo.korvo_session order by n_value"), {});
+            QStringList found;
+            std::vector<db::Value> row;
+            while (cursor->next(row))
+                found << row.at(0).toString();
+            return found;
+        };
+        auto write = [](db::Connection& desk, const char* language) {
+            int order = 0;
+            for (const auto& [name, value] :
+                 {std::pair{"*BDE*LANGUAGE", language}, std::pair{"*BDE*USER NAME", "KORVO"}})
+                desk.execute(
+                    QStringLiteral("insert into korvo.korvo_session (name, c_value, n_value) values (:n, :v, :o)"),
+                    {{QStringLiteral("n"), db::Value(QString::fromLatin1(name))},
+                     {QStringLiteral("v"), db::Value(QString::fromLatin1(value))},
+                     {QStringLiteral("o"), db::Value(double(++order))}});
+        };
+        write(*first, "1");
+        QCOMPARE(values(*second), QStringList());
+        write(*second, "3");
+        const QStringList firstRows{QStringLiteral("*BDE*LANGUAGE=1"), QStringLiteral("*BDE*USER NAME=KORVO")};
+        QCOMPARE(values(*first), firstRows);
+        QCOMPARE(values(*second),
+                 QStringList({QStringLiteral("*BDE*LANGUAGE=3"), QStringLiteral("*BDE*USER NAME=KORVO")}));
+
+        void* library = dlopen(EST04_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(library, dlerror());
+        auto dbSync = reinterpret_cast<Est04DBSync>(dlsym(library, "DBSync"));
+        auto libExit = reinterpret_cast<Est04LibExit>(dlsym(library, "LibExit"));
+        QVERIFY(dbSync && libExit);
+        const Est04ConnectionHandle handle{"Default", driver.constData(), second->nativeHandle()};
+        dbSync(nullptr, &handle, nullptr);
+        libExit();
+        QCOMPARE(dlclose(library), 0);
+
+        QCOMPARE(values(*second), QStringList());
+        QCOMPARE(values(*first), firstRows);
+    }
 };
 
 int main(int argc, char** argv)

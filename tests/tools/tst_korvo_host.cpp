@@ -39,8 +39,9 @@ class TestKorvoHost : public QObject {
     QTemporaryDir dir_;
     QString database_;
 
-    // Runs the host; display "" runs it on a machine without any display.
-    Run host(const QStringList& args, const QString& platform)
+    // Runs the host; platform "" runs it on a machine without any display, unless display
+    // names an X display.
+    Run host(const QStringList& args, const QString& platform, const QString& display = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,6 +50,8 @@ class TestKorvoHost : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
         p.setProcessEnvironment(env);
@@ -82,6 +85,61 @@ private slots:
         QVERIFY(bad.finished);
         QCOMPARE(bad.code, 2);
         QVERIFY2(bad.err.contains(QLatin1String("--language")), qPrintable(bad.err));
+    }
+
+    // What keeps the host from starting is said, naming the option, the display or the file,
+    // and the host ends with its code instead of aborting.
+    void refusedStart_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString language = QStringLiteral("--language");
+        const QString company = QStringLiteral("--company");
+        QTest::newRow("language out of range") << QStringList{language, QStringLiteral("9")} << QString() << 2
+                                               << QStringLiteral("korvo-host: --language takes 1, 2 or 3, not \"9\"");
+        QTest::newRow("language zero") << QStringList{language, QStringLiteral("0")} << QString() << 2
+                                       << QStringLiteral("--language takes 1, 2 or 3, not \"0\"");
+        QTest::newRow("company too large")
+            << QStringList{company, QStringLiteral("99999999999")} << QString() << 2
+            << QStringLiteral("korvo-host: --company takes a company code from 1 to 9999, not \"99999999999\"");
+        QTest::newRow("company negative") << QStringList{company, QStringLiteral("-1")} << QString() << 2
+                                          << QStringLiteral("--company takes a company code from 1 to 9999");
+        // No X server listens on this display.
+        QTest::newRow("unreachable display")
+            << QStringList{QStringLiteral("--db"), QStringLiteral("@db")} << QStringLiteral(":97") << 1
+            << QStringLiteral("korvo-host: cannot open display :97");
+        QTest::newRow("damaged demo database") << QStringList{QStringLiteral("--module"), QStringLiteral("@missing")}
+                                               << QString() << 1 << QStringLiteral("@demo: file is not a database");
+    }
+    void refusedStart()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, display);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString demo = dir_.filePath(QStringLiteral("data/est04/demo.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(demo).path()));
+        {
+            QFile damaged(demo);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray("not a database, whatever it once was\n").repeated(40));
+        }
+        for (QString& a : args) {
+            if (a == QLatin1String("@db"))
+                a = database_;
+            else if (a == QLatin1String("@missing"))
+                a = dir_.filePath(QStringLiteral("missing/libest04.so"));
+        }
+        message.replace(QLatin1String("@demo"), demo);
+        if (!display.isEmpty() && QFile::exists(QStringLiteral("/tmp/.X11-unix/X97")))
+            QSKIP("an X server listens on display :97 here");
+        const Run r = host(args, display.isEmpty() ? QStringLiteral("offscreen") : QString(), display);
+        QVERIFY2(r.finished, "the host did not end");
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(sessionRows(database_), 0);
     }
 
     // The module cannot be loaded: the error reaches standard error and the host ends (no dialog

@@ -1,7 +1,11 @@
 // `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
 // option; bad input fails with a message and leaves the database file as it was.
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -237,7 +241,13 @@ private slots:
         QTest::newRow("no database option")
             << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")} << QStringLiteral("--db");
         QTest::newRow("missing database") << QStringList{db, QStringLiteral("@missing")} << QStringLiteral("not found");
-        QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")} << QStringLiteral("database");
+        QTest::newRow("not a database") << QStringList{db, QStringLiteral("@text")}
+                                        << QStringLiteral("Cannot open the database @text: file is not a database");
+        QTest::newRow("not an ERP database")
+            << QStringList{db, QStringLiteral("@other")}
+            << QStringLiteral("@other is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        QTest::newRow("empty database option")
+            << QStringList{db, QString()} << QStringLiteral("--db needs a file name or a server URI");
     }
     void badInput()
     {
@@ -252,6 +262,16 @@ private slots:
             t.write(QByteArrayLiteral("this is not a database, just some text that is long enough to be read\n")
                         .repeated(20));
         }
+        // Another program's database: tables, none of them the ERP's.
+        const QString other = dir_.filePath(QStringLiteral("outro.db"));
+        QFile::remove(other);
+        {
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &raw), SQLITE_OK);
+            const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
+            QCOMPARE(sqlite3_exec(handle.get(), "CREATE TABLE NOTAS (TEXTO TEXT)", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
         for (QString& a : args) {
             if (a == QLatin1String("@"))
                 a = file;
@@ -259,17 +279,36 @@ private slots:
                 a = missing;
             else if (a == QLatin1String("@text"))
                 a = text;
+            else if (a == QLatin1String("@other"))
+                a = other;
         }
+        message.replace(QLatin1String("@text"), text).replace(QLatin1String("@other"), other);
         const QByteArray before = sha256Of(file);
         const QByteArray textBefore = sha256Of(text);
+        const QByteArray otherBefore = sha256Of(other);
         const Run r = est04(QStringList{QStringLiteral("rows")} + args);
         QVERIFY(r.code != 0);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(sha256Of(file), before);
         QCOMPARE(sha256Of(text), textBefore);
+        QCOMPARE(sha256Of(other), otherBefore);
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+    }
+
+    // A server database without the ERP's objects is named as such, as a file is.
+    void serverWithoutTheErpObjects()
+    {
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        testpg::ScratchDatabase empty(QStringLiteral("senha-de-teste"), false);
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), empty.connection()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(empty.connection()
+                                + QStringLiteral(" is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)")),
+                 qPrintable(r.err));
     }
 
     // Two desks opening the report on a database whose bracket table is empty: the second waits
@@ -296,6 +335,66 @@ private slots:
             QVERIFY2(rb.code == 0, qPrintable(rb.err));
             QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
         }
+    }
+
+    // A program that holds a read transaction open on the file (another desk's report, a
+    // backup tool) delays no report: the brackets are read without the write lock, and a table
+    // that cannot be seeded meanwhile gives the default brackets.
+    void aReaderBlocksNoReport_data()
+    {
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("brackets stored") << true;
+        QTest::newRow("bracket table empty") << false;
+    }
+    void aReaderBlocksNoReport()
+    {
+        QFETCH(bool, seeded);
+        const QString file = copyOfDemo(QStringLiteral("leitor.db"));
+        if (seeded)
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), file}).code, 0);
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> reader(raw, &sqlite3_close);
+        QCOMPARE(sqlite3_exec(reader.get(), "BEGIN; SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE;", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_get_autocommit(reader.get()), 0);
+
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), file});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QVERIFY(readCsv(QString::fromUtf8(r.out)).size() > 10);
+        QCOMPARE(sqlite3_exec(reader.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    // Many desks opening the report at the same moment on one file all get their rows; on a
+    // file whose bracket table is empty one of them seeds it and the others read its six rows.
+    void manyReportsAtOnce_data()
+    {
+        QTest::addColumn<int>("desks");
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("10 desks") << 10 << true;
+        QTest::newRow("20 desks") << 20 << true;
+        QTest::newRow("20 desks, first run") << 20 << false;
+    }
+    void manyReportsAtOnce()
+    {
+        QFETCH(int, desks);
+        QFETCH(bool, seeded);
+        const QString file = copyOfDemo(QStringLiteral("muitos.db"));
+        if (seeded)
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), file}).code, 0);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < desks; ++i) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), file});
+        }
+        for (auto& p : processes) {
+            const Run r = finish(*p);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY(readCsv(QString::fromUtf8(r.out)).size() > 10);
+        }
+        QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("6"));
     }
 
     // A backup or snapshot the user may only read is reported on with the default brackets, and

@@ -77,6 +77,8 @@ ReportOptions readReportOptions(const CommandArgs& a)
 
     ReportOptions o;
     o.database = a.value(QStringLiteral("db"));
+    if (o.database.isEmpty())
+        throw UsageError(QStringLiteral("--db needs a file name or a server URI"));
     stock_age::FiltrosRelatorio& f = o.filtros;
     f.empresa = double(a.integer(QStringLiteral("empresa"), 0, -kMaior, kMaior));
     f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, -kMaior, kMaior));

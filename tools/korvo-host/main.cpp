@@ -16,11 +16,27 @@
 
 namespace {
 
+// The largest company code the ERP's database holds (four digits).
+constexpr int kMaxCompany = 9999;
+
 void printError(const QString& message)
 {
     const QByteArray text = (QStringLiteral("korvo-host: ") + message + QLatin1Char('\n')).toUtf8();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
+}
+
+// The toolkit's messages while it starts on an X display: those of its platform plug-ins
+// (that the display cannot be reached, that the plug-in could not be loaded) are left out, as
+// the host says so itself; any other is shown as usual.
+void quietPlatformStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool platform = QByteArrayView(context.category ? context.category : "").startsWith("qt.qpa")
+                          || message.contains(QLatin1String("platform plugin"));
+    if (platform && type != QtFatalMsg)
+        return;
+    const QByteArray text = (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
 }
 
 // Whether the toolkit's platform shows windows to somebody (not the offscreen stand-in).
@@ -74,11 +90,18 @@ int main(int argc, char** argv)
     }
 
     korvo_host::HostOptions options;
-    bool ok1 = false, ok2 = false;
-    options.language = parser.value(languageOption).toInt(&ok1);
-    options.company = parser.value(companyOption).toInt(&ok2);
-    if (!ok1 || !ok2) {
-        printError(QStringLiteral("--language and --company take whole numbers"));
+    bool ok = false;
+    const QString language = parser.value(languageOption);
+    options.language = language.toInt(&ok);
+    if (!ok || options.language < 1 || options.language > 3) {
+        printError(QStringLiteral("--language takes 1, 2 or 3, not \"%1\"").arg(language));
+        return 2;
+    }
+    const QString company = parser.value(companyOption);
+    options.company = company.toInt(&ok);
+    if (!ok || options.company < 1 || options.company > kMaxCompany) {
+        printError(
+            QStringLiteral("--company takes a company code from 1 to %1, not \"%2\"").arg(kMaxCompany).arg(company));
         return 2;
     }
     options.modal = !parser.isSet(nonModalOption);
@@ -89,7 +112,27 @@ int main(int argc, char** argv)
                            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit aborts the program when the X display it is told to use cannot be reached.
+    // Offered the offscreen platform as a fall-back it starts there instead, and the host says
+    // that the display cannot be opened; the toolkit's own warning about it is not shown.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = platform == "xcb"
+                     || (platform.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY")
+                         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    if (x11) {
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        qInstallMessageHandler(quietPlatformStart);
+    }
     QApplication app(argc, argv);
+    if (x11) {
+        qInstallMessageHandler(nullptr);
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            const QString display = qEnvironmentVariable("DISPLAY");
+            printError(display.isEmpty() ? QStringLiteral("cannot open a display: DISPLAY is not set")
+                                         : QStringLiteral("cannot open display %1").arg(display));
+            return 1;
+        }
+    }
     QApplication::setApplicationName(QStringLiteral("korvo-host"));
     options.modulePath = parser.isSet(moduleOption)
                              ? parser.value(moduleOption)

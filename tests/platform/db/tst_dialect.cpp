@@ -78,17 +78,32 @@ void loadFixture(db::Connection& c)
     const char* mensagem = "INSERT INTO KORVO.ERRO_MENSAGEM VALUES (:p1, :p2)";
     insert(mensagem, {text("ORA-00001"), text("Registro já cadastrado.")});
     insert(mensagem, {text("ORA-02292"), text("Registro possui dependentes.")});
-    const char* sessao = "INSERT INTO KORVO.KORVO_SESSION VALUES (:p1, :p2, :p3)";
-    insert(sessao, {text("*BDE*LANGUAGE"), text("2"), 1});
-    insert(sessao, {text("*BDE*DEFAULT COMPANY"), text("5"), 2});
-    insert(sessao, {text("*bde*LOWER"), text("x"), 3});
-    insert(sessao, {text("OTHER"), text("y"), 4});
-    insert(sessao, {text("*BDE*A*BDE*B"), text("z"), 0});
     const char* pendente = "INSERT INTO KORVO_FIS.INCONSISTENCIA_PENDENTE VALUES (:p1, :p2, :p3, :p4, :p5, :p6)";
     insert(pendente, {1, date(-2), text("CH2"), text("DUP"), text("DOC-1"), db::Value(longText)});
     insert(pendente, {1, date(-1), text("CH1"), text("NF"), text("DOC-2"), text("Conta inexistente")});
     insert("INSERT INTO KORVO.KORVO_ROLE VALUES (:p1, :p2, :p3)",
            {text("KORVO_USER"), db::Value(salt), db::Value(hash)});
+}
+
+// The host's session rows, written on the connection the test runs on: they belong to the
+// database session that wrote them.
+void loadSessionRows(db::Connection& c)
+{
+    struct Row {
+        const char* name;
+        const char* value;
+        int order;
+    };
+    const Row rows[] = {{"*BDE*LANGUAGE", "2", 1},
+                        {"*BDE*DEFAULT COMPANY", "5", 2},
+                        {"*bde*LOWER", "x", 3},
+                        {"OTHER", "y", 4},
+                        {"*BDE*A*BDE*B", "z", 0}};
+    for (const Row& r : rows)
+        c.execute(QStringLiteral("INSERT INTO KORVO.KORVO_SESSION VALUES (:p1, :p2, :p3)"),
+                  {{QStringLiteral("p1"), db::Value(QString::fromLatin1(r.name))},
+                   {QStringLiteral("p2"), db::Value(QString::fromLatin1(r.value))},
+                   {QStringLiteral("p3"), db::Value(r.order)}});
 }
 
 QString render(const db::Value& v)
@@ -279,16 +294,18 @@ public:
             server_ = serverDatabase;
             connection_ = db::openPostgres(server_);
             erpdb::execPostgres(*connection_,
-                                "TRUNCATE korvo.korvo_session, korvo_fis.empresa, korvo.usuario_empresa, "
+                                "TRUNCATE korvo.korvo_session_row, korvo_fis.empresa, korvo.usuario_empresa, "
                                 "korvo_mat.almoxarifado, korvo_ven.linha, korvo_ven.produto, korvo.etiqueta, "
                                 "korvo_ven.param_rel_idade_estoque, korvo_fis.inconsistencia_pendente, "
                                 "korvo_fis.inconsistencia_contabilizacao, korvo.erro_mensagem, korvo.korvo_role");
             loadFixture(*connection_);
+            loadSessionRows(*connection_);
             return;
         }
         server_ = dir_.filePath(QStringLiteral("erp.db"));
         QVERIFY(QFile::copy(templateFile, server_));
         connection_ = db::openSqlite(server_);
+        loadSessionRows(*connection_);
         // A test database need not survive a power cut.
         sqlite3_exec(handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }
