@@ -316,6 +316,14 @@ struct PasswordSpan {
     qsizetype cutEnd = 0;
 };
 
+// The names of libpq's connection parameters.
+constexpr char kKeywords[] =
+    "(?:host|hostaddr|port|dbname|user|password|passfile|channel_binding|connect_timeout|client_encoding|options|"
+    "application_name|fallback_application_name|keepalives|keepalives_idle|keepalives_interval|keepalives_count|"
+    "tcp_user_timeout|replication|gssencmode|sslmode|sslcompression|sslcert|sslkey|sslpassword|sslrootcert|sslcrl|"
+    "sslcrldir|sslsni|requirepeer|ssl_min_protocol_version|ssl_max_protocol_version|krbsrvname|gsslib|service|"
+    "target_session_attrs|load_balance_hosts)";
+
 // The spans of every password a connection string holds: a URI's user information
 // (user:password@ up to the last "@" of the address, whatever characters the password holds), a
 // URI's "password=" parameter (up to the next parameter or the end) and a key/value pair
@@ -328,8 +336,9 @@ std::vector<PasswordSpan> passwordSpans(const QString& s)
     const QRegularExpressionMatch uri = scheme.match(s);
     if (uri.hasMatch()) {
         const qsizetype from = uri.capturedEnd();
-        // The query starts at the first "?name=" after the last "@" that is not inside it.
-        static const QRegularExpression parameter(QStringLiteral("[?&][A-Za-z_]+="));
+        // The user information ends at the last "@" that is not inside a parameter of the query
+        // ("?user=name@realm").
+        static const QRegularExpression parameter(QStringLiteral("[?&]") + QLatin1String(kKeywords) + QLatin1Char('='));
         qsizetype at = s.lastIndexOf(QLatin1Char('@'));
         while (at >= from) {
             const QRegularExpressionMatch p = parameter.match(s.left(at), from);
@@ -344,9 +353,9 @@ std::vector<PasswordSpan> passwordSpans(const QString& s)
                 spans.push_back({colon + 1, at, colon, at});
             query = at + 1;
         }
-        static const QRegularExpression passwordParameter(QStringLiteral("([?&])password=(.*?)(?=&[A-Za-z_]+=|$)"),
-                                                          QRegularExpression::CaseInsensitiveOption
-                                                              | QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression passwordParameter(
+            QStringLiteral("([?&])password=(.*?)(?=&") + QLatin1String(kKeywords) + QStringLiteral("=|$)"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         auto it = passwordParameter.globalMatch(s, query);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
