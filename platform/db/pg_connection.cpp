@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <QDateTime>
@@ -148,14 +149,19 @@ void requestCancel(PGconn* conn)
     if (!cancel)
         return;
     auto request = std::make_shared<Request>();
-    std::thread([request, cancel] {
-        char error[256];
-        PQcancel(cancel, error, int(sizeof error));
+    try {
+        std::thread([request, cancel] {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+            const std::lock_guard lock(request->mutex);
+            request->finished = true;
+            request->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) { // no thread to be had: the statement is given up unasked
         PQfreeCancel(cancel);
-        const std::lock_guard lock(request->mutex);
-        request->finished = true;
-        request->done.notify_all();
-    }).detach();
+        return;
+    }
     std::unique_lock lock(request->mutex);
     request->done.wait_for(lock, std::chrono::seconds(2), [&] { return request->finished; });
 }

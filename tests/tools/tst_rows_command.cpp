@@ -417,6 +417,31 @@ private slots:
         QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err)); // nothing was tried
     }
 
+    // A wait that is not a whole number of seconds is refused with the variable's name.
+    void badServerWait_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("decimals") << QStringLiteral("2.5");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("more than a day") << QStringLiteral("86401");
+    }
+    void badServerWait()
+    {
+        QFETCH(QString, wait);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EST04_PG_TIMEOUT"), wait);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        run.setProcessEnvironment(env);
+        run.start(program(),
+                  {QStringLiteral("rows"), QStringLiteral("--db"), QStringLiteral("postgresql://korvo@127.0.0.1:1/x")});
+        const Run r = finish(run);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("EST04_PG_TIMEOUT")) && r.err.contains(wait), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err));
+    }
+
     // A server that stops answering: the run gives up after the configured wait with a message
     // that says so, instead of hanging.
     void serverThatStopsAnswering_data()
