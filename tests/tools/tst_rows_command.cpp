@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -418,27 +419,45 @@ private slots:
     }
 
     // A wait that is not a whole number of seconds is refused with the variable's name.
+    // A wait that is not a whole number of seconds is refused, naming where it was set.
     void badServerWait_data()
     {
+        QTest::addColumn<bool>("inTheFile");
         QTest::addColumn<QString>("wait");
-        QTest::newRow("letters") << QStringLiteral("abc");
-        QTest::newRow("decimals") << QStringLiteral("2.5");
-        QTest::newRow("zero") << QStringLiteral("0");
-        QTest::newRow("more than a day") << QStringLiteral("86401");
+        QTest::addColumn<QString>("named");
+        const QString variable = QStringLiteral("EST04_PG_TIMEOUT");
+        const QString key = QStringLiteral("connection/timeout");
+        QTest::newRow("letters") << false << QStringLiteral("abc") << variable;
+        QTest::newRow("decimals") << false << QStringLiteral("2.5") << variable;
+        QTest::newRow("zero") << false << QStringLiteral("0") << variable;
+        QTest::newRow("more than a day") << false << QStringLiteral("86401") << variable;
+        QTest::newRow("letters in the configuration file") << true << QStringLiteral("abc") << key;
     }
     void badServerWait()
     {
+        QFETCH(bool, inTheFile);
         QFETCH(QString, wait);
+        QFETCH(QString, named);
+        const QString config = dir_.filePath(
+            QStringLiteral("wait-config-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/korvo")));
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("EST04_PG_TIMEOUT"), wait);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.remove(QStringLiteral("EST04_PG_TIMEOUT"));
+        if (inTheFile) {
+            QFile file(config + QStringLiteral("/korvo/est04.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[connection]\ntimeout=" + wait.toUtf8() + "\n");
+        } else {
+            env.insert(QStringLiteral("EST04_PG_TIMEOUT"), wait);
+        }
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         run.setProcessEnvironment(env);
         run.start(program(),
                   {QStringLiteral("rows"), QStringLiteral("--db"), QStringLiteral("postgresql://korvo@127.0.0.1:1/x")});
         const Run r = finish(run);
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QLatin1String("EST04_PG_TIMEOUT")) && r.err.contains(wait), qPrintable(r.err));
+        QVERIFY2(r.err.contains(named) && r.err.contains(wait), qPrintable(r.err));
         QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err));
     }
 
