@@ -7,22 +7,14 @@
 #include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
+#include "platform/db/sqlite_error_messages.h"
 #include "platform/errors.h"
 
 namespace erpdb {
 
 void execPostgres(db::Connection& connection, const QByteArray& sql)
 {
-    auto* conn = static_cast<PGconn*>(connection.nativeHandle());
-    PGresult* r = PQexec(conn, sql.constData());
-    const ExecStatusType status = PQresultStatus(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-        const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
-        PQclear(r);
-        throw db::DbError(message, 0, QString::fromUtf8(sql.left(200)));
-    }
-    PQclear(r);
+    db::execPostgresNative(connection, sql, QString::fromUtf8(sql.left(200)));
 }
 
 namespace {
@@ -82,6 +74,13 @@ void checkEmptyPostgres(db::Connection& connection, const QString& shownName)
 void createPostgresObjects(db::Connection& c, const QString& rolePassword)
 {
     execPostgres(c, postgresSchemaSql());
+    int place = 0;
+    for (const db::KnownEngineError& known : db::knownEngineErrors())
+        c.execute(QStringLiteral("INSERT INTO KORVO_ORA.EST04_ENGINE_ERROR (PLACE, NEEDLE, MESSAGE) "
+                                 "VALUES (:p, :n, :m)"),
+                  {{QStringLiteral("p"), db::Value(++place)},
+                   {QStringLiteral("n"), db::Value(QString::fromUtf8(known.needle))},
+                   {QStringLiteral("m"), db::Value(QString::fromUtf8(known.message))}});
     const RoleHash h = hashRolePassword(rolePassword);
     c.execute(QStringLiteral("INSERT INTO KORVO.KORVO_ROLE (ROLE_NAME, SALT, PASSWORD_HASH) VALUES (:r, :s, :h)"),
               {{QStringLiteral("r"), db::Value(QString(roleName))},

@@ -146,6 +146,16 @@ CREATE TABLE korvo.erro_mensagem (
   mensagem varchar(2000) NOT NULL
 );
 
+-- The errors of the database engine the module knows, in the ERP's words (filled when the
+-- objects are made, from the module's own list): mensagem_erro answers with the message of the
+-- first row, by place, whose text occurs in the error; "%1" in it is the value the error
+-- quotes.
+CREATE TABLE korvo_ora.est04_engine_error (
+  place    integer NOT NULL PRIMARY KEY,
+  needle   text NOT NULL,
+  message  text NOT NULL
+);
+
 -- Database roles protected by a password: a salted SHA-256 hash, hex encoded, of SALT || password.
 CREATE TABLE korvo.korvo_role (
   role_name     varchar(30) NOT NULL PRIMARY KEY,
@@ -404,7 +414,8 @@ BEGIN
 END
 $$;
 
--- The message of the first known error whose code occurs in the text, else the text itself.
+-- The message of the first known error whose code occurs in the text, then the engine's own
+-- errors in the ERP's words, else the text itself.
 CREATE FUNCTION korvo."pkg_erro$mensagem_erro"(texto text) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -413,6 +424,12 @@ BEGIN
   SELECT e.mensagem INTO m FROM korvo.erro_mensagem e
    WHERE length(e.codigo) > 0 AND strpos(texto, e.codigo) > 0
    ORDER BY e.codigo LIMIT 1;
+  IF m IS NULL THEN
+    SELECT replace(k.message, '%1', coalesce(substring(texto FROM $q$'[^']*'$q$), 'O valor informado'))
+      INTO m FROM korvo_ora.est04_engine_error k
+     WHERE strpos(texto, k.needle) > 0
+     ORDER BY k.place LIMIT 1;
+  END IF;
   RETURN coalesce(m, texto);
 END
 $$;

@@ -94,6 +94,28 @@ void makeWithRolePassword(QSettings& settings, const QString& file, const std::f
     }
 }
 
+void makeOnServerWithRolePassword(const std::function<void(const QString&)>& make)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
+    makeOnServerWithRolePassword(settings, make);
+}
+
+void makeOnServerWithRolePassword(QSettings& settings, const std::function<void(const QString&)>& make)
+{
+    const QString stored = settings.value(QString(rolePasswordKey)).toString();
+    const QString password = stored.isEmpty() ? randomText(32) : stored;
+    make(password);
+    if (!stored.isEmpty())
+        return;
+    try {
+        storeRolePassword(settings, password);
+    } catch (const platform::Error& e) {
+        throw platform::Error(e.message()
+                              + QStringLiteral(" The ERP's objects were made on the server with a password nobody "
+                                               "knows now: drop its schemas before running the command again."));
+    }
+}
+
 void storeRolePassword(QSettings& settings, const QString& password)
 {
     // The file is made (or closed to others) before the secret is written. The settings rewrite

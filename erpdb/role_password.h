@@ -41,6 +41,11 @@ QString rolePasswordFromConfig(QSettings& settings);
 void makeWithRolePassword(const QString& file, const std::function<void(const QString& password)>& make);
 void makeWithRolePassword(QSettings& settings, const QString& file,
                           const std::function<void(const QString& password)>& make);
+// The same for the ERP's objects on a PostgreSQL server (make creates them): the new password is
+// stored only once make has succeeded. Should storing fail, the objects stay on the server and
+// the error says so.
+void makeOnServerWithRolePassword(const std::function<void(const QString& password)>& make);
+void makeOnServerWithRolePassword(QSettings& settings, const std::function<void(const QString& password)>& make);
 
 // Stores password in settings. The file is readable by its owner only before the first byte of
 // the password reaches it.

@@ -2,10 +2,18 @@
 // translation of pg_dialect.h, with parameters bound by type, never written into the text, and
 // rows read through a server cursor, a batch at a time.
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QSettings>
 #include <QTimeZone>
 
 #include "platform/db/db_error.h"
@@ -80,12 +88,21 @@ DbError serverError(PGconn* conn, const PGresult* r, const QString& statement)
         {"23505", 1, "ORA-00001: unique constraint violated"},
         {"23503", 2292, "ORA-02292: integrity constraint violated"},
         {"23502", 1400, "ORA-01400: cannot insert NULL"},
+        {"23514", 2290, "ORA-02290: check constraint violated"},
         {"22012", 1476, "ORA-01476: divisor is equal to zero"},
         {"22003", 1426, "ORA-01426: numeric overflow"},
         {"55P03", 54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
         {"40P01", 60, "ORA-00060: deadlock detected while waiting for resource"},
+        {"40001", 8177, "ORA-08177: can't serialize access for this transaction"},
+        {"25006", 16000, "ORA-16000: database open for read-only access"},
+        {"53100", 1653, "ORA-01653: unable to extend table (the server's disk is full)"},
         {"42703", 904, "ORA-00904: invalid identifier"},
+        {"42883", 904, "ORA-00904: invalid identifier, no such routine"},
         {"42P01", 942, "ORA-00942: table or view does not exist"},
+        {"57014", 1013, "ORA-01013: user requested cancel of current operation"},
+        {"57P01", 3113, "ORA-03113: end-of-file on communication channel"},
+        {"57P02", 3113, "ORA-03113: end-of-file on communication channel"},
+        {"57P03", 3113, "ORA-03113: end-of-file on communication channel"},
     };
     for (const Mapping& m : mappings) {
         if (state == QLatin1String(m.state))
@@ -99,6 +116,10 @@ DbError serverError(PGconn* conn, const PGresult* r, const QString& statement)
         numberInput = numberInput || message.contains(QLatin1String(t));
     if (state == QLatin1String("22P02") && numberInput)
         return DbError(QStringLiteral("ORA-01722: invalid number (") + message + QLatin1Char(')'), 1722, statement);
+    // The connection itself failed (class 08), or the server closed it without a word.
+    if (state.startsWith(QLatin1String("08")) || (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD))
+        return DbError(QStringLiteral("ORA-03113: end-of-file on communication channel (") + message + QLatin1Char(')'),
+                       3113, statement);
     return DbError(message, code, statement);
 }
 
@@ -108,13 +129,193 @@ bool ok(const PGresult* r)
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
-Result run(PGconn* conn, const QByteArray& sql, const QString& shownStatement)
+// ---- waiting for the server ------------------------------------------------------------------
+
+constexpr int kSliceMs = 50;
+// How long a cancelled statement may take to end before the connection is given up.
+constexpr int kCancelWaitMs = 5000;
+
+// Asks the server to cancel what the connection runs. The request travels on a connection of its
+// own, which a stopped server may never answer: it is sent from a thread of its own, waited for
+// a short while, then left to end by itself.
+void requestCancel(PGconn* conn)
 {
-    Result r(PQexec(conn, sql.constData()));
-    if (!ok(r.get()))
-        throw serverError(conn, r.get(), shownStatement);
-    return r;
+    struct Request {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    PGcancel* cancel = PQgetCancel(conn);
+    if (!cancel)
+        return;
+    auto request = std::make_shared<Request>();
+    try {
+        std::thread([request, cancel] {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+            const std::lock_guard lock(request->mutex);
+            request->finished = true;
+            request->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) { // no thread to be had: the statement is given up unasked
+        PQfreeCancel(cancel);
+        return;
+    }
+    std::unique_lock lock(request->mutex);
+    request->done.wait_for(lock, std::chrono::seconds(2), [&] { return request->finished; });
 }
+
+// The connection's wire: sends a statement, then waits for its results in slices, calling the
+// progress handler between them, and never longer than the configured wait. A wait that ends
+// without an answer cancels the statement; should the server not even confirm that, the
+// connection is given up and every later statement fails at once.
+class Wire {
+public:
+    Wire(PGconn* conn, int waitSeconds) : conn_(conn), waitSeconds_(waitSeconds) {}
+
+    PGconn* conn() const { return conn_; }
+    bool broken() const { return broken_; }
+    void setProgressHandler(std::function<void()> handler) { progress_ = std::move(handler); }
+
+    // Runs sql (one or more statements of the server) and gives the last result; the first
+    // failed one throws.
+    Result run(const QByteArray& sql, const QString& shown)
+    {
+        usable(shown);
+        if (!PQsendQuery(conn_, sql.constData()))
+            throw lost(shown);
+        return collect(shown);
+    }
+
+    // One statement with its parameters; the result as it is, failed or not.
+    Result runParams(const QByteArray& sql, int n, const Oid* types, const char* const* values, const int* lengths,
+                     const int* formats, const QString& shown)
+    {
+        usable(shown);
+        if (!PQsendQueryParams(conn_, sql.constData(), n, types, values, lengths, formats, 0))
+            throw lost(shown);
+        return await(shown);
+    }
+
+    // Runs sql when the connection still answers and ignores how it ends (for clean-ups).
+    void runQuietly(const QByteArray& sql)
+    {
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            return;
+        try {
+            run(sql, QString());
+        } catch (const std::exception&) { // the error in flight is the one that counts
+        }
+    }
+
+private:
+    void usable(const QString& shown) const
+    {
+        if (broken_)
+            throw DbError(QStringLiteral("ORA-03114: not connected to the database server (the connection was given "
+                                         "up after the server stopped answering)"),
+                          3114, shown);
+    }
+
+    DbError lost(const QString& shown)
+    {
+        broken_ = true;
+        return DbError(QStringLiteral("ORA-03113: end-of-file on communication channel (%1)")
+                           .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
+                       3113, shown);
+    }
+
+    Result collect(const QString& shown)
+    {
+        Result last;
+        Result failed;
+        for (;;) {
+            Result r = next(shown);
+            if (!r)
+                break;
+            if (!failed && !ok(r.get()))
+                failed = std::move(r);
+            else
+                last = std::move(r);
+        }
+        if (failed)
+            throw serverError(conn_, failed.get(), shown);
+        if (!last)
+            throw lost(shown);
+        return last;
+    }
+
+    // The statement's result, with every further result read (none is expected).
+    Result await(const QString& shown)
+    {
+        Result first = next(shown);
+        if (!first)
+            throw lost(shown);
+        while (Result more = next(shown)) {}
+        return first;
+    }
+
+    // The next result, waited for within the deadline; empty at the end of the results.
+    Result next(const QString& shown)
+    {
+        const QDeadlineTimer deadline{std::chrono::seconds(waitSeconds_)};
+        while (PQisBusy(conn_)) {
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            const int rc =
+                ::poll(&p, 1, int(std::min<qint64>(kSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
+            if (rc < 0 && errno != EINTR)
+                throw lost(shown);
+            if (rc > 0 && !PQconsumeInput(conn_))
+                throw lost(shown);
+            if (progress_) {
+                try {
+                    progress_();
+                } catch (...) {
+                    cancel();
+                    throw;
+                }
+            }
+            if (PQisBusy(conn_) && deadline.hasExpired()) {
+                cancel();
+                throw DbError(QStringLiteral("The database server did not answer within %1 s, so the statement was "
+                                             "cancelled. Check the server and the network; the wait is set by %2 or "
+                                             "by %3 in the configuration file.")
+                                  .arg(waitSeconds_)
+                                  .arg(QLatin1String(kPostgresWaitVariable), QLatin1String(kPostgresWaitKey)),
+                              1013, shown);
+            }
+        }
+        return Result(PQgetResult(conn_));
+    }
+
+    // Cancels the running statement and reads what is left of its results; should they not
+    // come, the connection is given up.
+    void cancel()
+    {
+        requestCancel(conn_);
+        const QDeadlineTimer deadline(kCancelWaitMs);
+        for (;;) {
+            while (PQisBusy(conn_)) {
+                pollfd p{PQsocket(conn_), POLLIN, 0};
+                const int rc =
+                    ::poll(&p, 1, int(std::min<qint64>(kSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
+                if ((rc < 0 && errno != EINTR) || (rc > 0 && !PQconsumeInput(conn_)) || deadline.hasExpired()) {
+                    broken_ = true;
+                    return;
+                }
+            }
+            Result r(PQgetResult(conn_));
+            if (!r)
+                return;
+        }
+    }
+
+    PGconn* conn_;
+    int waitSeconds_;
+    std::function<void()> progress_;
+    bool broken_ = false;
+};
 
 // ---- values ----------------------------------------------------------------------------------
 
@@ -316,8 +517,8 @@ private:
 // connection stays free for other statements while a data set is open.
 class ServerCursor final : public Cursor {
 public:
-    ServerCursor(PGconn* conn, QByteArray name, QString statement)
-        : conn_(conn), name_(std::move(name)), statement_(std::move(statement))
+    ServerCursor(Wire& wire, QByteArray name, QString statement)
+        : wire_(wire), name_(std::move(name)), statement_(std::move(statement))
     {
         fetch();
         columns_ = columnsOf(batch_.get());
@@ -346,13 +547,17 @@ public:
 private:
     void fetch()
     {
-        Result r(PQexec(conn_, ("FETCH " + QByteArray::number(kFetchRows) + " FROM " + name_).constData()));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            const DbError error = serverError(conn_, r.get(), statement_);
+        try {
+            batch_ = wire_.run("FETCH " + QByteArray::number(kFetchRows) + " FROM " + name_, statement_);
+        } catch (...) {
             close();
-            throw error;
+            throw;
         }
-        batch_ = std::move(r);
+        if (PQresultStatus(batch_.get()) != PGRES_TUPLES_OK) {
+            batch_.reset();
+            close();
+            throw DbError(QStringLiteral("The server gave no rows for a cursor"), 0, statement_);
+        }
         row_ = 0;
     }
     void close()
@@ -361,11 +566,11 @@ private:
             return;
         open_ = false;
         batch_.reset();
-        if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
-            PQclear(PQexec(conn_, ("CLOSE " + name_).constData()));
+        if (PQtransactionStatus(wire_.conn()) != PQTRANS_INERROR)
+            wire_.runQuietly("CLOSE " + name_);
     }
 
-    PGconn* conn_;
+    Wire& wire_;
     QByteArray name_;
     QString statement_;
     std::vector<ColumnInfo> columns_;
@@ -378,10 +583,16 @@ private:
 
 class PgConnection final : public Connection {
 public:
-    explicit PgConnection(ConnectionHandle handle) : handle_(std::move(handle)), conn_(handle_.get()) {}
+    PgConnection(ConnectionHandle handle, int waitSeconds)
+        : handle_(std::move(handle)), conn_(handle_.get()), wire_(conn_, waitSeconds)
+    {}
 
     QString driverName() const override { return QString::fromLatin1(kPostgresDriver); }
     void* nativeHandle() const override { return conn_; }
+    void setProgressHandler(std::function<void()> handler) override { wire_.setProgressHandler(std::move(handler)); }
+
+    // Runs the server's own SQL (several statements allowed).
+    void runNative(const QByteArray& sql, const QString& shown) { wire_.run(sql, shown); }
 
     std::unique_ptr<Cursor> query(const QString& sql, const Params& params) override
     {
@@ -399,7 +610,7 @@ public:
         declare.sql =
             QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(QString::fromLatin1(name)) + s.sql;
         runOne(declare, params, shown);
-        return std::make_unique<ServerCursor>(conn_, name, shown);
+        return std::make_unique<ServerCursor>(wire_, name, shown);
     }
 
     int execute(const QString& sql, const Params& params) override
@@ -411,12 +622,12 @@ public:
     {
         if (inTransaction())
             throw DbError(QStringLiteral("A transaction is already in progress"));
-        run(conn_, "BEGIN", QStringLiteral("BEGIN"));
+        wire_.run("BEGIN", QStringLiteral("BEGIN"));
         try {
-            run(conn_, kLockTimeout, QString::fromLatin1(kLockTimeout));
-            run(conn_, kWriterLock, QString::fromLatin1(kWriterLock));
+            wire_.run(kLockTimeout, QString::fromLatin1(kLockTimeout));
+            wire_.run(kWriterLock, QString::fromLatin1(kWriterLock));
         } catch (const DbError& e) {
-            PQclear(PQexec(conn_, "ROLLBACK"));
+            wire_.runQuietly("ROLLBACK");
             if (e.code() == 54)
                 throw DbError(QStringLiteral("ORA-00054: another desk holds the database for writing; try again "
                                              "in a moment (%1)")
@@ -428,15 +639,17 @@ public:
     void commit() override
     {
         if (inTransaction())
-            run(conn_, "COMMIT", QStringLiteral("COMMIT"));
+            wire_.run("COMMIT", QStringLiteral("COMMIT"));
     }
     void rollback() override
     {
         if (inTransaction())
-            run(conn_, "ROLLBACK", QStringLiteral("ROLLBACK"));
+            wire_.run("ROLLBACK", QStringLiteral("ROLLBACK"));
     }
     bool inTransaction() const override
     {
+        if (wire_.broken()) // the server ends a transaction whose connection is gone
+            return false;
         const PGTransactionStatusType s = PQtransactionStatus(conn_);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
     }
@@ -456,8 +669,8 @@ private:
         Bound b = bindAll(s, params, shown);
         const QByteArray sql = s.sql.toUtf8();
         auto exec = [&] {
-            return Result(PQexecParams(conn_, sql.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                                       b.lengths.data(), b.formats.data(), 0));
+            return wire_.runParams(sql, int(b.values.size()), b.types.data(), b.values.data(), b.lengths.data(),
+                                   b.formats.data(), shown);
         };
         Result r = exec();
         // A parameter sent without a type where nothing in the statement gives it one (":t IS
@@ -494,33 +707,34 @@ private:
         }
         // Outside a transaction the block is one; inside, a savepoint.
         bool own = !inTransaction();
-        run(conn_, own ? "BEGIN" : "SAVEPOINT est04_block", shown);
+        wire_.run(own ? "BEGIN" : "SAVEPOINT est04_block", shown);
         int total = 0;
         try {
             for (const pg::Statement& s : t.statements) {
                 if (isControl(s.sql)) {
                     if (!own)
-                        run(conn_, "RELEASE est04_block", shown);
+                        wire_.run("RELEASE est04_block", shown);
                     control(s.sql);
                     own = true;
-                    run(conn_, "BEGIN", shown);
+                    wire_.run("BEGIN", shown);
                     continue;
                 }
                 total += changed(runOne(s, params, shown).get());
             }
         } catch (const DbError&) {
             if (own)
-                PQclear(PQexec(conn_, "ROLLBACK"));
+                wire_.runQuietly("ROLLBACK");
             else
-                PQclear(PQexec(conn_, "ROLLBACK TO est04_block; RELEASE est04_block"));
+                wire_.runQuietly("ROLLBACK TO est04_block; RELEASE est04_block");
             throw;
         }
-        run(conn_, own ? "COMMIT" : "RELEASE est04_block", shown);
+        wire_.run(own ? "COMMIT" : "RELEASE est04_block", shown);
         return total;
     }
 
     ConnectionHandle handle_;
     PGconn* conn_; // handle_'s, for short
+    Wire wire_;
     quint64 cursors_ = 0;
 };
 
@@ -535,33 +749,99 @@ bool isPostgresServer(const QString& server)
            || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+int postgresWaitSeconds()
+{
+    const auto check = [](const QString& text, const QString& where) {
+        bool isNumber = false;
+        const int seconds = text.trimmed().toInt(&isNumber);
+        if (!isNumber || seconds < 2 || seconds > kPostgresWaitMost)
+            throw platform::Error(QStringLiteral("%1 must be a whole number of seconds from 2 to %2; it holds \"%3\".")
+                                      .arg(where)
+                                      .arg(kPostgresWaitMost)
+                                      .arg(text));
+        return seconds;
+    };
+    if (qEnvironmentVariableIsSet(kPostgresWaitVariable))
+        return check(qEnvironmentVariable(kPostgresWaitVariable), QString::fromLatin1(kPostgresWaitVariable));
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"),
+                             QStringLiteral("est04"));
+    const QVariant configured = settings.value(QString::fromLatin1(kPostgresWaitKey));
+    if (configured.isValid())
+        return check(configured.toString(),
+                     QStringLiteral("%1 in %2").arg(QString::fromLatin1(kPostgresWaitKey), settings.fileName()));
+    return kPostgresWaitDefault;
+}
+
+void refusePassword(const QString& connection)
+{
+    bool holds = pg::carriesPassword(connection);
+    char* error = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &error)) {
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, "password") == 0 && o->val)
+                holds = true;
+        PQconninfoFree(options);
+    }
+    PQfreemem(error);
+    if (holds)
+        throw platform::Error(
+            QStringLiteral("The connection string %1 holds a password, which every user of this computer could read "
+                           "(in the list of processes too); it was not used. Leave the password out of the connection "
+                           "string and put it in ~/.pgpass (or the file PGPASSFILE names) or in the environment "
+                           "variable PGPASSWORD.")
+                .arg(pg::redactConnectionString(connection)));
+}
+
 std::unique_ptr<Connection> openPostgres(const QString& connection)
 {
-    auto handle = ownedHandle<ConnectionHandle>(PQconnectdb(connection.toUtf8().constData()));
+    refusePassword(connection);
+    const int wait = postgresWaitSeconds();
+    // The module's defaults come first: what the connection string sets wins over them.
+    const QByteArray waitText = QByteArray::number(wait);
+    const QByteArray idle = QByteArray::number(std::min(wait, 30));
+    const QByteArray userTimeout = QByteArray::number(qint64(wait) * 1000);
+    const QByteArray conninfo = connection.toUtf8();
+    const char* const keywords[] = {"connect_timeout",           "keepalives",       "keepalives_idle",
+                                    "keepalives_interval",       "keepalives_count", "tcp_user_timeout",
+                                    "fallback_application_name", "dbname",           nullptr};
+    const char* const values[] = {waitText.constData(),    "1",     idle.constData(),     "10",   "3",
+                                  userTimeout.constData(), "est04", conninfo.constData(), nullptr};
+    auto handle = ownedHandle<ConnectionHandle>(PQconnectdbParams(keywords, values, 1));
     PGconn* raw = handle.get();
     if (!raw)
         throw DbError(QStringLiteral("Cannot reach the database server: out of memory"));
     if (PQstatus(raw) != CONNECTION_OK) {
-        // libpq's message names the server, never the password; the connection string is not shown.
-        const QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
+        // libpq's message names the server, never the password; the connection string is shown masked.
+        QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
+        if (message.contains(QLatin1String("timeout expired")))
+            message = QStringLiteral("the server did not answer within %1 s (%2)").arg(wait).arg(message);
         throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
-                          .arg(pg::redactConnectionString(connection), message));
+                          .arg(pg::redactConnectionString(connection), message),
+                      12170);
     }
     PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
-    auto c = std::make_unique<PgConnection>(std::move(handle));
+    auto c = std::make_unique<PgConnection>(std::move(handle), wait);
     // The session speaks the ERP's dialect and reads dates in the desk's time zone, as the
     // module's day numbers do.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     const QByteArray setup = QByteArray("SET search_path = ") + kPostgresSearchPath
                              + "; SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET TimeZone = "
                              + (zone.isEmpty() || zone.contains('\'') ? QByteArray("'UTC'") : "'" + zone + "'");
-    run(raw, setup, QStringLiteral("session set-up"));
+    c->runNative(setup, QStringLiteral("session set-up"));
     return c;
 }
 
 std::unique_ptr<Connection> adoptPostgres(void* nativeHandle)
 {
-    return std::make_unique<PgConnection>(borrowedHandle<ConnectionHandle>(nativeHandle));
+    return std::make_unique<PgConnection>(borrowedHandle<ConnectionHandle>(nativeHandle), postgresWaitSeconds());
+}
+
+void execPostgresNative(Connection& connection, const QByteArray& sql, const QString& shown)
+{
+    auto* pg = dynamic_cast<PgConnection*>(&connection);
+    if (!pg)
+        throw DbError(QStringLiteral("Not a connection to a PostgreSQL server"), 0, shown);
+    pg->runNative(sql, shown);
 }
 
 } // namespace db

@@ -305,31 +305,104 @@ Translation translate(const QString& oracleSql)
     return result;
 }
 
+namespace {
+
+// Where the password of a connection string lies: [begin, end) of the text that holds it, and
+// the span to cut out for the string without it.
+struct PasswordSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype cutBegin = 0;
+    qsizetype cutEnd = 0;
+};
+
+// The names of libpq's connection parameters.
+constexpr char kKeywords[] =
+    "(?:host|hostaddr|port|dbname|user|password|passfile|channel_binding|connect_timeout|client_encoding|options|"
+    "application_name|fallback_application_name|keepalives|keepalives_idle|keepalives_interval|keepalives_count|"
+    "tcp_user_timeout|replication|gssencmode|sslmode|sslcompression|sslcert|sslkey|sslpassword|sslrootcert|sslcrl|"
+    "sslcrldir|sslsni|requirepeer|ssl_min_protocol_version|ssl_max_protocol_version|krbsrvname|gsslib|service|"
+    "target_session_attrs|load_balance_hosts)";
+
+// The spans of every password a connection string holds: a URI's user information
+// (user:password@ up to the last "@" of the address, whatever characters the password holds), a
+// URI's "password=" parameter (up to the next parameter or the end) and a key/value pair
+// password=... (quoted or up to the next blank). A span is found even where the server's own
+// reading of the string would fail, so that no message shows the password.
+std::vector<PasswordSpan> passwordSpans(const QString& s)
+{
+    std::vector<PasswordSpan> spans;
+    static const QRegularExpression scheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*://"));
+    const QRegularExpressionMatch uri = scheme.match(s);
+    if (uri.hasMatch()) {
+        const qsizetype from = uri.capturedEnd();
+        // The user information ends at the last "@" that is not inside a parameter of the query
+        // ("?user=name@realm").
+        static const QRegularExpression parameter(QStringLiteral("[?&]") + QLatin1String(kKeywords) + QLatin1Char('='));
+        qsizetype at = s.lastIndexOf(QLatin1Char('@'));
+        while (at >= from) {
+            const QRegularExpressionMatch p = parameter.match(s.left(at), from);
+            if (!p.hasMatch())
+                break;
+            at = s.lastIndexOf(QLatin1Char('@'), p.capturedStart() - 1);
+        }
+        qsizetype query = from;
+        if (at >= from) {
+            const qsizetype colon = s.indexOf(QLatin1Char(':'), from);
+            if (colon >= 0 && colon < at)
+                spans.push_back({colon + 1, at, colon, at});
+            query = at + 1;
+        }
+        static const QRegularExpression passwordParameter(
+            QStringLiteral("([?&])password=(.*?)(?=&") + QLatin1String(kKeywords) + QStringLiteral("=|$)"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        auto it = passwordParameter.globalMatch(s, query);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const bool first = m.captured(1) == QLatin1String("?");
+            const qsizetype afterEnd = m.capturedEnd(2);
+            // "?password=x&user=u" becomes "?user=u"; "...&password=x" loses "&password=x".
+            const qsizetype cutEnd = first && afterEnd < s.size() ? afterEnd + 1 : afterEnd;
+            spans.push_back(
+                {m.capturedStart(2), afterEnd, first ? m.capturedStart(1) + 1 : m.capturedStart(1), cutEnd});
+        }
+        return spans;
+    }
+    static const QRegularExpression keyPassword(QStringLiteral("\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|\\S*)\\s*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    auto it = keyPassword.globalMatch(s);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        spans.push_back({m.capturedStart(1), m.capturedEnd(1), m.capturedStart(0), m.capturedEnd(0)});
+    }
+    return spans;
+}
+
+} // namespace
+
 QString redactConnectionString(const QString& connection)
 {
     QString s = connection;
-    // URI: scheme://user:password@host...
-    static const QRegularExpression uriPassword(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*://[^:/@?]*):[^@/?]*@"));
-    s.replace(uriPassword, QStringLiteral("\\1:********@"));
-    // URI parameter or key=value pair: password=...
-    static const QRegularExpression keyPassword(QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    s.replace(keyPassword, QStringLiteral("\\1********"));
+    const std::vector<PasswordSpan> spans = passwordSpans(connection);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        s.replace(it->begin, it->end - it->begin, QStringLiteral("********"));
     return s;
 }
 
 QString withoutPassword(const QString& connection)
 {
     QString s = connection;
-    static const QRegularExpression uriPassword(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*://[^:/@?]*):[^@/?]*@"));
-    s.replace(uriPassword, QStringLiteral("\\1@"));
-    static const QRegularExpression keyPassword(
-        QStringLiteral("([?&])password=[^&]*&?|\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)\\s*"),
-        QRegularExpression::CaseInsensitiveOption);
-    s.replace(keyPassword, QStringLiteral("\\1"));
+    const std::vector<PasswordSpan> spans = passwordSpans(connection);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        s.remove(it->cutBegin, it->cutEnd - it->cutBegin);
     if (s.endsWith(QLatin1Char('?')) || s.endsWith(QLatin1Char('&')))
         s.chop(1);
-    return s;
+    return s.trimmed();
+}
+
+bool carriesPassword(const QString& connection)
+{
+    return !passwordSpans(connection).empty();
 }
 
 } // namespace db::pg

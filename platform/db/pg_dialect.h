@@ -37,9 +37,12 @@ struct Translation {
 Translation translate(const QString& oracleSql);
 
 // A connection string with its password masked ("postgresql://user:********@host/db",
-// "password=********").
+// "?password=********", "password=********"), whatever characters the password holds.
 QString redactConnectionString(const QString& connection);
 // The connection string without its password (libpq then reads it from ~/.pgpass).
 QString withoutPassword(const QString& connection);
+// True when the connection string holds a password (in a URI's user information, a URI's
+// "password" parameter or a password=... pair), even an empty one.
+bool carriesPassword(const QString& connection);
 
 } // namespace db::pg

@@ -2,57 +2,77 @@
 
 #include <QRegularExpression>
 
-namespace db::sqlite {
+namespace db {
 
 namespace {
 
-// One known error: the text that identifies it in the raw message and the message the user reads.
-// A message with "%1" takes the value the raw text quotes (a typed value, never a name of the
-// database). The first entry whose text occurs in the raw message wins, so the more particular
-// texts come first.
-struct KnownError {
-    const char* needle;
-    const char* message;
-};
+constexpr char kBusy[] =
+    "O banco de dados está ocupado por outro usuário ou programa. Aguarde alguns instantes e tente novamente.";
+constexpr char kReadOnly[] = "O banco de dados está aberto somente para leitura e não aceita gravações. Peça ao "
+                             "responsável pelo sistema permissão de gravação no banco de dados.";
+constexpr char kDiskFull[] =
+    "Não há espaço em disco para gravar no banco de dados. Libere espaço no disco e tente novamente.";
+constexpr char kNoTable[] = "O banco de dados não tem uma tabela de que o sistema precisa. Verifique se o banco de "
+                            "dados foi atualizado para esta versão do sistema ou procure o suporte.";
+constexpr char kNoColumn[] = "O banco de dados não tem um campo de que o sistema precisa. Verifique se o banco de "
+                             "dados foi atualizado para esta versão do sistema ou procure o suporte.";
+constexpr char kUnique[] =
+    "Registro já cadastrado: já existe um registro com este código ou valor. Informe outro valor e grave novamente.";
+constexpr char kNotNull[] = "Campo obrigatório não preenchido. Informe todos os campos obrigatórios e grave novamente.";
+constexpr char kCheck[] = "Valor não permitido para este campo. Corrija o valor informado e grave novamente.";
+constexpr char kForeignKey[] = "O registro está relacionado a outros registros: verifique os códigos informados ou "
+                               "exclua antes os registros que dependem dele.";
+constexpr char kNotANumber[] = "%1 não é um número válido. Corrija o valor informado.";
+constexpr char kConnectionLost[] = "A conexão com o servidor do banco de dados foi perdida. Verifique a rede e o "
+                                   "servidor e abra o sistema novamente.";
 
-constexpr KnownError kKnownErrors[] = {
+// The errors, in the order they are looked for.
+constexpr KnownEngineError kKnownErrors[] = {
     // Constraint violations.
-    {"UNIQUE constraint failed",
-     "Registro já cadastrado: já existe um registro com este código ou valor. Informe outro valor e grave novamente."},
-    {"NOT NULL constraint failed",
-     "Campo obrigatório não preenchido. Informe todos os campos obrigatórios e grave novamente."},
-    {"CHECK constraint failed", "Valor não permitido para este campo. Corrija o valor informado e grave novamente."},
-    {"FOREIGN KEY constraint failed",
-     "O registro está relacionado a outros registros: verifique os códigos informados ou exclua antes os registros "
-     "que dependem dele."},
-    {"ORA-00001", "Registro já cadastrado: já existe um registro com este código ou valor. Informe outro valor e grave "
-                  "novamente."},
-    {"ORA-01400", "Campo obrigatório não preenchido. Informe todos os campos obrigatórios e grave novamente."},
+    {"UNIQUE constraint failed", kUnique},
+    {"NOT NULL constraint failed", kNotNull},
+    {"CHECK constraint failed", kCheck},
+    {"FOREIGN KEY constraint failed", kForeignKey},
+    {"ORA-00001", kUnique},
+    {"ORA-01400", kNotNull},
+    {"ORA-02290", kCheck},
+    {"ORA-02291", kForeignKey},
+    {"ORA-02292", kForeignKey},
     // Numbers, dates and values the windows convert.
     {"ORA-01722", "Número inválido: verifique os valores numéricos informados."},
-    {"is not a valid number", "%1 não é um número válido. Corrija o valor informado."},
-    {"is not a valid floating point value", "%1 não é um número válido. Corrija o valor informado."},
+    {"is not a valid number", kNotANumber},
+    {"is not a valid floating point value", kNotANumber},
     {"is not a valid integer value", "%1 não é um número inteiro válido. Corrija o valor informado."},
     {"is not a valid date", "%1 não é uma data válida. Informe a data no formato dia/mês/ano."},
     {"Could not convert variant",
      "Código não encontrado: um valor necessário para a operação não existe no cadastro. Verifique os códigos "
      "informados."},
     // The database file and its locks.
-    {"database is locked",
-     "O banco de dados está ocupado por outro usuário ou programa. Aguarde alguns instantes e tente novamente."},
-    {"database table is locked",
-     "O banco de dados está ocupado por outro usuário ou programa. Aguarde alguns instantes e tente novamente."},
-    {"attempt to write a readonly database",
-     "O banco de dados está aberto somente para leitura e não aceita gravações. Peça ao responsável pelo sistema "
-     "permissão de gravação no banco de dados."},
-    {"database or disk is full",
-     "Não há espaço em disco para gravar no banco de dados. Libere espaço no disco e tente novamente."},
-    {"no such table",
-     "O banco de dados não tem uma tabela de que o sistema precisa. Verifique se o banco de dados foi atualizado para "
+    {"database is locked", kBusy},
+    {"database table is locked", kBusy},
+    {"attempt to write a readonly database", kReadOnly},
+    {"database or disk is full", kDiskFull},
+    {"no such table", kNoTable},
+    {"no such column", kNoColumn},
+    // The same errors on the database server, as its driver names them, and the server's own.
+    {"ORA-00054", kBusy},
+    {"ORA-00060", kBusy},
+    {"ORA-08177", kBusy},
+    {"ORA-16000", kReadOnly},
+    {"ORA-01653", kDiskFull},
+    {"ORA-00942", kNoTable},
+    {"no such routine",
+     "O banco de dados não tem uma rotina de que o sistema precisa. Verifique se o banco de dados foi atualizado para "
      "esta versão do sistema ou procure o suporte."},
-    {"no such column",
-     "O banco de dados não tem um campo de que o sistema precisa. Verifique se o banco de dados foi atualizado para "
-     "esta versão do sistema ou procure o suporte."},
+    {"ORA-00904", kNoColumn},
+    {"ORA-03113", kConnectionLost},
+    {"ORA-03114", kConnectionLost},
+    {"Cannot connect to the database server",
+     "Não foi possível conectar ao servidor do banco de dados. Verifique o servidor e a rede e tente novamente."},
+    {"The database server did not answer within",
+     "O servidor do banco de dados não respondeu dentro do tempo de espera e a operação foi cancelada. Verifique o "
+     "servidor e a rede e tente novamente."},
+    {"ORA-01013", "Consulta cancelada pelo usuário."},
     {"file is not a database",
      "O arquivo do banco de dados está danificado ou não é um banco de dados do sistema. Procure o suporte para "
      "restaurar uma cópia de segurança."},
@@ -76,9 +96,16 @@ QString quotedValue(const QString& rawText)
 
 } // namespace
 
+std::span<const KnownEngineError> knownEngineErrors()
+{
+    return kKnownErrors;
+}
+
+namespace sqlite {
+
 QString engineErrorMessage(const QString& rawText)
 {
-    for (const KnownError& known : kKnownErrors) {
+    for (const KnownEngineError& known : kKnownErrors) {
         if (!rawText.contains(QLatin1StringView(known.needle), Qt::CaseSensitive))
             continue;
         QString message = QString::fromUtf8(known.message);
@@ -95,4 +122,6 @@ QString engineErrorMessage(const QString& rawText, const QString& otherwise)
     return message.isEmpty() ? otherwise : message;
 }
 
-} // namespace db::sqlite
+} // namespace sqlite
+
+} // namespace db

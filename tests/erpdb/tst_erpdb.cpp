@@ -20,8 +20,10 @@
 #include "erpdb/demo_database.h"
 #include "erpdb/new_database.h"
 #include "erpdb/role_password.h"
+#include "pg_server.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/drivers.h"
 
 namespace {
 
@@ -375,16 +377,57 @@ private slots:
         QCOMPARE(back.value(QStringLiteral("connection/server")).toString(), QStringLiteral("plant.db"));
     }
 
-    // A run that makes no database stores no password.
+    // A run that makes no database stores no password, on a file as on a server.
+    void refusedRunStoresNoPassword_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target"); // "@erp": a server database that holds the ERP already
+        for (const char* command : {"init-db", "demo-db"}) {
+            const auto row = [&](const char* what, const QString& target) {
+                QTest::addRow("%s: %s", command, what) << QString::fromLatin1(command) << target;
+            };
+            row("a folder that does not exist", path(QStringLiteral("no-such-folder/x.db")));
+            row("an unreachable server", QStringLiteral("postgresql://korvo@127.0.0.1:1/x"));
+            row("a password in the connection string", QStringLiteral("postgresql://korvo:segredo@127.0.0.1:1/x"));
+            row("a server database that holds the ERP", QStringLiteral("@erp"));
+        }
+    }
     void refusedRunStoresNoPassword()
     {
-        const QString config = path(QStringLiteral("refused-config"));
-        for (const QString& command : {QStringLiteral("init-db"), QStringLiteral("demo-db")}) {
-            const auto [code, err] = runTool({command, path(QStringLiteral("no-such-folder/x.db"))}, config);
-            QVERIFY(code != 0);
-            QVERIFY2(!err.isEmpty(), qPrintable(err));
-            QVERIFY2(!QFile::exists(config + QStringLiteral("/korvo/est04.ini")), qPrintable(command));
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        std::unique_ptr<testpg::ScratchDatabase> erp;
+        if (target == QLatin1String("@erp")) {
+            if (testpg::server().isEmpty())
+                QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+            erp = std::make_unique<testpg::ScratchDatabase>();
+            target = erp->connection();
         }
+        const QString config = tagged(QStringLiteral("refused-config-%1"));
+        const auto [code, err] = runTool({command, target}, config);
+        QVERIFY(code != 0);
+        QVERIFY2(!err.isEmpty(), qPrintable(err));
+        QVERIFY2(!err.contains(QLatin1String("segredo")), qPrintable(err));
+        QVERIFY2(!QFile::exists(config + QStringLiteral("/korvo/est04.ini")), qPrintable(err));
+    }
+
+    // On a server, the password is stored once the objects are made, and it is the one they check.
+    void serverSetUpStoresThePasswordItUsed()
+    {
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        const testpg::ScratchDatabase empty(QStringLiteral("unused"), false);
+        const QString config = path(QStringLiteral("server-config"));
+        const auto [code, err] = runTool({QStringLiteral("init-db"), empty.connection()}, config);
+        QVERIFY2(code == 0, qPrintable(err));
+        QSettings settings(config + QStringLiteral("/korvo/est04.ini"), QSettings::IniFormat);
+        const QString configured = settings.value(QStringLiteral("connection/rolePassword")).toString();
+        QVERIFY(!configured.isEmpty());
+        const auto c = db::openPostgres(empty.connection());
+        auto role = c->query(QStringLiteral("SELECT SALT, PASSWORD_HASH FROM KORVO.KORVO_ROLE"), {});
+        std::vector<db::Value> row;
+        QVERIFY(role->next(row));
+        QVERIFY(erpdb::rolePasswordMatches({row[0].toString(), row[1].toString()}, configured));
     }
 
     // Killed at any moment, demo-db leaves either no file under the name or a complete database;

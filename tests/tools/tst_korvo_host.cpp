@@ -162,6 +162,21 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("Não foi possível carregar o módulo")), qPrintable(r.err));
         QCOMPARE(sessionRows(database_), 0);
     }
+
+    // A connection string that carries a password is refused before the host connects, so the
+    // password reaches neither a message nor the session table.
+    void passwordInTheConnectionStringIsRefused()
+    {
+        const QString password = QStringLiteral("se/gr?e@do");
+        const Run r =
+            host({QStringLiteral("--db"), QStringLiteral("postgresql://korvo:%1@127.0.0.1:1/erp").arg(password),
+                  QStringLiteral("--module"), dir_.filePath(QStringLiteral("missing/libest04.so"))},
+                 QStringLiteral("offscreen"));
+        QVERIFY2(r.finished, "the host did not end");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("~/.pgpass")), qPrintable(r.err));
+        QVERIFY2(!(r.err + r.out).contains(password), qPrintable(r.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKorvoHost)

@@ -1,5 +1,7 @@
 // `est04 rows` on the demo database: the rows as CSV with the window's defaults and with every
 // option; bad input fails with a message and leaves the database file as it was.
+#include <libpq-fe.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,7 +17,9 @@
 
 #include "erpdb/create_database.h"
 #include "erpdb/demo_database.h"
+#include "erpdb/pg_database.h"
 #include "pg_server.h"
+#include "platform/db/drivers.h"
 #include "platform/db/value.h"
 #include "stock_age/csv_rows.h"
 #include "stock_age/relatorio.h"
@@ -59,6 +64,40 @@ std::vector<QStringList> readCsv(const QString& text)
 }
 
 using Run = ToolRun;
+
+// A server process stopped (SIGSTOP) while this object lives, continued (SIGCONT) after.
+class Stopped {
+public:
+    explicit Stopped(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~Stopped() { ::kill(pid_, SIGCONT); }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+// The parent process of pid (the server's main process for one of its sessions).
+pid_t parentOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("PPid:"))
+            return pid_t(line.mid(5).trimmed().toLongLong());
+    return 0;
+}
+
+// The first column of the first row of the server's own SQL, as a number; 0 without a row.
+qint64 firstNumber(db::Connection& c, const char* sql)
+{
+    PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql);
+    const qint64 n =
+        PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : 0;
+    PQclear(r);
+    return n;
+}
 
 } // namespace
 
@@ -448,6 +487,139 @@ private slots:
         const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("quieto.db"))});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, QString());
+    }
+
+    // A connection string that carries a password is refused before anything connects, and the
+    // message shows it masked.
+    void passwordInTheConnectionString_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("user information")
+            << QStringLiteral("postgresql://korvo:segredo@127.0.0.1:1/erp") << QStringLiteral("segredo");
+        QTest::newRow("holding / ? @") << QStringLiteral("postgresql://korvo:s/e?g@r@127.0.0.1:1/erp")
+                                       << QStringLiteral("s/e?g@r");
+        QTest::newRow("percent-encoded") << QStringLiteral("postgresql://korvo:se%40gr%2Fedo@127.0.0.1:1/erp")
+                                         << QStringLiteral("se%40gr%2Fedo");
+        QTest::newRow("query parameter") << QStringLiteral("postgres://korvo@127.0.0.1:1/erp?password=se&gr@edo")
+                                         << QStringLiteral("se&gr@edo");
+    }
+    void passwordInTheConnectionString()
+    {
+        QFETCH(QString, connection);
+        QFETCH(QString, password);
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), connection});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(QLatin1String("~/.pgpass")) && r.err.contains(QLatin1String("PGPASSWORD")),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains(password), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err)); // nothing was tried
+    }
+
+    // A wait that is not a whole number of seconds is refused with the variable's name.
+    // A wait that is not a whole number of seconds is refused, naming where it was set.
+    void badServerWait_data()
+    {
+        QTest::addColumn<bool>("inTheFile");
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("named");
+        const QString variable = QStringLiteral("EST04_PG_TIMEOUT");
+        const QString key = QStringLiteral("connection/timeout");
+        QTest::newRow("letters") << false << QStringLiteral("abc") << variable;
+        QTest::newRow("decimals") << false << QStringLiteral("2.5") << variable;
+        QTest::newRow("zero") << false << QStringLiteral("0") << variable;
+        QTest::newRow("more than a day") << false << QStringLiteral("86401") << variable;
+        QTest::newRow("letters in the configuration file") << true << QStringLiteral("abc") << key;
+    }
+    void badServerWait()
+    {
+        QFETCH(bool, inTheFile);
+        QFETCH(QString, wait);
+        QFETCH(QString, named);
+        const QString config = dir_.filePath(
+            QStringLiteral("wait-config-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/korvo")));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("EST04_PG_TIMEOUT"));
+        if (inTheFile) {
+            QFile file(config + QStringLiteral("/korvo/est04.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[connection]\ntimeout=" + wait.toUtf8() + "\n");
+        } else {
+            env.insert(QStringLiteral("EST04_PG_TIMEOUT"), wait);
+        }
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        run.setProcessEnvironment(env);
+        run.start(program(),
+                  {QStringLiteral("rows"), QStringLiteral("--db"), QStringLiteral("postgresql://korvo@127.0.0.1:1/x")});
+        const Run r = finish(run);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(named) && r.err.contains(wait), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err));
+    }
+
+    // A server that stops answering: the run gives up after the configured wait with a message
+    // that says so, instead of hanging.
+    void serverThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("duringTheRun");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("its session stopped during the run")
+            << true << QStringLiteral("The database server did not answer within 3 s");
+        QTest::newRow("the server stopped before connecting")
+            << false << QStringLiteral("the server did not answer within 3 s");
+    }
+    void serverThatStopsAnswering()
+    {
+        QFETCH(bool, duringTheRun);
+        QFETCH(QString, message);
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        testpg::ScratchDatabase server(QStringLiteral("senha-de-teste"), false);
+        erpdb::DemoOptions options;
+        options.inStock = 50;
+        options.shipped = 50;
+        erpdb::createDemoPostgres(server.connection(), QStringLiteral("senha-de-teste"), options);
+        const auto admin = db::openPostgres(server.connection());
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EST04_PG_TIMEOUT"), QStringLiteral("3"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        run.setProcessEnvironment(env);
+        std::unique_ptr<Stopped> stopped;
+        if (duringTheRun) {
+            // The run's query waits for a lock this session holds; its session is stopped there
+            // and the lock given back, so the session never answers.
+            erpdb::execPostgres(*admin, "BEGIN; LOCK TABLE korvo.etiqueta IN ACCESS EXCLUSIVE MODE");
+            run.start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
+            // Read outside the lock's transaction, which keeps its first view of the sessions.
+            const auto watcher = db::openPostgres(server.connection());
+            qint64 backend = 0;
+            for (int i = 0; i < 400 && !backend; ++i) {
+                QTest::qWait(50);
+                backend = firstNumber(*watcher, "SELECT pid FROM pg_stat_activity WHERE application_name = 'est04' "
+                                                "AND wait_event_type = 'Lock'");
+            }
+            if (backend == 0) {
+                const Run early = finish(run);
+                QFAIL(qPrintable(QStringLiteral("the run never waited for the lock: ") + early.err));
+            }
+            stopped = std::make_unique<Stopped>(pid_t(backend));
+            erpdb::execPostgres(*admin, "ROLLBACK");
+        } else {
+            const pid_t postmaster = parentOf(firstNumber(*admin, "SELECT pg_backend_pid()"));
+            QVERIFY(postmaster > 1);
+            stopped = std::make_unique<Stopped>(postmaster);
+            run.start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
+        }
+        const Run r = finish(run);
+        stopped.reset();
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
     }
 
     // A name that is not UTF-8 names the same file all the way down.

@@ -28,7 +28,8 @@ int demoDbCommand(const QStringList& args)
     QElapsedTimer timer;
     timer.start();
     if (server)
-        erpdb::createDemoPostgres(file, erpdb::rolePasswordFromConfig(), options);
+        erpdb::makeOnServerWithRolePassword(
+            [&](const QString& password) { erpdb::createDemoPostgres(file, password, options); });
     else
         erpdb::makeWithRolePassword(
             file, [&](const QString& password) { erpdb::createDemoDatabase(file, password, options); });

@@ -13,7 +13,9 @@ int initDbCommand(const QStringList& args)
 {
     const QString file = CommandArgs(args, {}).single(QStringLiteral("FILE"));
     if (db::isPostgresServer(file)) {
-        erpdb::createPostgresDatabase(file, erpdb::rolePasswordFromConfig());
+        // The password is stored once the objects are made: a refused or failed run changes nothing.
+        erpdb::makeOnServerWithRolePassword(
+            [&](const QString& password) { erpdb::createPostgresDatabase(file, password); });
         printOut(QStringLiteral("Created the ERP objects in %1\n").arg(db::pg::redactConnectionString(file)));
         return exitOk;
     }

@@ -373,6 +373,8 @@ private slots:
     void installKeepsTheFunctionsAConnectionHas();
     void sessionStateBelongsToTheConnection_data() { engineRows(); }
     void sessionStateBelongsToTheConnection();
+    void connectionStringsHideThePassword_data();
+    void connectionStringsHideThePassword();
 
 private:
     // One row per engine, for the tests without a table of their own.
@@ -1164,6 +1166,66 @@ void TestDialect::sessionStateBelongsToTheConnection()
         QStringLiteral("select KORVO.PKG_KORVO.GET_EMPRESA, user, korvo.permissao_empresa(120) from dual");
     QCOMPARE(run(first, probe).rows, QStringList{QStringLiteral("5 | 'KORVO' | 0")});
     QCOMPARE(run(*second, probe).rows, QStringList{QStringLiteral("NULL | 'OUTRO' | 1")});
+}
+
+// Every text that shows a connection string masks its password, whatever characters it holds;
+// the string without it is what a session table may keep.
+void TestDialect::connectionStringsHideThePassword_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("password"); // never in a message; empty: the string holds none
+    QTest::addColumn<QString>("redacted");
+    QTest::addColumn<QString>("without");
+    const auto row = [](const char* tag, const char* connection, const char* password, const char* redacted,
+                        const char* without) {
+        QTest::newRow(tag) << QString::fromUtf8(connection) << QString::fromUtf8(password)
+                           << QString::fromUtf8(redacted) << QString::fromUtf8(without);
+    };
+    row("no password", "postgresql://korvo@db.plant/erp", "", "postgresql://korvo@db.plant/erp",
+        "postgresql://korvo@db.plant/erp");
+    row("address with a port", "postgresql://korvo@[::1]:5432/erp", "", "postgresql://korvo@[::1]:5432/erp",
+        "postgresql://korvo@[::1]:5432/erp");
+    row("a login with a realm in the query", "postgresql://db.plant:5432/erp?user=korvo@plant", "",
+        "postgresql://db.plant:5432/erp?user=korvo@plant", "postgresql://db.plant:5432/erp?user=korvo@plant");
+    row("plain", "postgresql://korvo:segredo@db.plant/erp", "segredo", "postgresql://korvo:********@db.plant/erp",
+        "postgresql://korvo@db.plant/erp");
+    row("slash", "postgres://korvo:se/gr/edo@db.plant:5432/erp", "se/gr/edo",
+        "postgres://korvo:********@db.plant:5432/erp", "postgres://korvo@db.plant:5432/erp");
+    row("question mark", "postgresql://korvo:se?gr=edo@db.plant/erp?sslmode=require", "se?gr=edo",
+        "postgresql://korvo:********@db.plant/erp?sslmode=require", "postgresql://korvo@db.plant/erp?sslmode=require");
+    row("at sign", "postgresql://korvo:se@gr@edo@db.plant/erp", "se@gr@edo", "postgresql://korvo:********@db.plant/erp",
+        "postgresql://korvo@db.plant/erp");
+    row("percent-encoded", "postgresql://korvo:se%40gredo@db.plant/erp", "se%40gredo",
+        "postgresql://korvo:********@db.plant/erp", "postgresql://korvo@db.plant/erp");
+    row("empty", "postgresql://korvo:@db.plant/erp", ":@", "postgresql://korvo:********@db.plant/erp",
+        "postgresql://korvo@db.plant/erp");
+    row("query parameter first", "postgresql://korvo@db.plant/erp?password=segredo&sslmode=require", "segredo",
+        "postgresql://korvo@db.plant/erp?password=********&sslmode=require",
+        "postgresql://korvo@db.plant/erp?sslmode=require");
+    row("query parameter holding & ? @", "postgresql://db.plant/erp?sslmode=require&PASSWORD=s&g?r@edo", "s&g?r@edo",
+        "postgresql://db.plant/erp?sslmode=require&PASSWORD=********", "postgresql://db.plant/erp?sslmode=require");
+    row("key and value", "host=db.plant password='se gr\\'edo' user=korvo", "se gr",
+        "host=db.plant password=******** user=korvo", "host=db.plant user=korvo");
+}
+
+void TestDialect::connectionStringsHideThePassword()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, password);
+    QTEST(db::pg::redactConnectionString(connection), "redacted");
+    QTEST(db::pg::withoutPassword(connection), "without");
+    QCOMPARE(db::pg::carriesPassword(connection), !password.isEmpty());
+    if (password.isEmpty())
+        return;
+    // Refused before anything connects (the address does not exist), the message masked.
+    try {
+        db::openPostgres(connection);
+        QFAIL("a connection string with a password was accepted");
+    } catch (const platform::Error& e) {
+        QVERIFY2(!e.message().contains(password), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("~/.pgpass")) && e.message().contains(QLatin1String("PGPASSWORD")),
+                 qPrintable(e.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

@@ -6,8 +6,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "erpdb/pg_database.h"
+#include "pg_server.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/drivers.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
@@ -220,6 +223,62 @@ private slots:
         std::vector<db::Value> row;
         QVERIFY(again->next(row));
         QVERIFY(!paintedWhileRunning);
+    }
+
+    // A statement that waits for the server: after a moment a small window says so, and its
+    // Cancelar button, clicked, cancels the statement; the connection goes on serving.
+    void serverWaitCanBeCancelled()
+    {
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        const QString server = testpg::sharedDatabase().connection();
+        const auto holder = db::openPostgres(server);
+        erpdb::execPostgres(*holder, "BEGIN; LOCK TABLE korvo_fis.empresa IN ACCESS EXCLUSIVE MODE");
+        const auto connection = db::openPostgres(server);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool noticeSeen = false;
+        int windowClicks = 0;
+        QPushButton behind(QStringLiteral("Atrás"), &window);
+        behind.show();
+        QObject::connect(&behind, &QPushButton::clicked, &behind, [&] { ++windowClicks; });
+        // Once the notice is up: a click on the window behind it goes nowhere, one on Cancelar
+        // cancels.
+        QTimer poll;
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String(ui::BusyWait::kNoticeName) || !w->isVisible())
+                    continue;
+                noticeSeen = true;
+                poll.stop();
+                QTest::mouseClick(&behind, Qt::LeftButton);
+                auto* cancel = w->findChild<QPushButton*>(QString::fromLatin1(ui::BusyWait::kCancelName));
+                QVERIFY(cancel);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        QString raised;
+        try {
+            const ui::BusyWait busy(*connection);
+            connection->query(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"), {});
+        } catch (const db::DbError& e) {
+            raised = e.message();
+        }
+        poll.stop();
+        erpdb::execPostgres(*holder, "ROLLBACK");
+        QVERIFY(noticeSeen);
+        QVERIFY2(raised.contains(QLatin1String("ORA-01013")), qPrintable(raised));
+        QCOMPARE(windowClicks, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String(ui::BusyWait::kNoticeName));
+        auto message = connection->query(QStringLiteral("select korvo.pkg_erro.mensagem_erro(:1) mensagem from dual"),
+                                         {{QStringLiteral("1"), db::Value(raised)}});
+        std::vector<db::Value> row;
+        QVERIFY(message->next(row));
+        QCOMPARE(row.at(0).toString(), QString::fromUtf8("Consulta cancelada pelo usuário."));
     }
 
     void windowOwnerIsTheHiddenMainWindow()
