@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "platform/db/sqlite_handle.h"
+#include "platform/finished_file.h"
 
 namespace erpdb {
 
@@ -61,15 +62,16 @@ public:
     const QString& file() const { return file_; }
 
 private:
-    // Removes the temporary file it was armed with when destroyed; declared before the
-    // connection, so the connection is closed first.
-    struct Remover {
+    // Removes the engine's journal of the temporary file when destroyed.
+    struct JournalRemover {
         QString file;
-        bool armed = false;
-        ~Remover();
+        ~JournalRemover();
     };
     QString file_;
-    Remover remover_;
+    // The file being made, removed unless committed; declared before the connection, so the
+    // connection is closed first.
+    std::unique_ptr<platform::FinishedFile> temporary_;
+    JournalRemover journal_;
     db::sqlite::ConnectionHandle db_;
 };
 
