@@ -1,7 +1,6 @@
 #include "erpdb/new_database.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "erpdb/create_database.h"
 #include "platform/db/db_error.h"
@@ -19,7 +18,7 @@ NewDatabase::NewDatabase(const QString& file) : file_(file)
     platform::FileRules rules;
     rules.replace = false;
     temporary_ = std::make_unique<platform::FinishedFile>(file, rules);
-    journal_.file = temporary_->temporary() + QStringLiteral("-journal");
+    temporary_->removeAlso(QStringLiteral("-journal"));
 
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(platform::fileNameBytes(temporary_->temporary()).constData(), &handle,
@@ -31,12 +30,6 @@ NewDatabase::NewDatabase(const QString& file) : file_(file)
 }
 
 NewDatabase::~NewDatabase() = default;
-
-NewDatabase::JournalRemover::~JournalRemover()
-{
-    if (!file.isEmpty())
-        ::unlink(platform::fileNameBytes(file).constData());
-}
 
 void NewDatabase::exec(const char* sql)
 {

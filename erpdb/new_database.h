@@ -62,16 +62,10 @@ public:
     const QString& file() const { return file_; }
 
 private:
-    // Removes the engine's journal of the temporary file when destroyed.
-    struct JournalRemover {
-        QString file;
-        ~JournalRemover();
-    };
     QString file_;
-    // The file being made, removed unless committed; declared before the connection, so the
-    // connection is closed first.
+    // The file being made, removed with its journal unless committed; declared before the
+    // connection, so the connection is closed first.
     std::unique_ptr<platform::FinishedFile> temporary_;
-    JournalRemover journal_;
     db::sqlite::ConnectionHandle db_;
 };
 

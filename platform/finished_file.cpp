@@ -162,7 +162,18 @@ FinishedFile::~FinishedFile()
         ::close(fd_);
     if (!committed_ && !temporary_.isEmpty())
         ::unlink(fileNameBytes(temporary_).constData());
+    if (!companion_.isEmpty())
+        ::unlink(fileNameBytes(companion_).constData());
     withdrawTemporary(slot_);
+    withdrawTemporary(companionSlot_);
+}
+
+void FinishedFile::removeAlso(const QString& suffix)
+{
+    if (!companion_.isEmpty())
+        throw Error(QStringLiteral("Cannot write \"%1\": only one file beside it is removed with it.").arg(target_));
+    companion_ = temporary_ + suffix;
+    companionSlot_ = publishTemporary(fileNameBytes(companion_));
 }
 
 void FinishedFile::fail(const QString& what, int error) const

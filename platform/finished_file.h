@@ -50,6 +50,11 @@ public:
     // file, not replace it).
     const QString& temporary() const { return temporary_; }
 
+    // A file another writer keeps beside the temporary, named after it (the temporary's name and
+    // suffix, such as a database engine's journal): removed with the temporary, and always by
+    // the destructor.
+    void removeAlso(const QString& suffix);
+
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
     // What the temporary holds now.
@@ -66,6 +71,8 @@ private:
     QString temporary_;
     int fd_ = -1;
     int slot_ = -1;
+    QString companion_;
+    int companionSlot_ = -1;
     bool committed_ = false;
 };
 
