@@ -24,6 +24,7 @@
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "framework/file_opener.h"
+#include "framework/query_export.h"
 #include "framework/save_dialog.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -457,6 +458,41 @@ private slots:
         form.exportar_excel2(db_->query(), db_->dir() + QStringLiteral("/nao/existe.xlsx"));
         QCOMPARE(boxes().size(), size_t(1));
         QCOMPARE(boxes().front().text, kXlsxError);
+    }
+
+    // Both exports refuse the database they read, under its own name or a link's, and leave it whole.
+    void exportsNeverReplaceTheDatabase_data()
+    {
+        QTest::addColumn<bool>("byText");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("by field type") << false << false;
+        QTest::newRow("by field type, through a link") << false << true;
+        QTest::newRow("by text") << true << false;
+        QTest::newRow("by text, through a link") << true << true;
+    }
+    void exportsNeverReplaceTheDatabase()
+    {
+        QFETCH(bool, byText);
+        QFETCH(bool, link);
+        const QString database = db_->dir() + QStringLiteral("/export.db");
+        QString target = database;
+        if (link) {
+            target = db_->dir() + QStringLiteral("/planilha.xlsx");
+            QVERIFY(QFile::link(database, target));
+        }
+        const QByteArray before = contents(database);
+        QString error;
+        try {
+            if (byText)
+                framework::exportQueryByText(db_->query(), target, 0);
+            else
+                framework::exportQueryByFieldType(db_->query(), target, 0);
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(QStringLiteral("database being read")), qPrintable(error));
+        QCOMPARE(contents(database), before);
+        QCOMPARE(QFileInfo(target).isSymLink(), link);
     }
 
     // ---- .xlsx from the texts ------------------------------------------------------------------
