@@ -460,33 +460,40 @@ private slots:
         QCOMPARE(boxes().front().text, kXlsxError);
     }
 
-    // Both exports refuse the database they read, under its own name or a link's, and leave it whole.
+    // Every export refuses the database the module reads, under its own name or a link's, and
+    // leaves it whole.
     void exportsNeverReplaceTheDatabase_data()
     {
-        QTest::addColumn<bool>("byText");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("link");
-        QTest::newRow("by field type") << false << false;
-        QTest::newRow("by field type, through a link") << false << true;
-        QTest::newRow("by text") << true << false;
-        QTest::newRow("by text, through a link") << true << true;
+        for (const char* kind : {"by field type", "by text", "pdf"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+            QTest::newRow(qPrintable(QLatin1String(kind) + QStringLiteral(", through a link")))
+                << QString::fromLatin1(kind) << true;
+        }
     }
     void exportsNeverReplaceTheDatabase()
     {
-        QFETCH(bool, byText);
+        QFETCH(QString, kind);
         QFETCH(bool, link);
         const QString database = db_->dir() + QStringLiteral("/export.db");
         QString target = database;
         if (link) {
-            target = db_->dir() + QStringLiteral("/planilha.xlsx");
+            target = db_->dir() + QStringLiteral("/saida");
             QVERIFY(QFile::link(database, target));
         }
         const QByteArray before = contents(database);
+        auto report = fixtures::stockReport(2, 5);
+        TF_Print_Form5 form;
+        answers_ = {MessageButton::Yes}; // replace the file that exists
         QString error;
         try {
-            if (byText)
+            if (kind == QLatin1String("by text"))
                 framework::exportQueryByText(db_->query(), target, 0);
-            else
+            else if (kind == QLatin1String("by field type"))
                 framework::exportQueryByFieldType(db_->query(), target, 0);
+            else
+                form.exportar_pdf(*report, target);
         } catch (const platform::Error& e) {
             error = e.message();
         }
