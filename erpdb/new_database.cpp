@@ -1,46 +1,27 @@
 #include "erpdb/new_database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <QRandomGenerator>
 
 #include "erpdb/create_database.h"
 #include "platform/db/db_error.h"
-#include "platform/db/file_name.h"
 #include "platform/db/sqlite_handle.h"
 #include "platform/errors.h"
+#include "platform/file_name.h"
 
 namespace erpdb {
 
 NewDatabase::NewDatabase(const QString& file) : file_(file)
 {
     checkNewFile(file);
-    // The database is made under a name of its own beside the target and takes the target's name
-    // only once complete, so a run that is killed never leaves a half-made file under that name.
-    // Its own name is made up each time and created exclusively, so runs never share one.
-    for (int attempt = 0;; ++attempt) {
-        const QString temporary =
-            file + QStringLiteral(".part-") + QString::number(QRandomGenerator::system()->generate64(), 36);
-        const int fd = ::open(db::fileNameBytes(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            remover_.file = temporary;
-            remover_.armed = true;
-            break;
-        }
-        if (errno != EEXIST || attempt > 10)
-            throw platform::Error(
-                QStringLiteral("Cannot create \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    // Made under a name of its own beside the target, which it takes only once complete, so a run
+    // that is killed never leaves a half-made file under that name.
+    platform::FileRules rules;
+    rules.replace = false;
+    temporary_ = std::make_unique<platform::FinishedFile>(file, rules);
+    temporary_->removeAlso(QStringLiteral("-journal"));
 
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(db::fileNameBytes(remover_.file).constData(), &handle,
+    const int rc = sqlite3_open_v2(platform::fileNameBytes(temporary_->temporary()).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Closed and removed by the destructor even when the open failed.
     db_ = db::ownedHandle<db::sqlite::ConnectionHandle>(handle);
@@ -49,14 +30,6 @@ NewDatabase::NewDatabase(const QString& file) : file_(file)
 }
 
 NewDatabase::~NewDatabase() = default;
-
-NewDatabase::Remover::~Remover()
-{
-    if (armed) {
-        ::unlink(db::fileNameBytes(file).constData());
-        ::unlink(db::fileNameBytes(file + QStringLiteral("-journal")).constData());
-    }
-}
 
 void NewDatabase::exec(const char* sql)
 {
@@ -91,23 +64,7 @@ void NewDatabase::commit()
     db::sqlite::check(db_.get(), sqlite3_close(db_.get()), QStringLiteral("close"));
     (void)db_.release();
     // Never over a file that appeared meanwhile under the target's name.
-    const QByteArray from = db::fileNameBytes(remover_.file);
-    const QByteArray to = db::fileNameBytes(file_);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        remover_.armed = false;
-        return;
-    }
-    // A file system without that flag: a hard link never replaces either, and the remover then
-    // takes the temporary name away.
-    if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0)
-        return;
-    const int error = errno;
-    if (error == EEXIST)
-        throw platform::Error(QStringLiteral("\"%1\" appeared while the new database was being made; it was left "
-                                             "untouched.")
-                                  .arg(file_));
-    throw platform::Error(QStringLiteral("Cannot name the new database \"%1\": %2")
-                              .arg(file_, QString::fromLocal8Bit(std::strerror(error))));
+    temporary_->commit();
 }
 
 NewDatabase::Statement::Statement(NewDatabase& db, const char* sql) : db_(db), sql_(sql)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "platform/db/sqlite_handle.h"
+#include "platform/finished_file.h"
 
 namespace erpdb {
 
@@ -61,15 +62,10 @@ public:
     const QString& file() const { return file_; }
 
 private:
-    // Removes the temporary file it was armed with when destroyed; declared before the
-    // connection, so the connection is closed first.
-    struct Remover {
-        QString file;
-        bool armed = false;
-        ~Remover();
-    };
     QString file_;
-    Remover remover_;
+    // The file being made, removed with its journal unless committed; declared before the
+    // connection, so the connection is closed first.
+    std::unique_ptr<platform::FinishedFile> temporary_;
     db::sqlite::ConnectionHandle db_;
 };
 

@@ -14,6 +14,7 @@
 #include "framework/key_preview.h"
 #include "framework/query_export.h"
 #include "framework/toolbar_strip.h"
+#include "platform/db/database_file.h"
 #include "platform/errors.h"
 #include "platform/report/report.h"
 #include "platform/ui/fonts.h"
@@ -233,7 +234,10 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
                != ui::MessageButton::Yes)
         return;
     ppRelatorio.generate();
-    ppRelatorio.writePdf(caminho);
+    // Never over the database the module reads.
+    platform::FileRules rules;
+    rules.kept.append(db::databaseFile(QStringLiteral("Data_Base")));
+    ppRelatorio.writePdf(caminho, 0, 0, rules);
     ui::MessageBox::information(exportedMessage(), this);
 }
 

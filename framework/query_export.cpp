@@ -8,6 +8,8 @@
 
 #include "framework/xlsx_file.h"
 #include "platform/clock.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -158,9 +160,23 @@ std::optional<double> regionalDate(const QString& text)
     return days;
 }
 
+namespace {
+
+// The rules of an export's file: never over the database the query reads.
+platform::FileRules exportRules(db::Query& query)
+{
+    db::Database& database = query.database();
+    platform::FileRules rules;
+    if (database.connected())
+        rules.kept.append(db::databaseFile(database.connection()));
+    return rules;
+}
+
+} // namespace
+
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets)
 {
-    XlsxFile file(path);
+    XlsxFile file(path, exportRules(query));
     const int data = file.addSheet(QString::fromUtf8("Relatório"));
     for (int i = 0; i < emptySheets; ++i)
         file.addSheet();
@@ -196,7 +212,7 @@ void exportQueryByText(db::Query& query, const QString& path, int columns)
         throw platform::Error(
             QStringLiteral("A consulta tem %1 campos; a exportação pede %2 colunas.").arg(fields).arg(columns));
 
-    XlsxFile file(path);
+    XlsxFile file(path, exportRules(query));
     const int sheet = file.addSheet();
     std::vector<double> widths(size_t(columns), XlsxFile::kDefaultColumnWidth);
     query.first();

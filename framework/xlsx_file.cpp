@@ -1,17 +1,16 @@
 #include "framework/xlsx_file.h"
 
-#include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <zlib.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <cmath>
+#include <optional>
+
+#include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 
 #include "platform/errors.h"
+#include "platform/file_name.h"
 
 namespace framework {
 
@@ -22,23 +21,101 @@ platform::Error fileError(const QString& path, const QString& reason)
     return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
+quint32 le16(const QByteArray& b, qsizetype at)
+{
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8;
+}
+
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+// The stored or deflated bytes of a zip entry, unpacked; nullopt when they do not unpack to
+// exactly `size` bytes.
+std::optional<QByteArray> unpack(const char* data, quint32 packed, quint32 method, quint32 size)
+{
+    if (method == 0)
+        return packed == size ? std::optional(QByteArray(data, packed)) : std::nullopt;
+    if (method != 8)
+        return std::nullopt;
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = packed;
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = size;
+    const int rc = inflate(&z, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && z.total_out == size;
+    inflateEnd(&z);
+    return whole ? std::optional(out) : std::nullopt;
+}
+
+// What is wrong with a workbook as written, empty when nothing is. The library does not check
+// every write it makes (its own temporary files among them), so the package is read back: every
+// part must unpack to its size and checksum, and every XML part must be whole. A part cut short
+// anywhere leaves its XML unclosed.
+QString workbookFault(const QByteArray& zip)
+{
+    constexpr qsizetype endRecord = 22;
+    qsizetype end = zip.size() - endRecord;
+    while (end >= 0 && le32(zip, end) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return QStringLiteral("o arquivo está incompleto");
+    const quint32 entries = le16(zip, end + 10);
+    qsizetype at = qsizetype(le32(zip, end + 16));
+    bool workbook = false;
+    for (quint32 i = 0; i < entries; ++i) {
+        if (at + 46 > zip.size() || le32(zip, at) != 0x02014b50)
+            return QStringLiteral("o índice do arquivo está incompleto");
+        const quint32 method = le16(zip, at + 10);
+        const quint32 crc = le32(zip, at + 16);
+        const quint32 packed = le32(zip, at + 20);
+        const quint32 size = le32(zip, at + 24);
+        const qsizetype nameLength = le16(zip, at + 28);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+        const qsizetype local = qsizetype(le32(zip, at + 42));
+        at += 46 + nameLength + le16(zip, at + 30) + le16(zip, at + 32);
+        if (local + 30 > zip.size() || le32(zip, local) != 0x04034b50)
+            return QStringLiteral("a parte %1 está incompleta").arg(name);
+        const qsizetype data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
+        if (data + qsizetype(packed) > zip.size())
+            return QStringLiteral("a parte %1 está incompleta").arg(name);
+        const std::optional<QByteArray> bytes = unpack(zip.constData() + data, packed, method, size);
+        if (!bytes || crc32(0, reinterpret_cast<const Bytef*>(bytes->constData()), uInt(bytes->size())) != crc)
+            return QStringLiteral("a parte %1 está danificada").arg(name);
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(*bytes);
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError())
+                return QStringLiteral("a parte %1 está incompleta").arg(name);
+        }
+        workbook = workbook || name == QLatin1String("xl/workbook.xml");
+    }
+    return workbook ? QString() : QStringLiteral("falta a parte xl/workbook.xml");
+}
+
 } // namespace
 
 void XlsxFile::WorkbookCloser::operator()(lxw_workbook* workbook) const
 {
-    // Closing is the only way to free the workbook; what it writes is the temporary file, which
-    // goes away with its owner.
-    workbook_close(workbook);
+    lxw_workbook_free(workbook);
 }
 
-XlsxFile::XlsxFile(const QString& path) : path_(path)
+XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path_(path), file_(path, rules)
 {
-    const QFileInfo target(path);
-    temporary_ = std::make_unique<QTemporaryFile>(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temporary_->open())
-        throw fileError(path, temporary_->errorString());
-    temporary_->close(); // the writer opens it by name
-    workbook_.reset(workbook_new(QFile::encodeName(temporary_->fileName()).constData()));
+    const QByteArray temporary = platform::fileNameBytes(file_.temporary());
+    folder_ = temporary.left(temporary.lastIndexOf('/') + 1);
+    if (folder_.isEmpty())
+        folder_ = QByteArrayLiteral(".");
+    lxw_workbook_options options{};
+    options.tmpdir = folder_.data();
+    // The library opens the temporary by name and writes it in place, truncated.
+    workbook_.reset(workbook_new_opt(temporary.constData(), &options));
     if (!workbook_)
         throw fileError(path, QStringLiteral("o gravador de planilhas não foi iniciado"));
     date_ = workbook_add_format(workbook_.get());
@@ -49,10 +126,7 @@ XlsxFile::XlsxFile(const QString& path) : path_(path)
     format_set_num_format(dateTime_, "dd/mm/yyyy hh:mm:ss");
 }
 
-XlsxFile::~XlsxFile()
-{
-    workbook_.reset(); // before the temporary file it writes to
-}
+XlsxFile::~XlsxFile() = default;
 
 int XlsxFile::addSheet(const QString& name)
 {
@@ -107,20 +181,13 @@ void XlsxFile::commit()
         throw fileError(path_, QStringLiteral("a planilha já foi gravada"));
     if (sheets_.empty())
         addSheet(); // a workbook holds at least one sheet
+    // Closing writes and frees the workbook, whatever it returns.
     const lxw_error closed = workbook_close(workbook_.release());
     check(closed, "gravação");
-
-    // A new file gets the usual permissions; a replaced one keeps its own.
-    const QFileInfo existing(path_);
-    QFile::setPermissions(temporary_->fileName(), existing.exists() ? existing.permissions()
-                                                                    : QFile::ReadOwner | QFile::WriteOwner
-                                                                          | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary_->fileName()).toStdString(),
-                            QFile::encodeName(path_).toStdString(), error);
-    if (error)
-        throw fileError(path_, QString::fromLocal8Bit(error.message().c_str()));
-    temporary_->setAutoRemove(false); // it is the destination now
+    const QString fault = workbookFault(file_.contents());
+    if (!fault.isEmpty())
+        throw fileError(path_, fault);
+    file_.commit();
 }
 
 } // namespace framework

@@ -1,16 +1,20 @@
 #pragma once
-// An .xlsx workbook written with libxlsxwriter. The workbook goes to a temporary file beside its
-// destination and replaces the destination only on commit(), so an export that fails part-way
-// leaves the file that was there before. Errors are platform::Error.
+// An .xlsx workbook written with libxlsxwriter through the writer of finished files
+// (platform/finished_file.h, whose rules the destination follows): the workbook goes to a
+// temporary file beside its destination, is read back and checked whole, and replaces the
+// destination only on commit(), so an export that fails part-way leaves the file that was there
+// before. Errors are platform::Error.
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
+
+#include "platform/finished_file.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
-class QTemporaryFile;
 
 namespace framework {
 
@@ -19,7 +23,7 @@ public:
     // Excel's default column width, in characters.
     static constexpr double kDefaultColumnWidth = 8.43;
 
-    explicit XlsxFile(const QString& path);
+    explicit XlsxFile(const QString& path, const platform::FileRules& rules = {});
     ~XlsxFile();
     XlsxFile(const XlsxFile&) = delete;
     XlsxFile& operator=(const XlsxFile&) = delete;
@@ -38,10 +42,11 @@ public:
     void writeText(int sheet, int row, int column, const QString& text);
     void setColumnWidth(int sheet, int column, double width);
 
-    // Finishes the workbook and moves it over the destination.
+    // Finishes the workbook, checks what was written and moves it over the destination.
     void commit();
 
 private:
+    // Frees a workbook that was never finished, without writing it.
     struct WorkbookCloser {
         void operator()(lxw_workbook* workbook) const;
     };
@@ -49,7 +54,9 @@ private:
     void check(int error, const char* what) const;
 
     QString path_;
-    std::unique_ptr<QTemporaryFile> temporary_;
+    // Declared before the workbook, which writes to it and goes first.
+    platform::FinishedFile file_;
+    QByteArray folder_; // the library's own temporary files go beside the destination too
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook_;
     std::vector<lxw_worksheet*> sheets_;
     lxw_format* date_ = nullptr;

@@ -1,20 +1,12 @@
 #pragma once
-// File names as the bytes the user gave. A file name on this system is any byte string; the
-// toolkit's own conversion turns bytes that are not UTF-8 into replacement characters, which
-// then name another file (or none). These two functions carry such bytes through a QString
-// unchanged: a byte that is not part of valid UTF-8 becomes the lone surrogate U+DC80..U+DCFF,
-// and turns back into the same byte on the way out.
-#include <QByteArray>
-#include <QString>
+// File names as the bytes the user gave, for the data-access layer; they live in the platform's
+// root library (platform/file_name.h), which every layer shares.
+#include "platform/file_name.h"
 
 namespace db {
 
-// The bytes of a file name (from the command line or the system) as text.
-QString fileNameFromBytes(const QByteArray& bytes);
-// The bytes to hand to the file system for a file name made by fileNameFromBytes (or typed).
-QByteArray fileNameBytes(const QString& name);
-
-// Whether the file exists (without following a final symbolic link when link is true).
-bool fileExists(const QString& name, bool link = false);
+using platform::fileExists;
+using platform::fileNameBytes;
+using platform::fileNameFromBytes;
 
 } // namespace db

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "platform/report/page_painter.h"
 #include "platform/report/query_row_source.h"
@@ -210,31 +210,35 @@ void Report::print(QPrinter& printer, int fromPage, int toPage)
         throw platform::Error(QStringLiteral("A impressão não terminou"));
 }
 
-void Report::writePdf(const QString& path, int fromPage, int toPage)
+void Report::writePdf(const QString& path, int fromPage, int toPage, const platform::FileRules& rules)
 {
     const auto [first, last] = pageRange(fromPage, toPage);
+    const auto failed = [&] {
+        return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    };
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    // Checked before the pages are painted, so a refused target costs no work.
+    platform::FinishedFile file(path, rules);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(pageSetup_.pageLayout());
         writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("EST04"));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+            throw failed();
         for (int i = first; i <= last; ++i) {
             if (i > first && !writer.newPage())
-                throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+                throw failed();
             report::paintPage(painter, pages_[size_t(i - 1)], sheetRect(painter, pages_[size_t(i - 1)].size));
         }
         if (!painter.end())
-            throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+            throw failed();
     }
-    if (!file.commit())
-        throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    file.write(pdf.data());
+    file.commit();
 }
 
 } // namespace report

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/errors.h"
+#include "platform/finished_file.h"
 #include "platform/format_settings.h"
 #include "platform/report/band.h"
 #include "platform/report/group.h"
@@ -111,8 +112,9 @@ public:
     QImage renderPage(int index, double dotsPerMm);
     // Prints pages `fromPage` to `toPage` (1-based, inclusive; 0 for the first or the last).
     void print(QPrinter& printer, int fromPage = 0, int toPage = 0);
-    // Writes a PDF; the file is replaced only once it is complete. platform::Error on failure.
-    void writePdf(const QString& path, int fromPage = 0, int toPage = 0);
+    // Writes a PDF through the writer of finished files, under its rules (platform/finished_file.h):
+    // the file is replaced only once it is complete. platform::Error on failure.
+    void writePdf(const QString& path, int fromPage = 0, int toPage = 0, const platform::FileRules& rules = {});
 
 private:
     friend class ReportGenerator;

@@ -24,6 +24,7 @@
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "framework/file_opener.h"
+#include "framework/query_export.h"
 #include "framework/save_dialog.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -483,6 +484,48 @@ private slots:
         form.exportar_excel2(db_->query(), db_->dir() + QStringLiteral("/nao/existe.xlsx"));
         QCOMPARE(boxes().size(), size_t(1));
         QCOMPARE(boxes().front().text, kXlsxError);
+    }
+
+    // Every export refuses the database the module reads, under its own name or a link's, and
+    // leaves it whole.
+    void exportsNeverReplaceTheDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("link");
+        for (const char* kind : {"by field type", "by text", "pdf"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+            QTest::newRow(qPrintable(QLatin1String(kind) + QStringLiteral(", through a link")))
+                << QString::fromLatin1(kind) << true;
+        }
+    }
+    void exportsNeverReplaceTheDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, link);
+        const QString database = db_->dir() + QStringLiteral("/export.db");
+        QString target = database;
+        if (link) {
+            target = db_->dir() + QStringLiteral("/saida");
+            QVERIFY(QFile::link(database, target));
+        }
+        const QByteArray before = contents(database);
+        auto report = fixtures::stockReport(2, 5);
+        TF_Print_Form5 form;
+        answers_ = {MessageButton::Yes}; // replace the file that exists
+        QString error;
+        try {
+            if (kind == QLatin1String("by text"))
+                framework::exportQueryByText(db_->query(), target, 0);
+            else if (kind == QLatin1String("by field type"))
+                framework::exportQueryByFieldType(db_->query(), target, 0);
+            else
+                form.exportar_pdf(*report, target);
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(QStringLiteral("database being read")), qPrintable(error));
+        QCOMPARE(contents(database), before);
+        QCOMPARE(QFileInfo(target).isSymLink(), link);
     }
 
     // ---- .xlsx from the texts ------------------------------------------------------------------

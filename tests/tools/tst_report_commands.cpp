@@ -1,6 +1,11 @@
 // `est04 pdf` and `est04 xlsx` on the demo database: the printed report with its filters echoed,
 // the rows as a workbook, and bad input failing with a message while the database and whatever
-// was at --out stay as they were.
+// was at --out stay as they were. The rules of the files est04 writes, as one table of targets
+// run on every command that writes a file.
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +29,27 @@ struct Run {
     QString out;
     QString err;
 };
+
+// What a scratch folder holds: each entry's kind, mode, size, link target and, for a regular
+// file, its bytes' hash. Special files are never opened.
+QStringList folderState(const QString& folder)
+{
+    QStringList state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QString entry = QStringLiteral("%1 %2 %3").arg(it.fileName()).arg(st.st_mode, 0, 8).arg(qint64(st.st_size));
+        if (S_ISLNK(st.st_mode))
+            entry += QStringLiteral(" -> ") + QFileInfo(path).symLinkTarget();
+        else if (S_ISREG(st.st_mode))
+            entry += QLatin1Char(' ') + QString::fromLatin1(sha256Of(path).toHex());
+        state.append(entry);
+    }
+    state.sort();
+    return state;
+}
 
 // A product in stock with its line: code, description, line code.
 struct Product {
@@ -57,9 +83,25 @@ class TestReportCommands : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString demo_;
+    QString seeded_;
     Product product_;
 
     QString copyOfDemo(const QString& name) { return freshCopy(demo_, dir_.filePath(name)); }
+
+    // Runs a shell command line in `folder`, with $EST04 naming the tool and a configuration
+    // folder of its own (for umask, limits, signals and names that are not UTF-8).
+    Run shell(const QString& folder, const QString& line)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EST04"), est04Program());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder);
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        const ToolRun r = finishRun(p);
+        return {r.code, QString::fromUtf8(r.out), r.err};
+    }
 
     static Run est04(const QStringList& args)
     {
@@ -371,6 +413,150 @@ private slots:
         QFile f(existing);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("the report of yesterday"));
+    }
+
+    // Every command that writes a file, on every kind of target. The shell variable OUT names the
+    // target (in a scratch folder holding the database erp.db); the setup makes what is there, the
+    // run may wrap the command (@run) in a umask, a file size limit or a signal. What the target
+    // must then hold: "written" (a complete file of the command's kind, mode as the umask gives,
+    // a link kept and its file replaced), "untouched" (the folder exactly as before: refused, or
+    // failed without a trace), or "either" (killed: one or the other, never a temporary left).
+    void fileRules_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("mode");
+        const QString plain = QStringLiteral("umask 022; @run");
+        const QString old = QStringLiteral("echo old > \"$OUT\"; chmod 640 \"$OUT\"");
+        // Waits until a file named after the target appears beside it, then stops the run.
+        const QString killed =
+            QStringLiteral("umask 022; @run & pid=$!; i=0; while [ $i -lt 2000 ] && kill -0 $pid 2>/dev/null; do "
+                           "set -- \"$OUT\".?*; [ -e \"$1\" ] && break; i=$((i+1)); sleep 0.005; done; "
+                           "kill -TERM $pid 2>/dev/null; wait $pid; exit 0");
+        const QString full = QStringLiteral("(trap '' XFSZ; ulimit -f 20; umask 022; @run)");
+        for (const char* c : {"pdf", "xlsx", "init-db", "demo-db"}) {
+            const QString command = QString::fromLatin1(c);
+            const bool report = command == QLatin1String("pdf") || command == QLatin1String("xlsx");
+            // A database is made only where nothing exists.
+            const QString exists = QStringLiteral("already exists");
+            auto row = [&](const char* name) {
+                return &QTest::newRow(qPrintable(command + QStringLiteral(": ") + QLatin1String(name)));
+            };
+            *row("target missing") << command << QString() << plain << 0 << QString() << "written"
+                                   << "644";
+            *row("regular file") << command << old << plain << (report ? 0 : 1) << (report ? QString() : exists)
+                                 << (report ? "written" : "untouched") << "644";
+            *row("read-only file") << command << QStringLiteral("echo old > \"$OUT\"; chmod 444 \"$OUT\"") << plain << 1
+                                   << (report ? QStringLiteral("read-only") : exists) << "untouched" << QString();
+            *row("link to a file") << command << QStringLiteral("echo old > real; ln -s real \"$OUT\"") << plain
+                                   << (report ? 0 : 1) << (report ? QString() : exists)
+                                   << (report ? "written" : "untouched") << "644";
+            *row("link to nothing") << command << QStringLiteral("ln -s nowhere \"$OUT\"") << plain << 1
+                                    << (report ? QStringLiteral("leads to no file") : exists) << "untouched"
+                                    << QString();
+            if (report) {
+                *row("the database") << command << QStringLiteral("OUT=erp.db") << plain << 1
+                                     << QStringLiteral("database being read") << "untouched" << QString();
+                *row("a link to the database") << command << QStringLiteral("ln -s erp.db \"$OUT\"") << plain << 1
+                                               << QStringLiteral("database being read") << "untouched" << QString();
+                *row("a second name of the database")
+                    << command << QStringLiteral("ln erp.db \"$OUT\"") << plain << 1
+                    << QStringLiteral("database being read") << "untouched" << QString();
+            }
+            // A twin of the null device, in the scratch folder: never the system's own.
+            *row("device") << command << QStringLiteral("mknod \"$OUT\" c 1 3 || exit 99") << plain << 1
+                           << (report ? QStringLiteral("device") : exists) << "untouched" << QString();
+            *row("FIFO") << command << QStringLiteral("mkfifo \"$OUT\"") << plain << 1
+                         << (report ? QStringLiteral("FIFO") : exists) << "untouched" << QString();
+            *row("folder") << command << QStringLiteral("mkdir \"$OUT\"") << plain << 1
+                           << (report ? QStringLiteral("folder") : exists) << "untouched" << QString();
+            *row("folder that does not exist") << command << QStringLiteral("OUT=nowhere/target") << plain << 1
+                                               << QStringLiteral("does not exist") << "untouched" << QString();
+            *row("umask 077") << command << QString() << QStringLiteral("umask 077; @run") << 0 << QString()
+                              << "written"
+                              << "600";
+            if (report)
+                *row("umask 077, replacing")
+                    << command << old << QStringLiteral("umask 077; @run") << 0 << QString() << "written"
+                    << "600";
+            *row("file size limit") << command << (report ? old : QString()) << full << 1 << QString() << "untouched"
+                                    << QString();
+            *row("killed") << command << (report ? old : QString()) << killed << 0 << QString() << "either"
+                           << "644";
+            *row("name not UTF-8") << command << QStringLiteral("OUT=$(printf 'r\\351')") << plain << 0 << QString()
+                                   << "written"
+                                   << "644";
+        }
+    }
+    void fileRules()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, setup);
+        QFETCH(QString, run);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, outcome);
+        QFETCH(QString, mode);
+        // The database with its brackets seeded, so that a run writes nothing to it and a limit on
+        // file sizes can only hit the file the command writes.
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("regras-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+
+        // OUT as the setup leaves it, for every shell line of the case.
+        const QString out = QStringLiteral("OUT=target; ")
+                            + (setup.startsWith(QLatin1String("OUT=")) ? setup + QStringLiteral("; ") : QString());
+        const Run prepared = shell(folder, QStringLiteral("OUT=target; ") + setup);
+        if (prepared.code == 99)
+            QSKIP("no device node can be made here");
+        QVERIFY2(prepared.code == 0, qPrintable(prepared.err));
+        const QStringList before = folderState(folder);
+
+        const QString tool = command == QLatin1String("init-db") ? QStringLiteral("\"$EST04\" init-db \"$OUT\"")
+                             : command == QLatin1String("demo-db")
+                                 ? QStringLiteral("\"$EST04\" demo-db \"$OUT\" --labels 30")
+                                 : QStringLiteral("\"$EST04\" %1 --db erp.db --out \"$OUT\"").arg(command);
+        const Run r = shell(folder, out + QString(run).replace(QStringLiteral("@run"), tool));
+        QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(r.err)));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+
+        // A complete file of the command's kind under exactly the target's name, with the mode given.
+        const QString kind =
+            command == QLatin1String("pdf")
+                ? QStringLiteral("head -c 5 \"$OUT\" | grep -q '%PDF-' && tail -c 7 \"$OUT\" | grep -q '%%EOF'")
+            : command == QLatin1String("xlsx") ? QStringLiteral("unzip -tq \"$OUT\" >/dev/null")
+                                               : QStringLiteral("head -c 15 \"$OUT\" | grep -q 'SQLite format 3'");
+        const QString written =
+            out + QStringLiteral("test -f \"$OUT\" && %1 && test \"$(stat -L -c %a \"$OUT\")\" = %2").arg(kind, mode);
+        const QStringList after = folderState(folder);
+        if (outcome == QLatin1String("written")) {
+            QVERIFY2(shell(folder, written).code == 0, qPrintable(after.join(u'\n')));
+            // A link stays a link, and the file it leads to was replaced.
+            if (setup.contains(QLatin1String("ln -s real")))
+                QCOMPARE(shell(folder, QStringLiteral("test -L target && ! grep -qx old real")).code, 0);
+            // One name more where there was none (counted by the shell, which sees every name).
+            const bool wasMissing = setup.isEmpty() || setup.startsWith(QLatin1String("OUT="));
+            const Run names = shell(folder, QStringLiteral("ls -A | wc -l"));
+            QCOMPARE(names.out.trimmed().toInt(), int(before.size()) + (wasMissing ? 1 : 0));
+        } else if (outcome == QLatin1String("untouched")) {
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY2(after == before || shell(folder, written).code == 0, qPrintable(after.join(u'\n')));
+        }
+        // Never a temporary left beside the target.
+        for (const QString& entry : after)
+            QVERIFY2(!entry.startsWith(QLatin1String("target.")), qPrintable(entry));
+        // A name the toolkit cannot spell is removed here, by its bytes.
+        QCOMPARE(shell(folder, out + QStringLiteral("rm -rf \"$OUT\"")).code, 0);
     }
 };
 

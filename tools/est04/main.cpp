@@ -6,7 +6,8 @@
 #include "command_args.h"
 #include "commands.h"
 #include "console.h"
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
+#include "platform/finished_file.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(toolkitMessage);
+    platform::removeTemporariesOnSignals();
     // The tool never opens a window; painting (logos, report pages) still needs a GUI
     // application, which the offscreen platform provides on machines without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -62,7 +64,7 @@ int main(int argc, char* argv[])
     // The arguments as the bytes given, so that a file name that is not UTF-8 still names its file.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(db::fileNameFromBytes(QByteArray(argv[i])));
+        args.append(platform::fileNameFromBytes(QByteArray(argv[i])));
     if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
         return est04::helpCommand({});
     QGuiApplication app(argc, argv);

@@ -72,7 +72,7 @@ int pdfCommand(const QStringList& args)
                     c.rotuloProduto = rotulo;
                     return c;
                 };
-                layout.ppRelatorio().writePdf(out);
+                layout.ppRelatorio().writePdf(out, 0, 0, outputRules(a));
                 paginas = layout.ppRelatorio().pageCount();
             });
     });

@@ -1,8 +1,5 @@
 #include "report_options.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "stock_age/relatorio.h"
 
 namespace est04 {
@@ -103,12 +100,16 @@ QString readOutput(const CommandArgs& a)
     if (!a.has(QStringLiteral("out")) || a.value(QStringLiteral("out")).isEmpty())
         throw UsageError(QStringLiteral("--out FILE is missing"));
     const QString out = a.value(QStringLiteral("out"));
-    const QFileInfo info(out);
-    if (!info.absoluteDir().exists())
-        throw platform::Error(QStringLiteral("the folder of %1 does not exist").arg(out));
-    if (info.isDir())
-        throw platform::Error(QStringLiteral("%1 is a folder").arg(out));
+    platform::checkTarget(out, outputRules(a));
     return out;
+}
+
+platform::FileRules outputRules(const CommandArgs& a)
+{
+    platform::FileRules rules;
+    if (a.has(QStringLiteral("db")))
+        rules.kept.append(a.value(QStringLiteral("db")));
+    return rules;
 }
 
 void runReport(const std::function<void()>& run)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "command_args.h"
+#include "platform/finished_file.h"
 #include "stock_age/filtros_relatorio.h"
 
 // The filters as "help" shows them, after "--db FILE".
@@ -29,8 +30,10 @@ QStringList reportFlags();
 ReportOptions readReportOptions(const CommandArgs& args);
 
 // --out FILE of the commands that write a file: UsageError when it is missing, platform::Error
-// when its folder does not exist (checked before the database is touched).
+// when the rules of finished files refuse it (checked before the database is touched).
 QString readOutput(const CommandArgs& args);
+// The rules --out is written under: never over the --db file.
+platform::FileRules outputRules(const CommandArgs& args);
 
 // Runs a command's report, a line code that names no line failing with a message that says so.
 void runReport(const std::function<void()>& run);

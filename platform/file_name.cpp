@@ -1,8 +1,8 @@
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 
 #include <sys/stat.h>
 
-namespace db {
+namespace platform {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool fileExists(const QString& name, bool link)
     return (link ? ::lstat(bytes.constData(), &st) : ::stat(bytes.constData(), &st)) == 0;
 }
 
-} // namespace db
+} // namespace platform

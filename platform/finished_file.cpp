@@ -1,0 +1,267 @@
+#include "platform/finished_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <QRandomGenerator>
+
+#include "platform/errors.h"
+#include "platform/file_name.h"
+
+namespace platform {
+
+namespace {
+
+QString systemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Error refused(const QString& target, const QString& why)
+{
+    return Error(QStringLiteral("Cannot write \"%1\": %2; it was left untouched.").arg(target, why));
+}
+
+// The folder part of a file name's bytes ("." for a bare name).
+QByteArray folderOf(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return file.left(slash);
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a FIFO, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+// The temporaries being written, as fixed buffers a signal handler may read: a slot is claimed,
+// filled, then published; the handler removes the published ones. Shared by the whole process,
+// since a signal is.
+struct TemporarySlot {
+    std::atomic<int> state{0}; // 0 free, 1 being filled or emptied, 2 published
+    char name[PATH_MAX]{};
+};
+std::array<TemporarySlot, 16> temporarySlots;
+
+int publishTemporary(const QByteArray& name)
+{
+    if (name.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < int(temporarySlots.size()); ++i) {
+        int expected = 0;
+        TemporarySlot& slot = temporarySlots[size_t(i)];
+        if (slot.state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(slot.name, name.constData(), size_t(name.size()) + 1);
+            slot.state.store(2);
+            return i;
+        }
+    }
+    return -1; // more at once than slots: that one is only removed by its owner
+}
+
+void withdrawTemporary(int index)
+{
+    if (index >= 0)
+        temporarySlots[size_t(index)].state.store(0);
+}
+
+void removeTemporariesAndEnd(int signal)
+{
+    for (TemporarySlot& slot : temporarySlots)
+        if (slot.state.load() == 2)
+            ::unlink(slot.name);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+} // namespace
+
+QString checkTarget(const QString& target, const FileRules& rules)
+{
+    if (target.isEmpty())
+        throw Error(QStringLiteral("No file name given."));
+    const QByteArray given = fileNameBytes(target);
+    struct stat st {};
+    if (::lstat(given.constData(), &st) != 0) {
+        const int error = errno;
+        if (error != ENOENT)
+            throw refused(target, systemMessage(error));
+
+        struct stat folder {};
+        if (::stat(folderOf(given).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+            throw Error(QStringLiteral("Cannot write \"%1\": the folder of %1 does not exist.").arg(target));
+        return target;
+    }
+    if (!rules.replace)
+        throw refused(target, QStringLiteral("it already exists"));
+    QString file = target;
+    if (S_ISLNK(st.st_mode)) {
+        // Written through: the file the link leads to is replaced, the link stays.
+        char resolved[PATH_MAX];
+        if (!::realpath(given.constData(), resolved) || ::stat(resolved, &st) != 0)
+            throw refused(target, QStringLiteral("it is a symbolic link that leads to no file"));
+        file = fileNameFromBytes(QByteArray(resolved));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw refused(target, kindOf(st.st_mode));
+    if ((st.st_mode & 0222) == 0 || ::access(fileNameBytes(file).constData(), W_OK) != 0)
+        throw refused(target, QStringLiteral("it is read-only"));
+    for (const QString& kept : rules.kept) {
+        struct stat k {};
+        if (!kept.isEmpty() && ::stat(fileNameBytes(kept).constData(), &k) == 0 && k.st_dev == st.st_dev
+            && k.st_ino == st.st_ino)
+            throw refused(target, QStringLiteral("it is the database being read (%1)").arg(kept));
+    }
+    return file;
+}
+
+FinishedFile::FinishedFile(const QString& target, const FileRules& rules) : target_(target), rules_(rules)
+{
+    const QString file = checkTarget(target, rules);
+    // A name of its own each time, created exclusively, so runs never share one.
+    for (int attempt = 0;; ++attempt) {
+        const QString name =
+            file + QStringLiteral(".part-") + QString::number(QRandomGenerator::system()->generate64(), 36);
+        const QByteArray bytes = fileNameBytes(name);
+        fd_ = ::open(bytes.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, rules.ownerOnly ? 0600 : 0666);
+        if (fd_ >= 0) {
+            temporary_ = name;
+            slot_ = publishTemporary(bytes);
+            return;
+        }
+        if (errno != EEXIST || attempt > 10)
+            fail(QStringLiteral("cannot create a file beside it"), errno);
+    }
+}
+
+FinishedFile::~FinishedFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !temporary_.isEmpty())
+        ::unlink(fileNameBytes(temporary_).constData());
+    if (!companion_.isEmpty())
+        ::unlink(fileNameBytes(companion_).constData());
+    withdrawTemporary(slot_);
+    withdrawTemporary(companionSlot_);
+}
+
+void FinishedFile::removeAlso(const QString& suffix)
+{
+    if (!companion_.isEmpty())
+        throw Error(QStringLiteral("Cannot write \"%1\": only one file beside it is removed with it.").arg(target_));
+    companion_ = temporary_ + suffix;
+    companionSlot_ = publishTemporary(fileNameBytes(companion_));
+}
+
+void FinishedFile::fail(const QString& what, int error) const
+{
+    throw Error(QStringLiteral("Cannot write \"%1\": %2: %3; what was there was left as it was.")
+                    .arg(target_, what, systemMessage(error)));
+}
+
+void FinishedFile::write(const char* data, qint64 size)
+{
+    if (fd_ < 0)
+        throw Error(QStringLiteral("Cannot write \"%1\": it was already completed.").arg(target_));
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("writing failed"), errno);
+        }
+        if (n == 0)
+            fail(QStringLiteral("writing failed"), ENOSPC);
+        data += n;
+        size -= n;
+    }
+}
+
+QByteArray FinishedFile::contents() const
+{
+    QByteArray all;
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("reading it back failed"), errno);
+        }
+        if (n == 0)
+            return all;
+        all.append(buffer, n);
+        offset += n;
+    }
+}
+
+void FinishedFile::commit()
+{
+    if (fd_ < 0)
+        throw Error(QStringLiteral("Cannot write \"%1\": it was already completed.").arg(target_));
+    if (::fsync(fd_) != 0)
+        fail(QStringLiteral("writing to disk failed"), errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(QStringLiteral("closing failed"), errno);
+    // Again, for whatever appeared at the target while the file was being written.
+    const QString file = checkTarget(target_, rules_);
+    const QByteArray from = fileNameBytes(temporary_);
+    const QByteArray to = fileNameBytes(file);
+    if (rules_.replace) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            fail(QStringLiteral("renaming it failed"), errno);
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without that flag: a hard link never replaces either, and the destructor
+        // then takes the temporary name away.
+        if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0) {
+            if (errno == EEXIST)
+                throw refused(target_, QStringLiteral("it appeared while the new file was being written"));
+            fail(QStringLiteral("naming it failed"), errno);
+        }
+        ::unlink(from.constData());
+    }
+    committed_ = true;
+    // The rename itself on disk; a folder that cannot be synced still holds the file.
+    const int folder = ::open(folderOf(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void removeTemporariesOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace platform

@@ -1,0 +1,189 @@
+// The writer of finished files on its own: what it leaves when a write fails, when it is dropped
+// unfinished, when the target changes while it writes, and when the process is stopped by a signal.
+// The rules on targets run as a table on every command that writes a file (tests/tools).
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/errors.h"
+#include "platform/file_name.h"
+#include "platform/finished_file.h"
+
+namespace {
+
+QByteArray contentsOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The names in a folder, beyond "." and "..".
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestFinishedFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    // A fresh folder for one case.
+    QString folder(const char* name)
+    {
+        const QString path = dir_.filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        return path;
+    }
+
+private slots:
+    // Whatever ends a write before commit() leaves the target as it was and no temporary.
+    void unfinishedLeavesNoTrace_data()
+    {
+        QTest::addColumn<bool>("sizeLimit");
+        QTest::newRow("dropped before commit") << false;
+        QTest::newRow("write over the file size limit") << true;
+    }
+    void unfinishedLeavesNoTrace()
+    {
+        QFETCH(bool, sizeLimit);
+        const QString f = folder(sizeLimit ? "limite" : "largado");
+        const QString target = f + QStringLiteral("/report.pdf");
+        put(target, "yesterday");
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        QString error;
+        try {
+            platform::FinishedFile file(target);
+            QCOMPARE(namesIn(f).size(), 2);
+            if (sizeLimit) {
+                rlimit small = before;
+                small.rlim_cur = 4096;
+                QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+                file.write(QByteArray(64 * 1024, 'x'));
+                file.commit();
+            }
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldHandler);
+        QVERIFY2(sizeLimit == !error.isEmpty(), qPrintable(error));
+        QCOMPARE(contentsOf(target), QByteArray("yesterday"));
+        QCOMPARE(namesIn(f), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // The rules are checked again just before the rename: what appeared at the target meanwhile
+    // is never replaced when it may not be.
+    void targetChangedWhileWriting_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("appeared");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << true << QStringLiteral("folder") << QStringLiteral("folder");
+        QTest::newRow("a file, for a new database")
+            << false << QStringLiteral("file") << QStringLiteral("already exists");
+    }
+    void targetChangedWhileWriting()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QString, appeared);
+        QFETCH(QString, message);
+        const QString f = folder(replace ? "pasta-surgiu" : "arquivo-surgiu");
+        const QString target = f + QStringLiteral("/out");
+        platform::FileRules rules;
+        rules.replace = replace;
+        platform::FinishedFile file(target, rules);
+        file.write(QByteArray("new"));
+        if (appeared == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(target));
+        else
+            put(target, "someone else's");
+        QString error;
+        try {
+            file.commit();
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        if (appeared == QLatin1String("file"))
+            QCOMPARE(contentsOf(target), QByteArray("someone else's"));
+        else
+            QVERIFY(QFileInfo(target).isDir());
+    }
+
+    // The mode follows the umask, or is the owner's alone for secrets; names keep their bytes.
+    void modeAndName_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022") << 022 << false << 0644;
+        QTest::newRow("umask 077") << 077 << false << 0600;
+        QTest::newRow("umask 002") << 002 << false << 0664;
+        QTest::newRow("secret, umask 022") << 022 << true << 0600;
+    }
+    void modeAndName()
+    {
+        QFETCH(int, umask);
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, mode);
+        const QString f = folder("modos");
+        const QByteArray bytes = QFile::encodeName(f) + "/r\xe9-" + QByteArray::number(umask) + (ownerOnly ? "s" : "");
+        const QString target = platform::fileNameFromBytes(bytes);
+        const mode_t old = ::umask(mode_t(umask));
+        {
+            platform::FileRules rules;
+            rules.ownerOnly = ownerOnly;
+            platform::FinishedFile file(target, rules);
+            file.write(QByteArray("bytes"));
+            file.commit();
+        }
+        ::umask(old);
+        struct stat st {};
+        QCOMPARE(::stat(bytes.constData(), &st), 0);
+        ::unlink(bytes.constData()); // the toolkit's folder removal cannot name it
+        QCOMPARE(int(st.st_mode & 07777), mode);
+    }
+
+    // A process stopped by SIGTERM while it writes takes its temporary with it.
+    void signalRemovesTheTemporary()
+    {
+        const QString f = folder("sinal");
+        const QString target = f + QStringLiteral("/book.xlsx");
+        put(target, "yesterday");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            platform::removeTemporariesOnSignals();
+            platform::FinishedFile file(target);
+            file.write(QByteArray("half"));
+            ::raise(SIGTERM);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        QCOMPARE(namesIn(f), QStringList{QStringLiteral("book.xlsx")});
+        QCOMPARE(contentsOf(target), QByteArray("yesterday"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFinishedFile)
+#include "tst_finished_file.moc"
