@@ -3,13 +3,12 @@
 // rows read through a server cursor, a batch at a time.
 #include <libpq-fe.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -136,34 +135,29 @@ constexpr int kSliceMs = 50;
 constexpr int kCancelWaitMs = 5000;
 
 // Asks the server to cancel what the connection runs. The request travels on a connection of its
-// own, which a stopped server may never answer: it is sent from a thread of its own, waited for
-// a short while, then left to end by itself.
+// own, which a stopped server may never answer: it is sent from a short-lived child process (the
+// request is safe to send there, as from a signal handler), waited for a short while, then ended.
+// A child leaves nothing behind in this process, unlike a thread that could outlive the module.
 void requestCancel(PGconn* conn)
 {
-    struct Request {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-    };
     PGcancel* cancel = PQgetCancel(conn);
     if (!cancel)
         return;
-    auto request = std::make_shared<Request>();
-    try {
-        std::thread([request, cancel] {
-            char error[256];
-            PQcancel(cancel, error, int(sizeof error));
-            PQfreeCancel(cancel);
-            const std::lock_guard lock(request->mutex);
-            request->finished = true;
-            request->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) { // no thread to be had: the statement is given up unasked
-        PQfreeCancel(cancel);
-        return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char error[256];
+        ::_exit(PQcancel(cancel, error, int(sizeof error)) ? 0 : 1);
     }
-    std::unique_lock lock(request->mutex);
-    request->done.wait_for(lock, std::chrono::seconds(2), [&] { return request->finished; });
+    PQfreeCancel(cancel);
+    if (child < 0) // no process to be had: the statement is given up unasked
+        return;
+    for (int waited = 0; waited < 2000; waited += 10) {
+        if (::waitpid(child, nullptr, WNOHANG) != 0) // ended (or already collected)
+            return;
+        ::usleep(10'000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 // The connection's wire: sends a statement, then waits for its results in slices, calling the
