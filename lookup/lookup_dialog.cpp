@@ -89,7 +89,13 @@ LookupDialog::LookupDialog(const QString& name, QWidget* parent)
     ui::connect(qApp, &QApplication::focusChanged, this, [this] { updateEnterItems(); });
 }
 
-LookupDialog::~LookupDialog() = default;
+LookupDialog::~LookupDialog()
+{
+    // The application's focus signal would otherwise still reach this object while its widget
+    // base tears its children down (and moves the focus), after this part is gone.
+    if (qApp)
+        QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 void LookupDialog::B_OKClick()
 {

@@ -108,7 +108,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
                 [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // The application's focus signal would otherwise still reach this object while its widget
+    // base tears its children down (and moves the focus), after this part is gone.
+    if (qApp)
+        QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 void DataGrid::setQuery(db::Query* query)
 {
