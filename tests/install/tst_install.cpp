@@ -187,26 +187,37 @@ private slots:
         const QByteArray build = QDir(qEnvironmentVariable("EST04_BINARY_DIR")).absolutePath().toUtf8();
         const QByteArray canonical = QDir(qEnvironmentVariable("EST04_BINARY_DIR")).canonicalPath().toUtf8();
         int files = 0;
+        QStringList namingBuild; // the binaries that name it
         QDirIterator it(root_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
             const QByteArray bytes = file.readAll();
-            QVERIFY2(!bytes.contains(build) && !bytes.contains(canonical), qPrintable(path));
             ++files;
-            if (!bytes.startsWith("\x7f"
-                                  "ELF"))
+            const bool elf = bytes.startsWith("\x7f"
+                                              "ELF");
+            if (bytes.contains(build) || bytes.contains(canonical)) {
+                QVERIFY2(elf, qPrintable(path));
+                namingBuild.append(path);
+            }
+            if (!elf)
                 continue;
-            const Run elf = run(QStringLiteral("readelf"), {QStringLiteral("-d"), path}, home_);
-            QVERIFY2(elf.code == 0, qPrintable(describe(elf)));
+            const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), path}, home_);
+            QVERIFY2(dynamic.code == 0, qPrintable(describe(dynamic)));
             const QRegularExpression runpath(QStringLiteral("\\((?:RPATH|RUNPATH)\\).*\\[(.*)\\]"));
-            for (auto m = runpath.globalMatch(elf.out); m.hasNext();)
+            for (auto m = runpath.globalMatch(dynamic.out); m.hasNext();)
                 for (const QString& entry : m.next().captured(1).split(QLatin1Char(':')))
                     QVERIFY2(entry.startsWith(QLatin1String("$ORIGIN")),
                              qPrintable(path + QStringLiteral(": ") + entry));
         }
         QVERIFY(files > 10);
+#ifdef EST04_TEST_SANITIZED
+        if (!namingBuild.isEmpty())
+            QSKIP("AddressSanitizer keeps the full name of every compiled file in the binaries, among them the "
+                  "sources the build writes into the build folder (moc); the normal build checks the binaries");
+#endif
+        QVERIFY2(namingBuild.isEmpty(), qPrintable(namingBuild.join(QLatin1Char(' '))));
     }
 
     void manualPages_data()
