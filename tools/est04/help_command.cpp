@@ -5,7 +5,7 @@ namespace est04 {
 
 int helpCommand(const QStringList&)
 {
-    QString text = QStringLiteral("usage: est04 COMMAND [ARGUMENTS]\n\ncommands:\n");
+    QString text = QStringLiteral("usage: est04 COMMAND [ARGUMENTS]\n       est04 --version\n\ncommands:\n");
     for (const Command& c : commands) {
         const QString usage = QString::fromUtf8(c.usage);
         text += QStringLiteral("  ") + QLatin1String(c.name) + (usage.isEmpty() ? QString() : QLatin1Char(' ') + usage)

@@ -6,6 +6,7 @@
 #include "command_args.h"
 #include "commands.h"
 #include "console.h"
+#include "est04_version.h"
 #include "platform/file_name.h"
 #include "platform/finished_file.h"
 
@@ -67,6 +68,10 @@ int main(int argc, char* argv[])
         args.append(platform::fileNameFromBytes(QByteArray(argv[i])));
     if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
         return est04::helpCommand({});
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        est04::printOut(QStringLiteral("est04 " EST04_VERSION_TEXT "\n"));
+        return est04::exitOk;
+    }
     QGuiApplication app(argc, argv);
     return dispatch(args);
 }

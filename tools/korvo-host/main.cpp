@@ -4,15 +4,19 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "erpdb/demo_database.h"
 #include "erpdb/role_password.h"
+#include "est04_version.h"
 #include "platform/db/file_name.h"
 #include "platform/errors.h"
 #include "tools/korvo-host/host_window.h"
+#include "tools/korvo-host/module_file.h"
 
 namespace {
 
@@ -37,6 +41,19 @@ void quietPlatformStart(QtMsgType type, const QMessageLogContext& context, const
         return;
     const QByteArray text = (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+}
+
+void printOut(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// The folder of the running program (before the application object exists).
+QString programFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
 // Whether the toolkit's platform shows windows to somebody (not the offscreen stand-in).
@@ -70,10 +87,18 @@ int main(int argc, char** argv)
                                            QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption nonModalOption(QStringLiteral("non-modal"),
                                             QStringLiteral("Open the report without blocking the host."));
-    const QCommandLineOption moduleOption(QStringLiteral("module"), QStringLiteral("Path of libest04.so."),
-                                          QStringLiteral("FILE"));
+    const QCommandLineOption moduleOption(
+        QStringLiteral("module"),
+        QStringLiteral("Path of libest04.so (default: the module installed beside the program)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption openOption(QStringLiteral("open-report"), QStringLiteral("Open the report at start."));
-    parser.addOptions({helpOption, dbOption, languageOption, companyOption, nonModalOption, moduleOption, openOption});
+    const QCommandLineOption checkOption(
+        QStringLiteral("check-module"),
+        QStringLiteral("Load the module, check that it exports DBSync, "
+                       "Ex_F_RIdadeEstoque and LibExit, and exit without calling them."));
+    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Displays version information."));
+    parser.addOptions({helpOption, versionOption, dbOption, languageOption, companyOption, nonModalOption, moduleOption,
+                       openOption, checkOption});
     if (!parser.parse(arguments)) {
         printError(parser.errorText());
         return 2;
@@ -82,6 +107,10 @@ int main(int argc, char** argv)
         const QByteArray help =
             parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("korvo-host")).toUtf8();
         std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        printOut(QStringLiteral("korvo-host " EST04_VERSION_TEXT "\n"));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -105,6 +134,18 @@ int main(int argc, char** argv)
         return 2;
     }
     options.modal = !parser.isSet(nonModalOption);
+    options.modulePath =
+        parser.isSet(moduleOption) ? parser.value(moduleOption) : korvo_host::defaultModulePath(programFolder());
+    if (parser.isSet(checkOption)) {
+        try {
+            korvo_host::checkModule(options.modulePath);
+        } catch (const platform::Error& e) {
+            printError(e.message());
+            return 1;
+        }
+        printOut(QStringLiteral("%1: DBSync, Ex_F_RIdadeEstoque, LibExit\n").arg(options.modulePath));
+        return 0;
+    }
 
     // Without any display the toolkit would abort; it starts offscreen instead, so that start-up
     // errors still reach standard error, and the host then says that it has nothing to show on.
@@ -134,9 +175,6 @@ int main(int argc, char** argv)
         }
     }
     QApplication::setApplicationName(QStringLiteral("korvo-host"));
-    options.modulePath = parser.isSet(moduleOption)
-                             ? parser.value(moduleOption)
-                             : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libest04.so"));
     QString failure;
     try {
         if (parser.isSet(dbOption)) {

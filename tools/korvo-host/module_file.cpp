@@ -1,0 +1,48 @@
+#include "tools/korvo-host/module_file.h"
+
+#include <dlfcn.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/db/file_name.h"
+#include "platform/errors.h"
+
+namespace korvo_host {
+
+namespace {
+
+struct Unload {
+    void operator()(void* library) const { dlclose(library); }
+};
+
+} // namespace
+
+QString defaultModulePath(const QString& programFolder)
+{
+    const QDir folder(programFolder);
+    const QString installed = QDir::cleanPath(folder.filePath(QStringLiteral(EST04_INSTALLED_MODULE)));
+    const QString built = QDir::cleanPath(folder.filePath(QStringLiteral("../lib/libest04.so")));
+    if (!QFileInfo::exists(installed) && QFileInfo::exists(built))
+        return built;
+    return installed;
+}
+
+void checkModule(const QString& path)
+{
+    const std::unique_ptr<void, Unload> library(dlopen(db::fileNameBytes(path).constData(), RTLD_NOW | RTLD_LOCAL));
+    if (!library)
+        throw platform::Error(
+            QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
+    QStringList missing;
+    for (const char* name : {"DBSync", "Ex_F_RIdadeEstoque", "LibExit"})
+        if (!dlsym(library.get(), name))
+            missing.append(QLatin1String(name));
+    if (!missing.isEmpty())
+        throw platform::Error(
+            QStringLiteral("O módulo %1 não exporta %2.").arg(path, missing.join(QStringLiteral(", "))));
+}
+
+} // namespace korvo_host
