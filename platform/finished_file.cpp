@@ -145,14 +145,19 @@ FinishedFile::FinishedFile(const QString& target, const FileRules& rules) : targ
         const QString name =
             file + QStringLiteral(".part-") + QString::number(QRandomGenerator::system()->generate64(), 36);
         const QByteArray bytes = fileNameBytes(name);
+        // Published before it exists, so that a signal arriving right after the file is created
+        // still finds its name (removing a name not yet created does no harm).
+        slot_ = publishTemporary(bytes);
         fd_ = ::open(bytes.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, rules.ownerOnly ? 0600 : 0666);
         if (fd_ >= 0) {
             temporary_ = name;
-            slot_ = publishTemporary(bytes);
             return;
         }
-        if (errno != EEXIST || attempt > 10)
-            fail(QStringLiteral("cannot create a file beside it"), errno);
+        const int error = errno;
+        withdrawTemporary(slot_);
+        slot_ = -1;
+        if (error != EEXIST || attempt > 10)
+            fail(QStringLiteral("cannot create a file beside it"), error);
     }
 }
 
