@@ -1,6 +1,7 @@
 #include "pdf_text.h"
 
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QRegularExpression>
 
 QStringList pdfPageTexts(const QString& path)
@@ -19,4 +20,22 @@ QString withoutSpaces(QString text)
     static const QRegularExpression space(QStringLiteral("\\s"));
     text.remove(space);
     return text;
+}
+
+std::vector<PdfWord> pdfWords(const QString& path, int page)
+{
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None || page < 0 || page >= pdf.pageCount())
+        return {};
+    constexpr double kMm = 25.4 / 72; // the selection's boxes are in points
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    std::vector<PdfWord> words;
+    const QString text = pdf.getAllText(page).text();
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRectF box =
+            pdf.getSelectionAtIndex(page, int(m.capturedStart()), int(m.capturedLength())).boundingRectangle();
+        words.push_back({m.captured(), QRectF(box.x() * kMm, box.y() * kMm, box.width() * kMm, box.height() * kMm)});
+    }
+    return words;
 }
