@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include <QBuffer>
-#include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -162,27 +161,6 @@ QStringList valoresPorColuna(const std::vector<PdfWord>& palavras, const Colunas
         valores[coluna] = p.text;
     }
     return valores;
-}
-
-// The share of dark pixels inside the box (its frame left out) on the page rendered at 600 dpi.
-double tinta(const QString& arquivo, int pagina, QRectF caixa)
-{
-    QPdfDocument pdf;
-    if (pdf.load(arquivo) != QPdfDocument::Error::None)
-        return -1;
-    const QSizeF pontos = pdf.pagePointSize(pagina);
-    const double porMm = 600 / 25.4;
-    const QImage imagem = pdf.render(pagina, (pontos * 25.4 / 72 * porMm).toSize());
-    const double margem = caixa.width() * 0.15;
-    caixa.adjust(margem, margem, -margem, -margem);
-    const QRect px(QPoint(int(caixa.left() * porMm), int(caixa.top() * porMm)),
-                   QPoint(int(caixa.right() * porMm), int(caixa.bottom() * porMm)));
-    int escuros = 0;
-    for (int y = px.top(); y <= px.bottom(); ++y)
-        for (int x = px.left(); x <= px.right(); ++x)
-            if (qAlpha(imagem.pixel(x, y)) > 128 && qGray(imagem.pixel(x, y)) < 128)
-                ++escuros;
-    return double(escuros) / (px.width() * px.height());
 }
 
 } // namespace
@@ -518,7 +496,7 @@ private slots:
             const report::PlacedItem* box = run.relatorio().page(0).item(QStringLiteral("ppChkListaVencidos"));
             QVERIFY(box);
             QCOMPARE(box->checked, v.vencidas);
-            const double marcado = tinta(arquivo, 0, box->rect);
+            const double marcado = pdfInk(arquivo, 0, box->rect);
             QVERIFY2(v.vencidas ? marcado > 0.05 : marcado < 0.01,
                      qPrintable(onde + QStringLiteral(": %1 of the box drawn").arg(marcado)));
         }

@@ -1,5 +1,6 @@
 #include "pdf_text.h"
 
+#include <QImage>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -38,4 +39,25 @@ std::vector<PdfWord> pdfWords(const QString& path, int page)
         words.push_back({m.captured(), QRectF(box.x() * kMm, box.y() * kMm, box.width() * kMm, box.height() * kMm)});
     }
     return words;
+}
+
+double pdfInk(const QString& path, int page, QRectF box)
+{
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None || page < 0 || page >= pdf.pageCount())
+        return -1;
+    const double perMm = 600 / 25.4;
+    const QImage image = pdf.render(page, (pdf.pagePointSize(page) * 25.4 / 72 * perMm).toSize());
+    const double margin = box.width() * 0.15;
+    box.adjust(margin, margin, -margin, -margin);
+    const QRect px(QPoint(int(box.left() * perMm), int(box.top() * perMm)),
+                   QPoint(int(box.right() * perMm), int(box.bottom() * perMm)));
+    int dark = 0;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y); // unpainted is transparent
+            if (qAlpha(pixel) > 128 && qGray(pixel) < 128)
+                ++dark;
+        }
+    return double(dark) / (px.width() * px.height());
 }

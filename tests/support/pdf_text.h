@@ -21,3 +21,7 @@ struct PdfWord {
 
 // The words of a page in the order the extraction reads them; none when there is no such page.
 std::vector<PdfWord> pdfWords(const QString& path, int page);
+
+// The share of dark pixels inside a box of the page (in millimetres, its outer 15 % left out, so
+// a frame does not count), on the page rendered at 600 dpi; -1 when the file cannot be read.
+double pdfInk(const QString& path, int page, QRectF box);
