@@ -106,63 +106,6 @@ int ocorrencias(const QString& texto, const QString& palavra)
     return int(texto.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(palavra))));
 }
 
-// The numeric columns as the reader finds them in the PDF: the headings "Cx", "Kg" and "Dias" of
-// the header's second row, left to right, each a right edge in millimetres.
-struct ColunasImpressas {
-    QStringList titulos;
-    std::vector<double> direitas;
-};
-ColunasImpressas colunasImpressas(const std::vector<PdfWord>& palavras)
-{
-    const PdfWord* primeiro = nullptr;
-    for (const PdfWord& p : palavras)
-        if (p.text == QLatin1String("Cx")) {
-            primeiro = &p;
-            break;
-        }
-    if (!primeiro)
-        return {};
-    std::vector<const PdfWord*> linha;
-    for (const PdfWord& p : palavras)
-        if (std::abs(p.box.center().y() - primeiro->box.center().y()) < 1.0
-            && (p.text == QLatin1String("Cx") || p.text == QLatin1String("Kg") || p.text == QLatin1String("Dias")))
-            linha.push_back(&p);
-    std::sort(linha.begin(), linha.end(), [](const PdfWord* a, const PdfWord* b) { return a->box.x() < b->box.x(); });
-    ColunasImpressas c;
-    for (const PdfWord* p : linha) {
-        c.titulos << p->text;
-        c.direitas.push_back(p->box.right());
-    }
-    return c;
-}
-
-// What a band placed on the page prints under each numeric column, read from the PDF by
-// position: a word belongs to the column whose heading ends where it ends (numbers and headings
-// are both right-aligned). A word right of the description that ends under no heading fails.
-QStringList valoresPorColuna(const std::vector<PdfWord>& palavras, const ColunasImpressas& colunas, const QRectF& banda,
-                             QString* esquerda)
-{
-    QStringList valores(int(colunas.direitas.size()));
-    for (const PdfWord& p : palavras) {
-        if (p.box.center().y() < banda.top() || p.box.center().y() > banda.bottom())
-            continue;
-        if (p.box.right() < colunas.direitas.front() - 10.0) {
-            *esquerda += p.text + QLatin1Char(' ');
-            continue;
-        }
-        int coluna = -1;
-        for (size_t c = 0; c < colunas.direitas.size(); ++c)
-            if (std::abs(p.box.right() - colunas.direitas[c]) < 1.2)
-                coluna = int(c);
-        if (coluna < 0 || !valores[coluna].isEmpty())
-            return {QStringLiteral("\"%1\" ends at %2 mm, under no heading or under a taken one")
-                        .arg(p.text)
-                        .arg(p.box.right())};
-        valores[coluna] = p.text;
-    }
-    return valores;
-}
-
 } // namespace
 
 class TestLayoutRelatorio : public QObject {
@@ -397,8 +340,8 @@ private slots:
         const QString arquivo = pdf("colunas.pdf");
         QCOMPARE(run.paginas(arquivo).size(), 1);
         const std::vector<PdfWord> palavras = pdfWords(arquivo, 0);
-        const ColunasImpressas colunas = colunasImpressas(palavras);
-        QCOMPARE(colunas.titulos.join(QLatin1Char(' ')),
+        const ReportColumns colunas = reportColumns(palavras);
+        QCOMPARE(colunas.headings.join(QLatin1Char(' ')),
                  QStringLiteral("Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Dias Cx Kg Cx Kg"));
         // The headings of the first row stand over their columns: the brackets over their pairs,
         // "Total" over its Cx and Kg, "Vencidos" and the horizon over theirs.
@@ -410,7 +353,7 @@ private slots:
         };
         const auto sobre = [&](const QString& texto, int coluna) {
             const double x = centro(texto);
-            return x > colunas.direitas[size_t(coluna)] - 10 && x < colunas.direitas[size_t(coluna + 1)];
+            return x > colunas.rightEdges[size_t(coluna)] - 10 && x < colunas.rightEdges[size_t(coluna + 1)];
         };
         QVERIFY(sobre(QStringLiteral("1"), 0) || sobre(QStringLiteral("15"), 0));
         QVERIFY(sobre(QStringLiteral("Acima"), 10));
@@ -427,7 +370,7 @@ private slots:
             }
         QVERIFY(placed);
         QString aEsquerda;
-        QCOMPARE(valoresPorColuna(palavras, colunas, placed->rect, &aEsquerda), valores);
+        QCOMPARE(valuesByColumn(palavras, colunas, placed->rect, &aEsquerda), valores);
         QCOMPARE(aEsquerda.trimmed(), esquerda);
         // The fixture's point: no figure of a full row equals another.
         QStringList cheios = valores;

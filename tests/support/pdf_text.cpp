@@ -1,5 +1,8 @@
 #include "pdf_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QImage>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -60,4 +63,49 @@ double pdfInk(const QString& path, int page, QRectF box)
                 ++dark;
         }
     return double(dark) / (px.width() * px.height());
+}
+
+ReportColumns reportColumns(const std::vector<PdfWord>& words)
+{
+    const auto first = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == u"Cx"; });
+    if (first == words.end())
+        return {};
+    std::vector<const PdfWord*> row;
+    for (const PdfWord& w : words)
+        if (std::abs(w.box.center().y() - first->box.center().y()) < 1.0
+            && (w.text == u"Cx" || w.text == u"Kg" || w.text == u"Dias"))
+            row.push_back(&w);
+    std::sort(row.begin(), row.end(), [](const PdfWord* a, const PdfWord* b) { return a->box.x() < b->box.x(); });
+    ReportColumns c;
+    for (const PdfWord* w : row) {
+        c.headings << w->text;
+        c.rightEdges.push_back(w->box.right());
+    }
+    return c;
+}
+
+QStringList valuesByColumn(const std::vector<PdfWord>& words, const ReportColumns& columns, const QRectF& band,
+                           QString* left)
+{
+    if (columns.rightEdges.empty())
+        return {QStringLiteral("no column headings")};
+    QStringList values(int(columns.rightEdges.size()));
+    for (const PdfWord& w : words) {
+        if (w.box.center().y() < band.top() || w.box.center().y() > band.bottom())
+            continue;
+        if (w.box.right() < columns.rightEdges.front() - 10.0) {
+            *left += w.text + QLatin1Char(' ');
+            continue;
+        }
+        int column = -1;
+        for (size_t c = 0; c < columns.rightEdges.size(); ++c)
+            if (std::abs(w.box.right() - columns.rightEdges[c]) < 1.2)
+                column = int(c);
+        if (column < 0 || !values[column].isEmpty())
+            return {QStringLiteral("\"%1\" ends at %2 mm, under no heading or under a taken one")
+                        .arg(w.text)
+                        .arg(w.box.right())};
+        values[column] = w.text;
+    }
+    return values;
 }

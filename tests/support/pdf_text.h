@@ -25,3 +25,19 @@ std::vector<PdfWord> pdfWords(const QString& path, int page);
 // The share of dark pixels inside a box of the page (in millimetres, its outer 15 % left out, so
 // a frame does not count), on the page rendered at 600 dpi; -1 when the file cannot be read.
 double pdfInk(const QString& path, int page, QRectF box);
+
+// The numeric columns of the stock-age report as a reader finds them: the headings "Cx", "Kg" and
+// "Dias" of the header's second row, left to right, with their right edges (mm).
+struct ReportColumns {
+    QStringList headings;
+    std::vector<double> rightEdges;
+};
+ReportColumns reportColumns(const std::vector<PdfWord>& words);
+
+// What prints under each column between the top and the bottom of `band`, by position: a word
+// belongs to the column whose heading ends where it ends (numbers and headings are both
+// right-aligned), blank where nothing does. A word clearly left of the first column is appended
+// to *left instead. A word that ends under no heading, or under a heading already taken, gives
+// one entry that says so.
+QStringList valuesByColumn(const std::vector<PdfWord>& words, const ReportColumns& columns, const QRectF& band,
+                           QString* left);
