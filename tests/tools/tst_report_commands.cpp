@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fixture.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/pdf_text.h"
@@ -83,6 +84,7 @@ class TestReportCommands : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString demo_;
+    std::unique_ptr<fixture::Database> filters_; // one label of each product, see filtersSelectTheirRows
     QString seeded_;
     Product product_;
 
@@ -190,6 +192,183 @@ private slots:
         for (const QString& t : texts)
             QVERIFY2(firstPage.contains(withoutSpaces(resolve(t))),
                      qPrintable(resolve(t) + QStringLiteral(" in ") + firstPage));
+    }
+
+    // Every filter with a value other than its default, on every command: the products it selects
+    // and a figure of each that the filter decides, from the CSV, the workbook and the PDF (read
+    // there by position, under its heading), with the echo the printed header must show.
+    // One label per product: PICANHA (line 10, tendal) in warehouse 10 of company 1, 10 days old,
+    // expiring in 100 days; ALCATRA (line 10, desossa) in warehouse 20 of company 1, 20 days old,
+    // expiring in 3; FIGADO (line 20, miudos) in warehouse 30 of company 123, 40 days old, expired
+    // 2 days ago; FARINHA (line 3, subproduto) in warehouse 10, 70 days old, expiring in 8.
+    void filtersSelectTheirRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("rows"); // product code=value of the column, in the report's order
+        QTest::addColumn<QString>("echo"); // in the printed header, without spaces
+        const struct {
+            const char* name;
+            QStringList args;
+            const char* column;
+            const char* rows;
+            const char* echo;
+        } cases[] = {
+            {"defaults", {}, "TOTAL_CAIXAS", "205=1 1001=1 3001=1 4001=1", "Almoxarifado:<Todos>"},
+            {"--empresa",
+             {QStringLiteral("--empresa"), QStringLiteral("1")},
+             "TOTAL_CAIXAS",
+             "205=1 1001=1 4001=1",
+             "Empresa:(01)-FrigorificoUm"},
+            {"--almoxarifado",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("20")},
+             "TOTAL_CAIXAS",
+             "205=1",
+             "Almoxarifado:20-Camara20"},
+            {"--linha",
+             {QStringLiteral("--linha"), QStringLiteral("20")},
+             "TOTAL_CAIXAS",
+             "3001=1",
+             "LinhaProduto:20-SUINOS"},
+            {"--produto",
+             {QStringLiteral("--produto"), QStringLiteral("205")},
+             "TOTAL_CAIXAS",
+             "205=1",
+             "Produto:205-ALCATRA"},
+            {"--tipos",
+             {QStringLiteral("--tipos"), QStringLiteral("desossa,subproduto")},
+             "TOTAL_CAIXAS",
+             "205=1 4001=1",
+             "Produto:<Todos>"},
+            {"--dias-vencer",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("10")},
+             "CAIXAS_A_VENCER",
+             "205=1 1001=0 3001=0 4001=1",
+             "A10diasdeVencer"},
+            {"--modo",
+             {QStringLiteral("--modo"), QStringLiteral("validade")},
+             "CAIXAS_01A15",
+             "205=1 1001=0 3001=0 4001=1",
+             "VencimentosdoEstoque"},
+            {"--sem-vencidas",
+             {QStringLiteral("--sem-vencidas")},
+             "CAIXAS_VENCIDAS",
+             "205=0 1001=0 3001=0 4001=0",
+             "Produto:<Todos>"},
+        };
+        for (const char* command : {"rows", "xlsx", "pdf"})
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(command), QLatin1String(c.name))))
+                    << QString::fromLatin1(command) << c.args << QString::fromLatin1(c.column)
+                    << QString::fromLatin1(c.rows) << U(c.echo);
+        // The default of the last three, for contrast.
+        for (const char* command : {"rows", "xlsx", "pdf"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 horizon of 5 days").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_A_VENCER")
+                << QStringLiteral("205=1 1001=0 3001=0 4001=0") << QStringLiteral("A5diasdeVencer");
+            QTest::newRow(qPrintable(QStringLiteral("%1 age mode").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_01A15")
+                << QStringLiteral("205=0 1001=1 3001=0 4001=0") << QStringLiteral("IdadedoEstoque");
+            QTest::newRow(qPrintable(QStringLiteral("%1 expired listed").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_VENCIDAS")
+                << QStringLiteral("205=0 1001=0 3001=1 4001=0") << QStringLiteral("ListarEtiquetasVencidas");
+        }
+    }
+    void filtersSelectTheirRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QFETCH(QString, column);
+        QFETCH(QString, rows);
+        QFETCH(QString, echo);
+        if (!filters_) {
+            filters_ = std::make_unique<fixture::Database>();
+            const struct {
+                int produto, almoxarifado;
+                double producao, validade;
+            } labels[] = {{101, 10, -10, 100}, {102, 20, -20, 3}, {103, 30, -40, -2}, {104, 10, -70, 8}};
+            for (const auto& l : labels) {
+                fixture::Etiqueta e;
+                e.produto = l.produto;
+                e.almoxarifado = l.almoxarifado;
+                e.producao = l.producao;
+                e.validade = l.validade;
+                filters_->add(e);
+            }
+        }
+        const QString out = dir_.filePath(QStringLiteral("filtros.") + command);
+        QStringList line{command, QStringLiteral("--db"), filters_->file()};
+        if (command != u"rows")
+            line << QStringLiteral("--out") << out;
+        const Run r = est04(line + args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        QStringList found;
+        if (command == u"rows") {
+            const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList header = lines.value(0).split(QLatin1Char(','));
+            // The figures and the codes hold no comma; the texts beyond them are not read.
+            for (const QString& l : lines.mid(1)) {
+                const QStringList f = l.split(QLatin1Char(','));
+                found << f.value(header.indexOf(QStringLiteral("CODIGO_PRODUTO"))) + QLatin1Char('=')
+                             + f.value(header.indexOf(column));
+            }
+        } else if (command == u"xlsx") {
+            const XlsxContent x = readXlsx(out);
+            const QStringList codes = columnValues(x, QStringLiteral("CODIGO_PRODUTO"));
+            const QStringList values = columnValues(x, column);
+            QCOMPARE(values.size(), codes.size());
+            for (int i = 0; i < codes.size(); ++i)
+                found << codes[i] + QLatin1Char('=') + QString::number(values[i].toDouble());
+        } else {
+            // A product's row: its code at the left, its figures under the headings.
+            const QStringList printed{QStringLiteral("CAIXAS_01A15"),
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      QStringLiteral("TOTAL_CAIXAS"),
+                                      {},
+                                      {},
+                                      QStringLiteral("CAIXAS_VENCIDAS"),
+                                      {},
+                                      QStringLiteral("CAIXAS_A_VENCER")};
+            const int at = int(printed.indexOf(column));
+            QVERIFY(at >= 0);
+            const QStringList pages = pdfPageTexts(out);
+            QCOMPARE(pages.size(), 1);
+            const std::vector<PdfWord> words = pdfWords(out, 0);
+            const ReportColumns columns = reportColumns(words);
+            QCOMPARE(columns.headings.size(), 19);
+            for (const PdfWord& w : words) {
+                static const QRegularExpression code(QStringLiteral("^\\d+$"));
+                if (w.box.right() > 20 || w.box.top() < 43 || !code.match(w.text).hasMatch())
+                    continue;
+                QString left;
+                const QStringList values =
+                    valuesByColumn(words, columns, QRectF(0, w.box.center().y() - 1.2, 300, 2.4), &left);
+                QCOMPARE(values.size(), 19);
+                found << w.text + QLatin1Char('=') + (values[at].isEmpty() ? QStringLiteral("0") : values[at]);
+            }
+            QVERIFY2(withoutSpaces(pages[0]).contains(echo), qPrintable(withoutSpaces(pages[0])));
+            // The expired-labels box, as drawn left of its caption.
+            const auto caption =
+                std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == u"Listar"; });
+            QVERIFY(caption != words.end());
+            const double ink =
+                pdfInk(out, 0, QRectF(caption->box.left() - 3.5, caption->box.center().y() - 1.4, 2.8, 2.8));
+            const bool listed = !args.contains(QStringLiteral("--sem-vencidas"));
+            QVERIFY2(listed ? ink > 0.05 : ink >= 0 && ink < 0.01, qPrintable(QString::number(ink)));
+        }
+        QCOMPARE(found.join(QLatin1Char(' ')), rows);
     }
 
     // The rows as the export service writes a query: "Relatório" with the titles and one row per
