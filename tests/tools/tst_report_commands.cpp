@@ -4,6 +4,8 @@
 // run on every command that writes a file.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
@@ -77,6 +79,16 @@ QStringList columnValues(const XlsxContent& workbook, const QString& column)
         values << cell->second.value;
     }
 }
+
+// The columns the printed report shows under its headings, left to right.
+const QStringList kPrinted{
+    QStringLiteral("CAIXAS_01A15"),    QStringLiteral("PESO_01A15"),    QStringLiteral("CAIXAS_16A25"),
+    QStringLiteral("PESO_16A25"),      QStringLiteral("CAIXAS_26A35"),  QStringLiteral("PESO_26A35"),
+    QStringLiteral("CAIXAS_36A45"),    QStringLiteral("PESO_36A45"),    QStringLiteral("CAIXAS_46A65"),
+    QStringLiteral("PESO_46A65"),      QStringLiteral("CAIXAS_66A"),    QStringLiteral("PESO_66A"),
+    QStringLiteral("TOTAL_CAIXAS"),    QStringLiteral("TOTAL_PESO"),    QStringLiteral("MEDIA_DIAS"),
+    QStringLiteral("CAIXAS_VENCIDAS"), QStringLiteral("PESO_VENCIDAS"), QStringLiteral("CAIXAS_A_VENCER"),
+    QStringLiteral("PESO_A_VENCER")};
 
 } // namespace
 
@@ -199,8 +211,9 @@ private slots:
     // there by position, under its heading), with the echo the printed header must show.
     // One label per product: PICANHA (line 10, tendal) in warehouse 10 of company 1, 10 days old,
     // expiring in 100 days; ALCATRA (line 10, desossa) in warehouse 20 of company 1, 20 days old,
-    // expiring in 3; FIGADO (line 20, miudos) in warehouse 30 of company 123, 40 days old, expired
-    // 2 days ago; FARINHA (line 3, subproduto) in warehouse 10, 70 days old, expiring in 8.
+    // expiring in 3; FIGADO (line 20, miudos) in warehouse 30 of company 123, 30 days old, expired
+    // 2 days ago; FARINHA (line 3, subproduto) in warehouse 10, 50 days old, expiring in 40. By
+    // age they fall in brackets 2, 1, 3 and 5, by days to expiry in 1, 6, none and 4.
     void filtersSelectTheirRows_data()
     {
         QTest::addColumn<QString>("command");
@@ -242,14 +255,14 @@ private slots:
              "205=1 4001=1",
              "Produto:<Todos>"},
             {"--dias-vencer",
-             {QStringLiteral("--dias-vencer"), QStringLiteral("10")},
+             {QStringLiteral("--dias-vencer"), QStringLiteral("45")},
              "CAIXAS_A_VENCER",
              "205=1 1001=0 3001=0 4001=1",
-             "A10diasdeVencer"},
+             "A45diasdeVencer"},
             {"--modo",
              {QStringLiteral("--modo"), QStringLiteral("validade")},
-             "CAIXAS_01A15",
-             "205=1 1001=0 3001=0 4001=1",
+             "FAIXA",
+             "205=1 1001=6 3001=0 4001=4",
              "VencimentosdoEstoque"},
             {"--sem-vencidas",
              {QStringLiteral("--sem-vencidas")},
@@ -268,8 +281,8 @@ private slots:
                 << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_A_VENCER")
                 << QStringLiteral("205=1 1001=0 3001=0 4001=0") << QStringLiteral("A5diasdeVencer");
             QTest::newRow(qPrintable(QStringLiteral("%1 age mode").arg(QLatin1String(command))))
-                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_01A15")
-                << QStringLiteral("205=0 1001=1 3001=0 4001=0") << QStringLiteral("IdadedoEstoque");
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("FAIXA")
+                << QStringLiteral("205=2 1001=1 3001=3 4001=5") << QStringLiteral("IdadedoEstoque");
             QTest::newRow(qPrintable(QStringLiteral("%1 expired listed").arg(QLatin1String(command))))
                 << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_VENCIDAS")
                 << QStringLiteral("205=0 1001=0 3001=1 4001=0") << QStringLiteral("ListarEtiquetasVencidas");
@@ -287,7 +300,7 @@ private slots:
             const struct {
                 int produto, almoxarifado;
                 double producao, validade;
-            } labels[] = {{101, 10, -10, 100}, {102, 20, -20, 3}, {103, 30, -40, -2}, {104, 10, -70, 8}};
+            } labels[] = {{101, 10, -10, 100}, {102, 20, -20, 3}, {103, 30, -30, -2}, {104, 10, -50, 40}};
             for (const auto& l : labels) {
                 fixture::Etiqueta e;
                 e.produto = l.produto;
@@ -304,6 +317,17 @@ private slots:
         const Run r = est04(line + args);
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
+        // The figure of a row: the column's value, 0 for blank; FAIXA: the bracket (1 to 6) whose
+        // boxes are not 0, 0 when none is.
+        const auto figure = [&](const std::function<QString(const QString&)>& valueOf) {
+            const auto number = [&](const QString& c) { return QString::number(valueOf(c).toDouble()); };
+            if (column != u"FAIXA")
+                return number(column);
+            for (int k = 0; k < 6; ++k)
+                if (number(kPrinted[2 * k]) != u"0")
+                    return QString::number(k + 1);
+            return QStringLiteral("0");
+        };
         QStringList found;
         if (command == u"rows") {
             const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -312,42 +336,21 @@ private slots:
             for (const QString& l : lines.mid(1)) {
                 const QStringList f = l.split(QLatin1Char(','));
                 found << f.value(header.indexOf(QStringLiteral("CODIGO_PRODUTO"))) + QLatin1Char('=')
-                             + f.value(header.indexOf(column));
+                             + figure([&](const QString& c) { return f.value(header.indexOf(c)); });
             }
         } else if (command == u"xlsx") {
             const XlsxContent x = readXlsx(out);
             const QStringList codes = columnValues(x, QStringLiteral("CODIGO_PRODUTO"));
-            const QStringList values = columnValues(x, column);
-            QCOMPARE(values.size(), codes.size());
             for (int i = 0; i < codes.size(); ++i)
-                found << codes[i] + QLatin1Char('=') + QString::number(values[i].toDouble());
+                found << codes[i] + QLatin1Char('=')
+                             + figure([&](const QString& c) { return columnValues(x, c).value(i); });
         } else {
             // A product's row: its code at the left, its figures under the headings.
-            const QStringList printed{QStringLiteral("CAIXAS_01A15"),
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      QStringLiteral("TOTAL_CAIXAS"),
-                                      {},
-                                      {},
-                                      QStringLiteral("CAIXAS_VENCIDAS"),
-                                      {},
-                                      QStringLiteral("CAIXAS_A_VENCER")};
-            const int at = int(printed.indexOf(column));
-            QVERIFY(at >= 0);
             const QStringList pages = pdfPageTexts(out);
             QCOMPARE(pages.size(), 1);
             const std::vector<PdfWord> words = pdfWords(out, 0);
             const ReportColumns columns = reportColumns(words);
-            QCOMPARE(columns.headings.size(), 19);
+            QCOMPARE(columns.headings.size(), kPrinted.size());
             for (const PdfWord& w : words) {
                 static const QRegularExpression code(QStringLiteral("^\\d+$"));
                 if (w.box.right() > 20 || w.box.top() < 43 || !code.match(w.text).hasMatch())
@@ -355,8 +358,9 @@ private slots:
                 QString left;
                 const QStringList values =
                     valuesByColumn(words, columns, QRectF(0, w.box.center().y() - 1.2, 300, 2.4), &left);
-                QCOMPARE(values.size(), 19);
-                found << w.text + QLatin1Char('=') + (values[at].isEmpty() ? QStringLiteral("0") : values[at]);
+                QCOMPARE(values.size(), kPrinted.size());
+                found << w.text + QLatin1Char('=')
+                             + figure([&](const QString& c) { return values.value(int(kPrinted.indexOf(c))); });
             }
             QVERIFY2(withoutSpaces(pages[0]).contains(echo), qPrintable(withoutSpaces(pages[0])));
             // The expired-labels box, as drawn left of its caption.
