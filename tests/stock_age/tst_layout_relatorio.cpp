@@ -494,6 +494,23 @@ private slots:
         }();
         QCOMPARE(run.texto(0, BandKind::Summary, totalGeral), QStringLiteral("1.255,5"));
         QCOMPARE(run.texto(0, BandKind::Summary, diasGeral), QStringLiteral("10,8"));
+        // Nothing expired and nothing above 65 days: those sums print blank in every footer and
+        // in the summary, not "0".
+        const auto soma = [](report::Band& banda, const char* campo) {
+            for (const auto& e : banda.elements())
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get());
+                    c && c->field() == QLatin1String(campo))
+                    return c->name();
+            return QString();
+        };
+        for (const char* campo : {"CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_66A", "PESO_66A"}) {
+            const QString noGrupo = soma(r.group(0).footer(), campo);
+            const QString noTotal = soma(r.summary(), campo);
+            QVERIFY(!noGrupo.isEmpty() && !noTotal.isEmpty());
+            QCOMPARE(run.texto(0, BandKind::GroupFooter, noGrupo, 0), QString());
+            QCOMPARE(run.texto(0, BandKind::GroupFooter, noGrupo, 1), QString());
+            QCOMPARE(run.texto(0, BandKind::Summary, noTotal), QString());
+        }
         for (const char* impresso : {"1.230,5", "10,2", "40,0", "1.255,5", "10,8"})
             QVERIFY2(texto.contains(QLatin1String(impresso)), impresso);
         QVERIFY(texto.contains(U("Linha Produto:")));
