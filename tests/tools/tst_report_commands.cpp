@@ -286,6 +286,14 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1 expired listed").arg(QLatin1String(command))))
                 << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_VENCIDAS")
                 << QStringLiteral("205=0 1001=0 3001=1 4001=0") << QStringLiteral("ListarEtiquetasVencidas");
+            // The weights beside the boxes, each in its own column.
+            QTest::newRow(qPrintable(QStringLiteral("%1 expired weight").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("PESO_VENCIDAS")
+                << QStringLiteral("205=0 1001=0 3001=10 4001=0") << QStringLiteral("Vencidos");
+            QTest::newRow(qPrintable(QStringLiteral("%1 weight about to expire").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList{QStringLiteral("--dias-vencer"), QStringLiteral("45")}
+                << QStringLiteral("PESO_A_VENCER") << QStringLiteral("205=10 1001=0 3001=0 4001=10")
+                << QStringLiteral("A45diasdeVencer");
         }
     }
     void filtersSelectTheirRows()
@@ -359,8 +367,12 @@ private slots:
                 const QStringList values =
                     valuesByColumn(words, columns, QRectF(0, w.box.center().y() - 1.2, 300, 2.4), &left);
                 QCOMPARE(values.size(), kPrinted.size());
-                found << w.text + QLatin1Char('=')
-                             + figure([&](const QString& c) { return values.value(int(kPrinted.indexOf(c))); });
+                found << w.text + QLatin1Char('=') + figure([&](const QString& c) {
+                             // "1.234,5" as a number
+                             return values.value(int(kPrinted.indexOf(c)))
+                                 .remove(QLatin1Char('.'))
+                                 .replace(QLatin1Char(','), QLatin1Char('.'));
+                         });
             }
             QVERIFY2(withoutSpaces(pages[0]).contains(echo), qPrintable(withoutSpaces(pages[0])));
             // The expired-labels box, as drawn left of its caption.
