@@ -1,7 +1,8 @@
 // The printed stock-age report on a small ERP database, read back from its PDF: the title by
 // mode, the bracket headings from the bracket data set, the header's filter echoes, the sums and
 // weighted averages of the lines and of the report, blanks for zero, the page footer on every page
-// and the logo fetched once per layout.
+// and the logo fetched once per layout; every figure found under its own heading in the PDF, and
+// the header following every run of one layout.
 #include <algorithm>
 #include <cmath>
 #include <functional>

@@ -1,7 +1,8 @@
 // `est04 pdf` and `est04 xlsx` on the demo database: the printed report with its filters echoed,
 // the rows as a workbook, and bad input failing with a message while the database and whatever
 // was at --out stay as they were. The rules of the files est04 writes, as one table of targets
-// run on every command that writes a file.
+// run on every command that writes a file. On a small database of one label per product, every
+// filter of rows, xlsx and pdf against the rows it selects.
 #include <sys/stat.h>
 
 #include <functional>
