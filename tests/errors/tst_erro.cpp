@@ -258,22 +258,37 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("memo"); // as the memo gives it, line breaks as CR LF
+        QTest::addColumn<int>("lines");    // the lines the memo shows
         QTest::newRow("engine error") << QStringLiteral("no such column: X")
                                       << QString::fromUtf8(
                                              "O banco de dados não tem um campo de que o sistema precisa. "
                                              "Verifique se o banco de dados foi atualizado para esta "
-                                             "versão do sistema ou procure o suporte.");
-        QTest::newRow("message of two lines")
-            << QStringLiteral("ORA-20999: duas linhas") << QStringLiteral("Primeira linha\r\nSegunda linha");
-        QTest::newRow("message function gives null") << QString() << QString();
+                                             "versão do sistema ou procure o suporte.")
+                                      << 1;
+        // The stored messages break their lines with LF, CR LF and CR: each break is one break.
+        const struct {
+            const char* code;
+            const char* breaks;
+        } stored[] = {{"ORA-20999", "LF"}, {"ORA-20998", "CR LF"}, {"ORA-20997", "CR"}};
+        for (const auto& m : stored)
+            QTest::newRow(qPrintable(QStringLiteral("message of two lines, %1").arg(QLatin1String(m.breaks))))
+                << QLatin1String(m.code) + QStringLiteral(": duas linhas")
+                << QStringLiteral("Primeira linha\r\nSegunda linha") << 2;
+        QTest::newRow("message of three lines, CR LF then CR")
+            << QStringLiteral("ORA-20996: tres linhas") << QStringLiteral("Um\r\nDois\r\nTres") << 3;
+        QTest::newRow("message function gives null") << QString() << QString() << 1;
     }
     void copyPutsTheFiveLinesOnTheClipboard()
     {
         QObject scope; // ends the answering of modal windows with the test
         QFETCH(QString, raw);
         QFETCH(QString, memo);
+        QFETCH(int, lines);
         db_->exec(QStringLiteral(
-            "INSERT INTO ERRO_MENSAGEM VALUES ('ORA-20999', 'Primeira linha' || char(10) || 'Segunda linha')"));
+            "INSERT INTO ERRO_MENSAGEM VALUES ('ORA-20999', 'Primeira linha' || char(10) || 'Segunda linha'),"
+            " ('ORA-20998', 'Primeira linha' || char(13) || char(10) || 'Segunda linha'),"
+            " ('ORA-20997', 'Primeira linha' || char(13) || 'Segunda linha'),"
+            " ('ORA-20996', 'Um' || char(13) || char(10) || 'Dois' || char(13) || 'Tres')"));
         QApplication::clipboard()->clear();
         bool shown = false;
         modal::whenShown<TF_Erro>(
@@ -293,6 +308,11 @@ private slots:
         raise(raw);
         QVERIFY(shown);
         QCOMPARE(F_Erro()->textoMemo(), memo);
+        // What the memo shows: its lines, none of them empty and none holding a carriage return.
+        const QString shownText = F_Erro()->Memo1->toPlainText();
+        QCOMPARE(F_Erro()->Memo1->document()->blockCount(), lines);
+        QVERIFY2(!shownText.contains(QLatin1Char('\r')) && !shownText.contains(QStringLiteral("\n\n")),
+                 qPrintable(shownText));
         QCOMPARE(QApplication::clipboard()->text(),
                  crlfLines({QStringLiteral("****** Mensagem Exibida ******"), memo, QString(),
                             QString::fromUtf8("****** Mensagem Técnica ******"), raw}));

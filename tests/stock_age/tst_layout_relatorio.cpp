@@ -1,8 +1,11 @@
 // The printed stock-age report on a small ERP database, read back from its PDF: the title by
 // mode, the bracket headings from the bracket data set, the header's filter echoes, the sums and
 // weighted averages of the lines and of the report, blanks for zero, the page footer on every page
-// and the logo fetched once per layout.
+// and the logo fetched once per layout; every figure found under its own heading in the PDF, and
+// the header following every run of one layout.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <QBuffer>
@@ -131,6 +134,40 @@ class TestLayoutRelatorio : public QObject {
         e.peso = 25;
         e.producao = -40;
         db_->add(e);
+    }
+
+    // Every printed figure of a row different from its neighbours. BOVINOS: PICANHA with labels
+    // in every bracket (k labels of 1,5 / 2,5 / 3,5 / 4,5 / 6,5 / 8,5 kg in bracket k, at 5, 20,
+    // 30, 40, 50 and 70 days), 7 of them expired (the six of bracket 6 and one of bracket 5) and
+    // 8 about to expire (four of bracket 4, four of bracket 5); ALCATRA with 10 labels of 1 kg at
+    // 18 days. SUINOS: FIGADO with 6 expired labels of 2 kg at 28 days.
+    void estoqueDistinto()
+    {
+        db_ = std::make_unique<fixture::Database>();
+        const int dias[6] = {5, 20, 30, 40, 50, 70};
+        const double pesos[6] = {1.5, 2.5, 3.5, 4.5, 6.5, 8.5};
+        fixture::Etiqueta e;
+        for (int k = 0; k < 6; ++k)
+            for (int i = 0; i <= k; ++i) {
+                e.producao = -dias[k];
+                e.peso = pesos[k];
+                const bool vencida = k == 5 || (k == 4 && i == 0);
+                const bool aVencer = k == 3 || (k == 4 && i > 0);
+                e.validade = vencida ? -3 : aVencer ? 2 : 100;
+                db_->add(e);
+            }
+        e.produto = 102;
+        e.producao = -18;
+        e.peso = 1;
+        e.validade = 100;
+        for (int i = 0; i < 10; ++i)
+            db_->add(e);
+        e.produto = 103;
+        e.producao = -28;
+        e.peso = 2;
+        e.validade = -1;
+        for (int i = 0; i < 6; ++i)
+            db_->add(e);
     }
 
 private slots:
@@ -269,6 +306,146 @@ private slots:
         QCOMPARE(box->checked, vencidas);
     }
 
+    // Each figure in its own column, found where the reader finds it: under its heading in the
+    // PDF. Blank stays blank.
+    void everyFigureUnderItsHeading_data()
+    {
+        QTest::addColumn<int>("banda");
+        QTest::addColumn<int>("vez");
+        QTest::addColumn<QString>("esquerda"); // what prints left of the numbers
+        QTest::addColumn<QStringList>("valores");
+        // Cx and Kg of the six brackets, Total Cx, Kg and Dias, Vencidos Cx and Kg, A Vencer Cx and Kg.
+        const auto linha = [](const char* texto) { return QString::fromLatin1(texto).split(QLatin1Char('|')); };
+        using report::BandKind;
+        QTest::newRow("detail, every column")
+            << int(BandKind::Detail) << 1 << QStringLiteral("1001 PICANHA")
+            << linha("1|1,5|2|5,0|3|10,5|4|18,0|5|32,5|6|51,0|21|118,5|53,5|7|57,5|8|44,0");
+        QTest::newRow("detail, blank columns") << int(BandKind::Detail) << 0 << QStringLiteral("205 ALCATRA")
+                                               << linha("||10|10,0|||||||||10|10,0|18,0||||");
+        QTest::newRow("line footer, every column")
+            << int(BandKind::GroupFooter) << 0 << QString()
+            << linha("1|1,5|12|15,0|3|10,5|4|18,0|5|32,5|6|51,0|31|128,5|50,7|7|57,5|8|44,0");
+        QTest::newRow("line footer, blank columns")
+            << int(BandKind::GroupFooter) << 1 << QString() << linha("||||6|12,0|||||||6|12,0|28,0|6|12,0||");
+        QTest::newRow("summary") << int(BandKind::Summary) << 0 << QStringLiteral("Total")
+                                 << linha("1|1,5|12|15,0|9|22,5|4|18,0|5|32,5|6|51,0|37|140,5|48,8|13|69,5|8|44,0");
+    }
+    void everyFigureUnderItsHeading()
+    {
+        QFETCH(int, banda);
+        QFETCH(int, vez);
+        QFETCH(QString, esquerda);
+        QFETCH(QStringList, valores);
+        estoqueDistinto();
+        Execucao run;
+        const QString arquivo = pdf("colunas.pdf");
+        QCOMPARE(run.paginas(arquivo).size(), 1);
+        const std::vector<PdfWord> palavras = pdfWords(arquivo, 0);
+        const ReportColumns colunas = reportColumns(palavras);
+        QCOMPARE(colunas.headings.join(QLatin1Char(' ')),
+                 QStringLiteral("Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Cx Kg Dias Cx Kg Cx Kg"));
+        // The headings of the first row stand over their columns: the brackets over their pairs,
+        // "Total" over its Cx and Kg, "Vencidos" and the horizon over theirs.
+        const auto centro = [&](const QString& texto) {
+            for (const PdfWord& p : palavras)
+                if (p.text == texto)
+                    return p.box.center().x();
+            return -1.0;
+        };
+        const auto sobre = [&](const QString& texto, int coluna) {
+            const double x = centro(texto);
+            return x > colunas.rightEdges[size_t(coluna)] - 10 && x < colunas.rightEdges[size_t(coluna + 1)];
+        };
+        QVERIFY(sobre(QStringLiteral("1"), 0) || sobre(QStringLiteral("15"), 0));
+        QVERIFY(sobre(QStringLiteral("Acima"), 10));
+        QVERIFY(sobre(QStringLiteral("Total"), 12));
+        QVERIFY(sobre(QStringLiteral("Vencidos"), 15));
+        QVERIFY(sobre(QStringLiteral("Vencer"), 17));
+
+        const report::Page& p = run.relatorio().page(0);
+        const report::PlacedBand* placed = nullptr;
+        for (const report::PlacedBand& b : p.bands)
+            if (int(b.kind) == banda && vez-- == 0) {
+                placed = &b;
+                break;
+            }
+        QVERIFY(placed);
+        QString aEsquerda;
+        QCOMPARE(valuesByColumn(palavras, colunas, placed->rect, &aEsquerda), valores);
+        QCOMPARE(aEsquerda.trimmed(), esquerda);
+        // The fixture's point: no figure of a full row equals another.
+        QStringList cheios = valores;
+        cheios.removeAll(QString());
+        if (cheios.size() == valores.size()) {
+            cheios.removeDuplicates();
+            QCOMPARE(cheios.size(), valores.size());
+        }
+    }
+
+    // One layout printed three times, its header's sources changed in between: the bracket
+    // headings with their "Cx" and "Kg", the expired-labels box and the product follow every run,
+    // in the page model and in what the PDF draws.
+    void headerFollowsEveryRun()
+    {
+        Execucao run;
+        db::Query& q = run.dias().Q_DiasFabricacao();
+        const auto faixa = [&](int linha, const db::Value& inicial, const db::Value& final_) {
+            QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(double(linha))));
+            q.edit();
+            q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(inicial);
+            q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(final_);
+            q.post();
+        };
+        const struct {
+            const char* nome;
+            std::function<void()> mudar;
+            bool vencidas;
+            const char* produto;
+            const char* rotulo;
+            const char* faixa2;
+            const char* faixa3;
+            const char* impresso;
+        } vezes[] = {
+            {"first", [] {}, true, "0", "", "16 - 25", "26 - 35", "<Todos>"},
+            {"edited",
+             [&] {
+                 faixa(2, db::Value(16.0), db::Value(24.0));
+                 faixa(3, db::Value(), db::Value());
+             },
+             false, "205", "ALCATRA", "16 - 24", "", "205 - ALCATRA"},
+            {"back", [&] { faixa(3, db::Value(25.0), db::Value(35.0)); }, true, "1001", "PICANHA", "16 - 24", "25 - 35",
+             "1001 - PICANHA"},
+        };
+        using report::BandKind;
+        for (const auto& v : vezes) {
+            v.mudar();
+            run.estado().listarVencidas = v.vencidas;
+            run.estado().textoProduto = QString::fromLatin1(v.produto);
+            run.estado().rotuloProduto = QString::fromLatin1(v.rotulo);
+            const QString arquivo = pdf("vezes.pdf");
+            const QString texto = run.paginas(arquivo).value(0);
+            const QString onde = QString::fromLatin1(v.nome);
+            const QString faixa3 = QString::fromLatin1(v.faixa3);
+            QCOMPARE(run.texto(0, BandKind::PageHeader, QStringLiteral("pplblDiasColuna02")), U(v.faixa2));
+            QCOMPARE(run.texto(0, BandKind::PageHeader, QStringLiteral("pplblDiasColuna03")), faixa3);
+            QCOMPARE(run.texto(0, BandKind::PageHeader, QStringLiteral("pplblDiasColuna03CX")),
+                     faixa3.isEmpty() ? QString() : QStringLiteral("Cx"));
+            QCOMPARE(run.texto(0, BandKind::PageHeader, QStringLiteral("pplblDiasColuna03KG")),
+                     faixa3.isEmpty() ? QString() : QStringLiteral("Kg"));
+            QCOMPARE(run.texto(0, BandKind::PageHeader, QStringLiteral("ppLabelP_PRODUTO")), U(v.impresso));
+            // What the PDF shows of it.
+            QVERIFY2(withoutSpaces(texto).contains(withoutSpaces(U(v.faixa2))), qPrintable(onde));
+            QVERIFY2(withoutSpaces(texto).contains(U("Produto:") + withoutSpaces(U(v.impresso))), qPrintable(onde));
+            QCOMPARE(ocorrencias(texto, QStringLiteral("Kg")), faixa3.isEmpty() ? 8 : 9);
+            const report::PlacedItem* box = run.relatorio().page(0).item(QStringLiteral("ppChkListaVencidos"));
+            QVERIFY(box);
+            QCOMPARE(box->checked, v.vencidas);
+            const double marcado = pdfInk(arquivo, 0, box->rect);
+            QVERIFY2(v.vencidas ? marcado > 0.05 : marcado < 0.01,
+                     qPrintable(onde + QStringLiteral(": %1 of the box drawn").arg(marcado)));
+        }
+    }
+
     // Sums restart with each line; Dias is the line's and the report's weighted average; zero
     // prints nothing.
     void lineFootersAndSummary()
@@ -318,6 +495,23 @@ private slots:
         }();
         QCOMPARE(run.texto(0, BandKind::Summary, totalGeral), QStringLiteral("1.255,5"));
         QCOMPARE(run.texto(0, BandKind::Summary, diasGeral), QStringLiteral("10,8"));
+        // Nothing expired and nothing above 65 days: those sums print blank in every footer and
+        // in the summary, not "0".
+        const auto soma = [](report::Band& banda, const char* campo) {
+            for (const auto& e : banda.elements())
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get());
+                    c && c->field() == QLatin1String(campo))
+                    return c->name();
+            return QString();
+        };
+        for (const char* campo : {"CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_66A", "PESO_66A"}) {
+            const QString noGrupo = soma(r.group(0).footer(), campo);
+            const QString noTotal = soma(r.summary(), campo);
+            QVERIFY(!noGrupo.isEmpty() && !noTotal.isEmpty());
+            QCOMPARE(run.texto(0, BandKind::GroupFooter, noGrupo, 0), QString());
+            QCOMPARE(run.texto(0, BandKind::GroupFooter, noGrupo, 1), QString());
+            QCOMPARE(run.texto(0, BandKind::Summary, noTotal), QString());
+        }
         for (const char* impresso : {"1.230,5", "10,2", "40,0", "1.255,5", "10,8"})
             QVERIFY2(texto.contains(QLatin1String(impresso)), impresso);
         QVERIFY(texto.contains(U("Linha Produto:")));

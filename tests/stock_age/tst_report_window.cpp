@@ -716,6 +716,62 @@ private slots:
         QCOMPARE(semHora(pdfPageTexts(linha)), daJanela);
     }
 
+    // One window previewed twice, its bracket grid, product entry and expired-labels box changed
+    // in between (the other boxes left checked): every header value of the page follows the
+    // window, and the box is drawn as the window's box stands.
+    void headerFollowsTheWindowOnEveryPreview()
+    {
+        const struct {
+            const char* faixaFinal;
+            bool vencidas;
+            const char* produto;
+            const char* impresso;
+        } vezes[] = {{"24", false, "205", "205 - ALCATRA"}, {"23", true, "0", "<Todos>"}};
+        QTemporaryDir dir;
+        for (const auto& v : vezes) {
+            w_->activateWindow(); // back from the preview
+            QVERIFY(QTest::qWaitForWindowActive(w_));
+            editarFaixa(1, u("16"), u(v.faixaFinal));
+            QVERIFY(w_->gridDiasFabricacao->cellEditor());
+            QTest::keyClick(w_->gridDiasFabricacao->cellEditor(), Qt::Key_Up); // posts the row
+            if (w_->ckbEtiquetasVencidas->isChecked() != v.vencidas)
+                QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+            digitar(w_->EdtProduto, u(v.produto));
+            QVERIFY(w_->chkTendal->isChecked() && w_->chkDesossa->isChecked() && w_->chkMiudos->isChecked()
+                    && w_->chkSubProduto->isChecked());
+            QCOMPARE(w_->ckbEtiquetasVencidas->isChecked(), v.vencidas);
+
+            const QString arquivo = dir.filePath(QStringLiteral("%1.pdf").arg(u(v.faixaFinal)));
+            QMap<QString, QString> impresso;
+            bool marcado = !v.vencidas;
+            QRectF caixa;
+            const OnNextModal watch([&](QWidget* modal) {
+                const report::Page& p = w_->ppRelatorio->page(0);
+                for (const char* nome :
+                     {"pplblDiasColuna02", "pplblDiasColuna02CX", "pplblDiasColuna02KG", "ppLabelP_PRODUTO"})
+                    if (const report::PlacedItem* item = p.item(u(nome)))
+                        impresso[u(nome)] = item->text();
+                if (const report::PlacedItem* box = p.item(u("ppChkListaVencidos"))) {
+                    marcado = box->checked;
+                    caixa = box->rect;
+                }
+                w_->ppRelatorio->writePdf(arquivo);
+                QTest::mouseClick(modal->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+            });
+            QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+            QCOMPARE(impresso.value(u("pplblDiasColuna02")), u("16 - ") + u(v.faixaFinal));
+            QCOMPARE(impresso.value(u("pplblDiasColuna02CX")), u("Cx"));
+            QCOMPARE(impresso.value(u("pplblDiasColuna02KG")), u("Kg"));
+            QCOMPARE(impresso.value(u("ppLabelP_PRODUTO")), u(v.impresso));
+            QCOMPARE(marcado, v.vencidas);
+            const double tinta = pdfInk(arquivo, 0, caixa);
+            QVERIFY2(v.vencidas ? tinta > 0.05 : tinta >= 0 && tinta < 0.01, qPrintable(QString::number(tinta)));
+            const QString texto = withoutSpaces(pdfPageTexts(arquivo).value(0));
+            QVERIFY2(texto.contains(u("16-") + u(v.faixaFinal)), qPrintable(texto));
+            QVERIFY2(texto.contains(u("Produto:") + withoutSpaces(u(v.impresso))), qPrintable(texto));
+        }
+    }
+
     void storingTheBracketsAsksFirst()
     {
         editarFaixa(0, u("0"), u("15"));

@@ -1,8 +1,11 @@
 // `est04 pdf` and `est04 xlsx` on the demo database: the printed report with its filters echoed,
 // the rows as a workbook, and bad input failing with a message while the database and whatever
 // was at --out stay as they were. The rules of the files est04 writes, as one table of targets
-// run on every command that writes a file.
+// run on every command that writes a file. On a small database of one label per product, every
+// filter of rows, xlsx and pdf against the rows it selects.
 #include <sys/stat.h>
+
+#include <functional>
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fixture.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/pdf_text.h"
@@ -77,12 +81,23 @@ QStringList columnValues(const XlsxContent& workbook, const QString& column)
     }
 }
 
+// The columns the printed report shows under its headings, left to right.
+const QStringList kPrinted{
+    QStringLiteral("CAIXAS_01A15"),    QStringLiteral("PESO_01A15"),    QStringLiteral("CAIXAS_16A25"),
+    QStringLiteral("PESO_16A25"),      QStringLiteral("CAIXAS_26A35"),  QStringLiteral("PESO_26A35"),
+    QStringLiteral("CAIXAS_36A45"),    QStringLiteral("PESO_36A45"),    QStringLiteral("CAIXAS_46A65"),
+    QStringLiteral("PESO_46A65"),      QStringLiteral("CAIXAS_66A"),    QStringLiteral("PESO_66A"),
+    QStringLiteral("TOTAL_CAIXAS"),    QStringLiteral("TOTAL_PESO"),    QStringLiteral("MEDIA_DIAS"),
+    QStringLiteral("CAIXAS_VENCIDAS"), QStringLiteral("PESO_VENCIDAS"), QStringLiteral("CAIXAS_A_VENCER"),
+    QStringLiteral("PESO_A_VENCER")};
+
 } // namespace
 
 class TestReportCommands : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString demo_;
+    std::unique_ptr<fixture::Database> filters_; // one label of each product, see filtersSelectTheirRows
     QString seeded_;
     Product product_;
 
@@ -190,6 +205,187 @@ private slots:
         for (const QString& t : texts)
             QVERIFY2(firstPage.contains(withoutSpaces(resolve(t))),
                      qPrintable(resolve(t) + QStringLiteral(" in ") + firstPage));
+    }
+
+    // Every filter with a value other than its default, on every command: the products it selects
+    // and a figure of each that the filter decides, from the CSV, the workbook and the PDF (read
+    // there by position, under its heading), with the echo the printed header must show.
+    // One label per product: PICANHA (line 10, tendal) in warehouse 10 of company 1, 10 days old,
+    // expiring in 100 days; ALCATRA (line 10, desossa) in warehouse 20 of company 1, 20 days old,
+    // expiring in 3; FIGADO (line 20, miudos) in warehouse 30 of company 123, 30 days old, expired
+    // 2 days ago; FARINHA (line 3, subproduto) in warehouse 10, 50 days old, expiring in 40. By
+    // age they fall in brackets 2, 1, 3 and 5, by days to expiry in 1, 6, none and 4.
+    void filtersSelectTheirRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("rows"); // product code=value of the column, in the report's order
+        QTest::addColumn<QString>("echo"); // in the printed header, without spaces
+        const struct {
+            const char* name;
+            QStringList args;
+            const char* column;
+            const char* rows;
+            const char* echo;
+        } cases[] = {
+            {"defaults", {}, "TOTAL_CAIXAS", "205=1 1001=1 3001=1 4001=1", "Almoxarifado:<Todos>"},
+            {"--empresa",
+             {QStringLiteral("--empresa"), QStringLiteral("1")},
+             "TOTAL_CAIXAS",
+             "205=1 1001=1 4001=1",
+             "Empresa:(01)-FrigorificoUm"},
+            {"--almoxarifado",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("20")},
+             "TOTAL_CAIXAS",
+             "205=1",
+             "Almoxarifado:20-Camara20"},
+            {"--linha",
+             {QStringLiteral("--linha"), QStringLiteral("20")},
+             "TOTAL_CAIXAS",
+             "3001=1",
+             "LinhaProduto:20-SUINOS"},
+            {"--produto",
+             {QStringLiteral("--produto"), QStringLiteral("205")},
+             "TOTAL_CAIXAS",
+             "205=1",
+             "Produto:205-ALCATRA"},
+            {"--tipos",
+             {QStringLiteral("--tipos"), QStringLiteral("desossa,subproduto")},
+             "TOTAL_CAIXAS",
+             "205=1 4001=1",
+             "Produto:<Todos>"},
+            {"--dias-vencer",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("45")},
+             "CAIXAS_A_VENCER",
+             "205=1 1001=0 3001=0 4001=1",
+             "A45diasdeVencer"},
+            {"--modo",
+             {QStringLiteral("--modo"), QStringLiteral("validade")},
+             "FAIXA",
+             "205=1 1001=6 3001=0 4001=4",
+             "VencimentosdoEstoque"},
+            {"--sem-vencidas",
+             {QStringLiteral("--sem-vencidas")},
+             "CAIXAS_VENCIDAS",
+             "205=0 1001=0 3001=0 4001=0",
+             "Produto:<Todos>"},
+        };
+        for (const char* command : {"rows", "xlsx", "pdf"})
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(command), QLatin1String(c.name))))
+                    << QString::fromLatin1(command) << c.args << QString::fromLatin1(c.column)
+                    << QString::fromLatin1(c.rows) << U(c.echo);
+        // The default of the last three, for contrast.
+        for (const char* command : {"rows", "xlsx", "pdf"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 horizon of 5 days").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_A_VENCER")
+                << QStringLiteral("205=1 1001=0 3001=0 4001=0") << QStringLiteral("A5diasdeVencer");
+            QTest::newRow(qPrintable(QStringLiteral("%1 age mode").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("FAIXA")
+                << QStringLiteral("205=2 1001=1 3001=3 4001=5") << QStringLiteral("IdadedoEstoque");
+            QTest::newRow(qPrintable(QStringLiteral("%1 expired listed").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("CAIXAS_VENCIDAS")
+                << QStringLiteral("205=0 1001=0 3001=1 4001=0") << QStringLiteral("ListarEtiquetasVencidas");
+            // The weights beside the boxes, each in its own column.
+            QTest::newRow(qPrintable(QStringLiteral("%1 expired weight").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList() << QStringLiteral("PESO_VENCIDAS")
+                << QStringLiteral("205=0 1001=0 3001=10 4001=0") << QStringLiteral("Vencidos");
+            QTest::newRow(qPrintable(QStringLiteral("%1 weight about to expire").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << QStringList{QStringLiteral("--dias-vencer"), QStringLiteral("45")}
+                << QStringLiteral("PESO_A_VENCER") << QStringLiteral("205=10 1001=0 3001=0 4001=10")
+                << QStringLiteral("A45diasdeVencer");
+        }
+    }
+    void filtersSelectTheirRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QFETCH(QString, column);
+        QFETCH(QString, rows);
+        QFETCH(QString, echo);
+        if (!filters_) {
+            filters_ = std::make_unique<fixture::Database>();
+            const struct {
+                int produto, almoxarifado;
+                double producao, validade;
+            } labels[] = {{101, 10, -10, 100}, {102, 20, -20, 3}, {103, 30, -30, -2}, {104, 10, -50, 40}};
+            for (const auto& l : labels) {
+                fixture::Etiqueta e;
+                e.produto = l.produto;
+                e.almoxarifado = l.almoxarifado;
+                e.producao = l.producao;
+                e.validade = l.validade;
+                filters_->add(e);
+            }
+        }
+        const QString out = dir_.filePath(QStringLiteral("filtros.") + command);
+        QStringList line{command, QStringLiteral("--db"), filters_->file()};
+        if (command != u"rows")
+            line << QStringLiteral("--out") << out;
+        const Run r = est04(line + args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        // The figure of a row: the column's value, 0 for blank; FAIXA: the bracket (1 to 6) whose
+        // boxes are not 0, 0 when none is.
+        const auto figure = [&](const std::function<QString(const QString&)>& valueOf) {
+            const auto number = [&](const QString& c) { return QString::number(valueOf(c).toDouble()); };
+            if (column != u"FAIXA")
+                return number(column);
+            for (int k = 0; k < 6; ++k)
+                if (number(kPrinted[2 * k]) != u"0")
+                    return QString::number(k + 1);
+            return QStringLiteral("0");
+        };
+        QStringList found;
+        if (command == u"rows") {
+            const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList header = lines.value(0).split(QLatin1Char(','));
+            // The figures and the codes hold no comma; the texts beyond them are not read.
+            for (const QString& l : lines.mid(1)) {
+                const QStringList f = l.split(QLatin1Char(','));
+                found << f.value(header.indexOf(QStringLiteral("CODIGO_PRODUTO"))) + QLatin1Char('=')
+                             + figure([&](const QString& c) { return f.value(header.indexOf(c)); });
+            }
+        } else if (command == u"xlsx") {
+            const XlsxContent x = readXlsx(out);
+            const QStringList codes = columnValues(x, QStringLiteral("CODIGO_PRODUTO"));
+            for (int i = 0; i < codes.size(); ++i)
+                found << codes[i] + QLatin1Char('=')
+                             + figure([&](const QString& c) { return columnValues(x, c).value(i); });
+        } else {
+            // A product's row: its code at the left, its figures under the headings.
+            const QStringList pages = pdfPageTexts(out);
+            QCOMPARE(pages.size(), 1);
+            const std::vector<PdfWord> words = pdfWords(out, 0);
+            const ReportColumns columns = reportColumns(words);
+            QCOMPARE(columns.headings.size(), kPrinted.size());
+            for (const PdfWord& w : words) {
+                static const QRegularExpression code(QStringLiteral("^\\d+$"));
+                if (w.box.right() > 20 || w.box.top() < 43 || !code.match(w.text).hasMatch())
+                    continue;
+                QString left;
+                const QStringList values =
+                    valuesByColumn(words, columns, QRectF(0, w.box.center().y() - 1.2, 300, 2.4), &left);
+                QCOMPARE(values.size(), kPrinted.size());
+                found << w.text + QLatin1Char('=') + figure([&](const QString& c) {
+                             // "1.234,5" as a number
+                             return values.value(int(kPrinted.indexOf(c)))
+                                 .remove(QLatin1Char('.'))
+                                 .replace(QLatin1Char(','), QLatin1Char('.'));
+                         });
+            }
+            QVERIFY2(withoutSpaces(pages[0]).contains(echo), qPrintable(withoutSpaces(pages[0])));
+            // The expired-labels box, as drawn left of its caption.
+            const auto caption =
+                std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == u"Listar"; });
+            QVERIFY(caption != words.end());
+            const double ink =
+                pdfInk(out, 0, QRectF(caption->box.left() - 3.5, caption->box.center().y() - 1.4, 2.8, 2.8));
+            const bool listed = !args.contains(QStringLiteral("--sem-vencidas"));
+            QVERIFY2(listed ? ink > 0.05 : ink >= 0 && ink < 0.01, qPrintable(QString::number(ink)));
+        }
+        QCOMPARE(found.join(QLatin1Char(' ')), rows);
     }
 
     // The rows as the export service writes a query: "Relatório" with the titles and one row per
