@@ -746,6 +746,11 @@ private slots:
             bool marcado = !v.vencidas;
             QRectF caixa;
             const OnNextModal watch([&](QWidget* modal) {
+                // The preview lays the report out when its page field takes the focus; until then
+                // the report still holds the pages of the run before.
+                auto* preview = qobject_cast<TF_Preview*>(modal);
+                QVERIFY(preview);
+                QTRY_VERIFY(preview->Executed);
                 const report::Page& p = w_->ppRelatorio->page(0);
                 for (const char* nome :
                      {"pplblDiasColuna02", "pplblDiasColuna02CX", "pplblDiasColuna02KG", "ppLabelP_PRODUTO"})
