@@ -72,13 +72,13 @@ QString rolePasswordFromConfig(QSettings& settings)
     return password;
 }
 
-void makeWithRolePassword(const QString& file, const std::function<void(const QString&)>& make)
-{
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
-    makeWithRolePassword(settings, file, make);
-}
+namespace {
 
-void makeWithRolePassword(QSettings& settings, const QString& file, const std::function<void(const QString&)>& make)
+// Runs make with the configured role password, or with a new random one that is stored only once
+// make has succeeded; should storing fail, storeFailed runs inside the handler of that error
+// (it may rethrow it with "throw;").
+void makeThenStore(QSettings& settings, const std::function<void(const QString&)>& make,
+                   const std::function<void()>& storeFailed)
 {
     const QString stored = settings.value(QString(rolePasswordKey)).toString();
     const QString password = stored.isEmpty() ? randomText(32) : stored;
@@ -88,10 +88,26 @@ void makeWithRolePassword(QSettings& settings, const QString& file, const std::f
     try {
         storeRolePassword(settings, password);
     } catch (...) {
+        storeFailed();
+        throw;
+    }
+}
+
+} // namespace
+
+void makeWithRolePassword(const QString& file, const std::function<void(const QString&)>& make)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
+    makeWithRolePassword(settings, file, make);
+}
+
+void makeWithRolePassword(QSettings& settings, const QString& file, const std::function<void(const QString&)>& make)
+{
+    makeThenStore(settings, make, [&] {
         // A database whose role password nobody knows is of no use.
         ::unlink(db::fileNameBytes(file).constData());
         throw;
-    }
+    });
 }
 
 void makeOnServerWithRolePassword(const std::function<void(const QString&)>& make)
@@ -102,18 +118,16 @@ void makeOnServerWithRolePassword(const std::function<void(const QString&)>& mak
 
 void makeOnServerWithRolePassword(QSettings& settings, const std::function<void(const QString&)>& make)
 {
-    const QString stored = settings.value(QString(rolePasswordKey)).toString();
-    const QString password = stored.isEmpty() ? randomText(32) : stored;
-    make(password);
-    if (!stored.isEmpty())
-        return;
-    try {
-        storeRolePassword(settings, password);
-    } catch (const platform::Error& e) {
-        throw platform::Error(e.message()
-                              + QStringLiteral(" The ERP's objects were made on the server with a password nobody "
-                                               "knows now: drop its schemas before running the command again."));
-    }
+    makeThenStore(settings, make, [] {
+        try {
+            throw;
+        } catch (const platform::Error& e) {
+            throw platform::Error(e.message()
+                                  + QStringLiteral(" The ERP's objects were made on the server with a password "
+                                                   "nobody knows now: drop its schemas before running the command "
+                                                   "again."));
+        }
+    });
 }
 
 void storeRolePassword(QSettings& settings, const QString& password)
