@@ -255,12 +255,7 @@ private:
     {
         const QDeadlineTimer deadline{std::chrono::seconds(waitSeconds_)};
         while (PQisBusy(conn_)) {
-            pollfd p{PQsocket(conn_), POLLIN, 0};
-            const int rc =
-                ::poll(&p, 1, int(std::min<qint64>(kSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
-            if (rc < 0 && errno != EINTR)
-                throw lost(shown);
-            if (rc > 0 && !PQconsumeInput(conn_))
+            if (!readSlice(deadline))
                 throw lost(shown);
             if (progress_) {
                 try {
@@ -291,10 +286,7 @@ private:
         const QDeadlineTimer deadline(kCancelWaitMs);
         for (;;) {
             while (PQisBusy(conn_)) {
-                pollfd p{PQsocket(conn_), POLLIN, 0};
-                const int rc =
-                    ::poll(&p, 1, int(std::min<qint64>(kSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
-                if ((rc < 0 && errno != EINTR) || (rc > 0 && !PQconsumeInput(conn_)) || deadline.hasExpired()) {
+                if (!readSlice(deadline) || deadline.hasExpired()) {
                     broken_ = true;
                     return;
                 }
@@ -303,6 +295,17 @@ private:
             if (!r)
                 return;
         }
+    }
+
+    // Waits one slice (never past the deadline) for the server's bytes and takes what came;
+    // false when the connection failed.
+    bool readSlice(const QDeadlineTimer& deadline)
+    {
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        const int rc = ::poll(&p, 1, int(std::min<qint64>(kSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
+        if (rc < 0)
+            return errno == EINTR;
+        return rc == 0 || PQconsumeInput(conn_);
     }
 
     PGconn* conn_;

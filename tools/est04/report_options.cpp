@@ -1,5 +1,7 @@
 #include "report_options.h"
 
+#include <QRegularExpression>
+
 #include "stock_age/relatorio.h"
 
 namespace est04 {
@@ -39,14 +41,9 @@ QString lerProduto(const QString& texto)
 {
     if (stock_age::lerCodigoProduto(texto) != 0)
         return texto;
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i) == QLatin1Char(' '))
-        ++i;
-    if (i < texto.size() && (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+')))
-        ++i;
-    const QStringView digitos = QStringView(texto).sliced(i);
-    const bool zero = !digitos.isEmpty() && digitos.count(u'0') == digitos.size();
-    if (!zero && !texto.trimmed().isEmpty())
+    // Zero as the run writes a whole number (blanks before it, a sign), or nothing at all.
+    static const QRegularExpression zero(QStringLiteral("^ *[-+]?0+$"));
+    if (!zero.match(texto).hasMatch() && !texto.trimmed().isEmpty())
         throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(texto));
     return QStringLiteral("0");
 }
