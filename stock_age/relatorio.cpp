@@ -24,60 +24,91 @@ QString nomeParametro(const char* prefixo, int faixa)
     return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
 }
 
-// One mode's branch: the labels in stock that pass the filters, grouped by line, product and
-// day count in that mode (the first grouping; the bracket follows from the day count, so these
-// are also the groups of bracket and day count). Both branches are identical but for the day
-// count and the mode letter; the branch of the other mode yields nothing.
-void primeiroAgrupamento(QStringList& sql, const char* diasModo, const char* tipo)
+// Today's midnight, read once for the whole statement.
+const char* const kHoje = "(SELECT TRUNC(SYSDATE) FROM DUAL)";
+
+// One mode's branch of the first grouping: the labels in stock that pass the filters, each with
+// its bracket and its expiry class, summed per product, bracket and expiry class. Both branches
+// are identical but for the date the day count is taken from and the mode letter; the branch of
+// the other mode yields nothing.
+//
+// The day count (whole days between today's midnight and the label's date at midnight) only
+// matters through the bracket it falls in and through day count x weight. The bracket test is
+// therefore made on the label's own date against the bracket's first and last day turned into
+// dates once per statement, which no index order or function call per label needs: in mode "I"
+// a count from `de` to `ate` days is a production date from today - FLOOR(ate) up to, not
+// including, today - CEIL(de) + 1; in mode "V" an expiry date from today + CEIL(de) up to, not
+// including, today + FLOOR(ate) + 1. The first bracket that holds the count wins; a label whose
+// date is empty is in no bracket. An expired label is in no bracket when expired labels are
+// not listed.
+//
+// The expiry class: 1 expired (before today's midnight), 2 about to expire (from today's
+// midnight up to DIAS_VENCER days later, both included), 0 otherwise or with no expiry date.
+void primeiroAgrupamento(QStringList& sql, bool idade)
 {
-    const QString dias = L(diasModo);
-    sql << L("        SELECT V.SEQUENCIAL_LINHA,") << L("               V.SEQUENCIAL_PRODUTO,")
-        << L("               V.CODIGO_PRODUTO,") << L("               V.DESCRICAO_PRODUTO,")
-        << L("               ") + dias + L(" DIAS,") << L("               COUNT(*) CAIXAS,")
-        << L("               SUM(NVL(V.PESO, 0)) PESO,")
-        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN 1 ELSE 0 END) CAIXAS_VENCIDAS,")
-        << L("               SUM(CASE WHEN V.DATA_VALIDADE < TRUNC(SYSDATE) THEN NVL(V.PESO, 0) ELSE 0 END) "
-             "PESO_VENCIDAS,")
-        << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
-        << L("                        THEN 1 ELSE 0 END) CAIXAS_A_VENCER,")
-        << L("               SUM(CASE WHEN V.DATA_VALIDADE BETWEEN TRUNC(SYSDATE) AND TRUNC(SYSDATE) + :DIAS_VENCER")
-        << L("                        THEN NVL(V.PESO, 0) ELSE 0 END) PESO_A_VENCER")
-        << L("          FROM KORVO.V_POSICAO_ETIQUETA V,") << L("               KORVO_MAT.ALMOXARIFADO A,")
-        << L("               KORVO_VEN.LINHA LI") << L("         WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
-        << L("           AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA") << L("           AND V.CANCELADO = 0")
-        << L("           AND V.EXPEDIDO = 0")
-        << L("           AND A.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, A.CODIGO_EMPRESA, :CODIGO_EMPRESA)")
-        << L("           AND V.SEQUENCIAL_LINHA = DECODE(:LINHA, 0, V.SEQUENCIAL_LINHA, :LINHA)")
-        << L("           AND V.CODIGO_ALMOXARIFADO = DECODE(:ALMOXARIFADO, 0, V.CODIGO_ALMOXARIFADO, :ALMOXARIFADO)")
-        << L("           AND (   (V.TIPO_CLASSIFICACAO = 'CCO' AND :TENDAL = 1)")
-        << L("                OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :DESOSSA = 1)")
-        << L("                OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
-        << L("                OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :SUBPRODUTO = 1))")
-        << L("           AND (V.TIPO <> 'G' OR (V.TIPO = 'G' AND V.LIBERADO_SAIDA = 0))")
-        << L("           AND :tipo_relatorio = '") + L(tipo) + L("'")
-        << L("         GROUP BY V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO,")
-        << L("                  ") + dias;
+    const QString data = idade ? QStringLiteral("V.DATA_PRODUCAO") : QStringLiteral("V.DATA_VALIDADE");
+    const QString hoje = L(kHoje);
+    auto limite = [&](const char* modo, const char* arredonda, const char* prefixo, int k, const char* mais) {
+        return QStringLiteral("(SELECT TRUNC(SYSDATE) %1 %2(:%3)%4 FROM DUAL)")
+            .arg(L(modo), L(arredonda), nomeParametro(prefixo, k), L(mais));
+    };
+    sql << L("        SELECT E.SEQUENCIAL_PRODUTO,") << L("               MIN(E.SEQUENCIAL_LINHA) SEQUENCIAL_LINHA,")
+        << L("               MIN(E.CODIGO_PRODUTO) CODIGO_PRODUTO,")
+        << L("               MIN(E.DESCRICAO_PRODUTO) DESCRICAO_PRODUTO,") << L("               E.FAIXA,")
+        << L("               E.VENCIMENTO,") << L("               COUNT(*) CAIXAS,")
+        << L("               SUM(E.PESO) PESO,") << L("               SUM(E.DIAS * E.PESO) PESO_DIAS")
+        << L("          FROM (SELECT V.SEQUENCIAL_PRODUTO, V.SEQUENCIAL_LINHA, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO,")
+        << L("                       NVL(V.PESO, 0) PESO,")
+        << (idade ? L("                       ") + hoje + L(" - TRUNC(V.DATA_PRODUCAO) DIAS,")
+                  : L("                       TRUNC(V.DATA_VALIDADE) - ") + hoje + L(" DIAS,"))
+        << L("                       CASE WHEN V.DATA_VALIDADE < ") + hoje
+        << L("                             AND DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, 1) = 1 THEN NULL");
+    for (int k = 1; k <= 6; ++k) {
+        const QString de =
+            idade ? limite("-", "FLOOR", "DIAS_FINAL_", k, "") : limite("+", "CEIL", "DIAS_INCIAL_", k, "");
+        const QString ate =
+            idade ? limite("-", "CEIL", "DIAS_INCIAL_", k, " + 1") : limite("+", "FLOOR", "DIAS_FINAL_", k, " + 1");
+        sql << QStringLiteral("                            WHEN %1 >= %2").arg(data, de)
+            << QStringLiteral("                             AND %1 < %2 THEN %3").arg(data, ate).arg(k);
+    }
+    sql << L("                       END FAIXA,")
+        << L("                       CASE WHEN V.DATA_VALIDADE < ") + hoje + L(" THEN 1")
+        << L("                            WHEN V.DATA_VALIDADE <= (SELECT TRUNC(SYSDATE) + :DIAS_VENCER FROM DUAL) "
+             "THEN 2")
+        << L("                            ELSE 0") << L("                       END VENCIMENTO")
+        << L("                  FROM KORVO.V_POSICAO_ETIQUETA V,")
+        << L("                       KORVO_MAT.ALMOXARIFADO A,") << L("                       KORVO_VEN.LINHA LI")
+        << L("                 WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
+        << L("                   AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA")
+        << L("                   AND V.CANCELADO = 0") << L("                   AND V.EXPEDIDO = 0")
+        << L("                   AND A.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, A.CODIGO_EMPRESA, :CODIGO_EMPRESA)")
+        << L("                   AND V.SEQUENCIAL_LINHA = DECODE(:LINHA, 0, V.SEQUENCIAL_LINHA, :LINHA)")
+        << L("                   AND V.CODIGO_ALMOXARIFADO = DECODE(:ALMOXARIFADO, 0, V.CODIGO_ALMOXARIFADO, "
+             ":ALMOXARIFADO)")
+        << L("                   AND (   (V.TIPO_CLASSIFICACAO = 'CCO' AND :TENDAL = 1)")
+        << L("                        OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :DESOSSA = 1)")
+        << L("                        OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
+        << L("                        OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :SUBPRODUTO = 1))")
+        << L("                   AND (V.TIPO <> 'G' OR (V.TIPO = 'G' AND V.LIBERADO_SAIDA = 0))")
+        << L("                   AND :tipo_relatorio = '") + L(idade ? "I" : "V") + L("') E")
+        << L("         GROUP BY E.SEQUENCIAL_PRODUTO, E.FAIXA, E.VENCIMENTO");
 }
 
-// The bracket of a group's day count: the first bracket from 1 to 6 that holds it, NULL when none.
-QString faixa()
+// Kilograms are held with three decimals; their sums, and day count x kilograms, have no more.
+// Rounding them to three decimals gives the exact sums, which an engine that adds in binary
+// floating point only comes close to.
+bool kg(const char* valor)
 {
-    QString s = QStringLiteral("CASE");
-    for (int k = 1; k <= 6; ++k)
-        s += QStringLiteral(" WHEN G.DIAS BETWEEN :%1 AND :%2 THEN %3")
-                 .arg(nomeParametro("DIAS_INCIAL_", k), nomeParametro("DIAS_FINAL_", k))
-                 .arg(k);
-    return s + QStringLiteral(" END");
+    return QByteArray(valor) != "CAIXAS";
 }
 
-// Bracket k's boxes or kilograms of a product: the groups of bracket k, less their expired part
-// unless expired labels are listed.
-QStringList somaFaixa(int k, const char* valor, const char* vencidas, const char* coluna)
+// Bracket k's boxes or kilograms of a product: the sum over its groups of bracket k.
+QString somaFaixa(int k, const char* valor, const char* coluna)
 {
-    return {QStringLiteral("               SUM(CASE WHEN %1 = %2").arg(faixa()).arg(k),
-            QStringLiteral("                        THEN G.%1 - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, G.%2)"
-                           " ELSE 0 END) %3,")
-                .arg(L(valor), L(vencidas), L(coluna))};
+    return QStringLiteral("               %1(SUM(CASE WHEN G.FAIXA = %2 THEN G.%3 ELSE 0 END)%4) %5,")
+        .arg(L(kg(valor) ? "ROUND" : ""))
+        .arg(k)
+        .arg(L(valor), L(kg(valor) ? ", 3" : ""), L(coluna));
 }
 
 } // namespace
@@ -111,26 +142,26 @@ QStringList sqlRelatorio()
         << L("                       / SUM(R.TOTAL_PESO) OVER (PARTITION BY R.SEQUENCIAL_LINHA)")
         << L("                  ELSE 0 END, 2) MEDIA_DIAS_LINHA")
         // One row per product (the second grouping): brackets, totals, expired and
-        // about-to-expire sums, with the line's code and description.
+        // about-to-expire sums, with the line's code and description. The total is the sum of
+        // the six bracket columns.
         << L("  FROM (SELECT G.SEQUENCIAL_LINHA,") << L("               LI.CODIGO_LINHA,")
         << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << L("               G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO,");
     for (int k = 1; k <= 6; ++k) {
-        sql << somaFaixa(k, "CAIXAS", "CAIXAS_VENCIDAS", kColunasFaixas[k - 1][0])
-            << somaFaixa(k, "PESO", "PESO_VENCIDAS", kColunasFaixas[k - 1][1]);
+        sql << somaFaixa(k, "CAIXAS", kColunasFaixas[k - 1][0]) << somaFaixa(k, "PESO", kColunasFaixas[k - 1][1]);
     }
-    sql << QStringLiteral("               SUM(CASE WHEN %1 IS NOT NULL THEN G.CAIXAS ELSE 0 END)").arg(faixa())
-        << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.CAIXAS_VENCIDAS)) TOTAL_CAIXAS,")
-        << QStringLiteral("               SUM(CASE WHEN %1 IS NOT NULL THEN G.PESO ELSE 0 END)").arg(faixa())
-        << L("               - DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, SUM(G.PESO_VENCIDAS)) TOTAL_PESO,")
-        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.CAIXAS_VENCIDAS)) CAIXAS_VENCIDAS,")
-        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0, SUM(G.PESO_VENCIDAS)) PESO_VENCIDAS,")
-        << L("               SUM(G.CAIXAS_A_VENCER) CAIXAS_A_VENCER,")
-        << L("               SUM(G.PESO_A_VENCER) PESO_A_VENCER,")
-        << L("               SUM(G.DIAS * G.PESO) PESO_DIAS_PRODUCAO") << L("          FROM (");
-    primeiroAgrupamento(sql, "TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)", "I");
+    sql << L("               SUM(CASE WHEN G.FAIXA IS NOT NULL THEN G.CAIXAS ELSE 0 END) TOTAL_CAIXAS,")
+        << L("               ROUND(SUM(CASE WHEN G.FAIXA IS NOT NULL THEN G.PESO ELSE 0 END), 3) TOTAL_PESO,")
+        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0,")
+        << L("                      SUM(CASE WHEN G.VENCIMENTO = 1 THEN G.CAIXAS ELSE 0 END)) CAIXAS_VENCIDAS,")
+        << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0,")
+        << L("                      ROUND(SUM(CASE WHEN G.VENCIMENTO = 1 THEN G.PESO ELSE 0 END), 3)) PESO_VENCIDAS,")
+        << L("               SUM(CASE WHEN G.VENCIMENTO = 2 THEN G.CAIXAS ELSE 0 END) CAIXAS_A_VENCER,")
+        << L("               ROUND(SUM(CASE WHEN G.VENCIMENTO = 2 THEN G.PESO ELSE 0 END), 3) PESO_A_VENCER,")
+        << L("               ROUND(SUM(G.PESO_DIAS), 3) PESO_DIAS_PRODUCAO") << L("          FROM (");
+    primeiroAgrupamento(sql, true);
     sql << L("        UNION ALL");
-    primeiroAgrupamento(sql, "TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE)", "V");
+    primeiroAgrupamento(sql, false);
     sql << L("               ) G,") << L("               KORVO_VEN.LINHA LI")
         << L("         WHERE LI.SEQUENCIAL_LINHA = G.SEQUENCIAL_LINHA")
         << L("         GROUP BY G.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO,")

@@ -518,6 +518,90 @@ private slots:
         QVERIFY(withoutSpaces(texto).contains(QStringLiteral("10-BOVINOS")));
     }
 
+    // The Total column is the sum of the six bracket columns in every detail row, line footer and
+    // the summary, in both modes, with and without expired labels, also when expired labels lie
+    // outside every bracket (produced today, in mode idade; every expired label, in mode validade).
+    void totalIsTheSumOfTheBrackets_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("listarVencidas");
+        QTest::newRow("idade, expired listed") << int(TipoRelatorio::IdadeEstoque) << true;
+        QTest::newRow("idade, expired not listed") << int(TipoRelatorio::IdadeEstoque) << false;
+        QTest::newRow("validade, expired listed") << int(TipoRelatorio::ValidadeEstoque) << true;
+        QTest::newRow("validade, expired not listed") << int(TipoRelatorio::ValidadeEstoque) << false;
+    }
+    void totalIsTheSumOfTheBrackets()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, listarVencidas);
+        estoqueDistinto();
+        fixture::Etiqueta hoje; // produced today, expired: outside every default bracket by age
+        hoje.producao = 0.25;
+        hoje.validade = -2;
+        hoje.peso = 5.5;
+        db_->add(hoje);
+        hoje.produto = 103;
+        db_->add(hoje);
+        FiltrosRelatorio f;
+        f.tipo = TipoRelatorio(tipo);
+        f.listarVencidas = listarVencidas;
+        Execucao run(f);
+        run.paginas(pdf("total.pdf"));
+        report::Report& r = run.relatorio();
+
+        // The element of a band that prints a field: a field text in the detail, a sum elsewhere.
+        const auto elemento = [](report::Band& banda, const char* campo) {
+            for (const auto& e : banda.elements()) {
+                if (const auto* t = dynamic_cast<const report::FieldText*>(e.get()); t && t->field() == QLatin1String(campo))
+                    return t->name();
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String(campo))
+                    return c->name();
+            }
+            return QString();
+        };
+        // A printed figure ("1.230,5"; blank for zero) as a number.
+        const auto numero = [](QString texto) {
+            texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            return texto.isEmpty() ? 0.0 : texto.toDouble();
+        };
+        const char* const caixas[] = {"CAIXAS_01A15", "CAIXAS_16A25", "CAIXAS_26A35",
+                                      "CAIXAS_36A45", "CAIXAS_46A65", "CAIXAS_66A"};
+        const char* const pesos[] = {"PESO_01A15", "PESO_16A25", "PESO_26A35", "PESO_36A45", "PESO_46A65", "PESO_66A"};
+        struct Faixa {
+            report::BandKind kind;
+            report::Band* band;
+            int printings;
+        };
+        using report::BandKind;
+        const Faixa bandas[] = {{BandKind::Detail, &r.detail(), 3},
+                                {BandKind::GroupFooter, &r.group(0).footer(), 2},
+                                {BandKind::Summary, &r.summary(), 1}};
+        int comForaDasFaixas = 0;
+        for (const Faixa& b : bandas) {
+            for (int vez = 0; vez < b.printings; ++vez) {
+                for (const auto& [colunas, total] :
+                     {std::pair{caixas, "TOTAL_CAIXAS"}, std::pair{pesos, "TOTAL_PESO"}}) {
+                    double soma = 0;
+                    for (int k = 0; k < 6; ++k)
+                        soma += numero(run.texto(0, b.kind, elemento(*b.band, colunas[k]), vez));
+                    const QString impresso = run.texto(0, b.kind, elemento(*b.band, total), vez);
+                    QVERIFY2(std::fabs(numero(impresso) - soma) < 1e-9,
+                             qPrintable(QStringLiteral("%1 #%2: %3 printed, brackets %4")
+                                            .arg(QLatin1String(total))
+                                            .arg(vez)
+                                            .arg(impresso)
+                                            .arg(soma)));
+                }
+                if (b.kind == BandKind::Summary && listarVencidas)
+                    comForaDasFaixas = int(numero(run.texto(0, b.kind, elemento(*b.band, "CAIXAS_VENCIDAS"))));
+            }
+        }
+        // The fixture has expired labels outside every bracket: 2 produced today, and in mode
+        // validade the 13 others too.
+        if (listarVencidas)
+            QCOMPARE(comForaDasFaixas, 15);
+    }
+
     // A weight that is not positive gives an average of 0, which prints blank like every zero.
     void averageOfNoWeightIsBlank()
     {

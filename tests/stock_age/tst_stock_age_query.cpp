@@ -136,21 +136,25 @@ std::vector<Caso> casos()
                                                                 {"PESO_DIAS_PRODUCAO", 0 + 50 + 200 + 400 - 18},
                                                                 {"MEDIA_DIAS", 26.33}})}};
     }
-    // Mode V, expired labels not listed: still subtracted from the totals, which go negative.
+    // Mode V, expired labels not listed: they are outside every bracket (their day counts are
+    // negative), so they are in no bracket and not in the total, which is the sum of the
+    // bracket columns; the averages still weigh every label's days over that total.
     {
-        c.push_back(
-            {"validade: expired not listed, negative totals", {vence(5, 10), vence(-3, 8), vence(-10, 7)}, f, {}});
+        c.push_back({"validade: expired not listed, total of the brackets",
+                     {vence(5, 10), vence(-3, 8), vence(-10, 7)},
+                     f,
+                     {}});
         c.back().filtros.tipo = TipoRelatorio::ValidadeEstoque;
         c.back().filtros.listarVencidas = false;
         c.back().linhas = {{QStringLiteral("1001"), faixas({1, 0}, {10, 0})
-                                                        + cols({{"TOTAL_CAIXAS", -1},
-                                                                {"TOTAL_PESO", -5},
+                                                        + cols({{"TOTAL_CAIXAS", 1},
+                                                                {"TOTAL_PESO", 10},
                                                                 {"CAIXAS_VENCIDAS", 0},
                                                                 {"PESO_VENCIDAS", 0},
                                                                 {"PESO_DIAS_PRODUCAO", 50 - 24 - 70},
-                                                                {"MEDIA_DIAS", 0},
-                                                                {"MEDIA_DIAS_LINHA", 0},
-                                                                {"MEDIA_DIAS_GERAL", 0}})}};
+                                                                {"MEDIA_DIAS", -4.4},
+                                                                {"MEDIA_DIAS_LINHA", -4.4},
+                                                                {"MEDIA_DIAS_GERAL", -4.4}})}};
     }
     // Mode I: an expired label counts in its bracket and apart when listed ...
     {
@@ -396,6 +400,65 @@ private slots:
                                  .constData());
                 }
             }
+        }
+    }
+
+    // The Total columns are the sums of the six bracket columns on every row, in both modes, with
+    // and without expired labels, also when expired labels lie outside every bracket: produced
+    // today or 20 000 days ago (mode idade) and every expired label (mode validade).
+    void totalIsTheSumOfTheBrackets_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("listarVencidas");
+        for (const QString& engine : testpg::engines()) {
+            for (const auto& [modo, tipo] : {std::pair{"idade", TipoRelatorio::IdadeEstoque},
+                                             std::pair{"validade", TipoRelatorio::ValidadeEstoque}}) {
+                for (const bool listar : {true, false})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1: %2, expired %3")
+                            .arg(engine, QLatin1String(modo), QLatin1String(listar ? "listed" : "not listed"))))
+                        << int(tipo) << listar;
+            }
+        }
+    }
+    void totalIsTheSumOfTheBrackets()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, listarVencidas);
+        const int produtos[] = {101, 102, 103};
+        for (const int produto : produtos) {
+            for (const double dias : {0.0, 3.0, 20.0, 40.0, 70.0, 20000.0}) {
+                for (const double validade : {-5.0, -0.5, 2.0, 60.0, NaN}) {
+                    Etiqueta e = produzida(dias, 1.25 + dias / 100, produto);
+                    e.validade = validade;
+                    db_->add(e);
+                }
+            }
+        }
+        FiltrosRelatorio f = padrao();
+        f.tipo = TipoRelatorio(tipo);
+        f.listarVencidas = listarVencidas;
+        const auto rows = run(f);
+        QCOMPARE(rows.size(), std::size(produtos));
+        static const char* const cx[] = {"CAIXAS_01A15", "CAIXAS_16A25", "CAIXAS_26A35",
+                                         "CAIXAS_36A45", "CAIXAS_46A65", "CAIXAS_66A"};
+        static const char* const kg[] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
+                                         "PESO_36A45", "PESO_46A65", "PESO_66A"};
+        for (const QVariantMap& r : rows) {
+            double caixas = 0, peso = 0;
+            for (int k = 0; k < 6; ++k) {
+                caixas += r.value(QLatin1String(cx[k])).toDouble();
+                peso += r.value(QLatin1String(kg[k])).toDouble();
+            }
+            const QByteArray produto = r.value(QStringLiteral("CODIGO_PRODUTO")).toString().toUtf8();
+            QCOMPARE(r.value(QStringLiteral("TOTAL_CAIXAS")).toDouble(), caixas);
+            QVERIFY2(std::fabs(r.value(QStringLiteral("TOTAL_PESO")).toDouble() - peso) < 1e-9, produto.constData());
+            // Listed, the expired labels show apart: 2 x 6 per product, some in no bracket.
+            QCOMPARE(r.value(QStringLiteral("CAIXAS_VENCIDAS")).toDouble(), listarVencidas ? 12.0 : 0.0);
+            // Mode idade: 3, 20, 40 and 70 days are bracketed (5 labels each, 2 expired); day 0
+            // and 20 000 days are not.
+            if (f.tipo == TipoRelatorio::IdadeEstoque)
+                QCOMPARE(caixas, listarVencidas ? 20.0 : 12.0);
         }
     }
 
