@@ -141,10 +141,14 @@ public:
 private:
     Label make(DemoRandom& random, const demo::Product& p, int warehouse, int age) const
     {
-        // Production runs in shifts from 05:00 to 22:00; nothing is produced after now.
+        // Production runs in shifts from 05:00 to 22:00; nothing is produced after now. A label of
+        // today's that would be later is moved back by the time it already drew, not by a fresh
+        // draw: every label takes the same random numbers whatever the time of day, so the same
+        // seed gives the same labels on every run of the day and on every engine, but for the
+        // time of the labels produced today after the earlier run.
         int seconds = 5 * 3600 + random.below(17 * 3600);
         if (age == 0 && seconds > nowSeconds_)
-            seconds = random.below(nowSeconds_ + 1);
+            seconds %= nowSeconds_ + 1;
         const double day = double(today_ - age);
         const double time = seconds / 86400.0;
         Label label;
