@@ -42,6 +42,9 @@ const char* const kHoje = "(SELECT TRUNC(SYSDATE) FROM DUAL)";
 // date is empty is in no bracket. An expired label is in no bracket when expired labels are
 // not listed.
 //
+// A filter whose parameter is 0 takes every label whose column is not empty, as a comparison with
+// DECODE(parameter, 0, column, parameter) does, without a call per label.
+//
 // The expiry class: 1 expired (before today's midnight), 2 about to expire (from today's
 // midnight up to DIAS_VENCER days later, both included), 0 otherwise or with no expiry date.
 void primeiroAgrupamento(QStringList& sql, bool idade)
@@ -81,10 +84,11 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
         << L("                 WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
         << L("                   AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA")
         << L("                   AND V.CANCELADO = 0") << L("                   AND V.EXPEDIDO = 0")
-        << L("                   AND A.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, A.CODIGO_EMPRESA, :CODIGO_EMPRESA)")
-        << L("                   AND V.SEQUENCIAL_LINHA = DECODE(:LINHA, 0, V.SEQUENCIAL_LINHA, :LINHA)")
-        << L("                   AND V.CODIGO_ALMOXARIFADO = DECODE(:ALMOXARIFADO, 0, V.CODIGO_ALMOXARIFADO, "
-             ":ALMOXARIFADO)")
+        << L("                   AND (A.CODIGO_EMPRESA = :CODIGO_EMPRESA")
+        << L("                        OR :CODIGO_EMPRESA = 0 AND A.CODIGO_EMPRESA IS NOT NULL)")
+        << L("                   AND (V.SEQUENCIAL_LINHA = :LINHA OR :LINHA = 0 AND V.SEQUENCIAL_LINHA IS NOT NULL)")
+        << L("                   AND (V.CODIGO_ALMOXARIFADO = :ALMOXARIFADO")
+        << L("                        OR :ALMOXARIFADO = 0 AND V.CODIGO_ALMOXARIFADO IS NOT NULL)")
         << L("                   AND (   (V.TIPO_CLASSIFICACAO = 'CCO' AND :TENDAL = 1)")
         << L("                        OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :DESOSSA = 1)")
         << L("                        OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
