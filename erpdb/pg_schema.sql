@@ -299,6 +299,11 @@ CREATE OPERATOR korvo_ora.+ (LEFTARG = timestamp, RIGHTARG = bigint, FUNCTION = 
 CREATE OPERATOR korvo_ora.- (LEFTARG = timestamp, RIGHTARG = integer, FUNCTION = korvo_ora.date_sub);
 CREATE OPERATOR korvo_ora.- (LEFTARG = timestamp, RIGHTARG = bigint, FUNCTION = korvo_ora.date_sub);
 
+-- TRUNC of a date: its midnight, by the server's own function, so that a statement reading
+-- TRUNC per row stays one inlined call.
+CREATE FUNCTION korvo_ora.trunc(t timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT date_trunc('day', t) $$;
+
 -- Division is exact, whole numbers included (5 / 2 is 2.5).
 CREATE FUNCTION korvo_ora.divide(a numeric, b numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT trim_scale(a OPERATOR(pg_catalog./) b) $$;
@@ -390,6 +395,23 @@ CREATE OPERATOR korvo_ora.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korv
 CREATE OPERATOR korvo_ora.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korvo_ora.text_eq);
 CREATE OPERATOR korvo_ora.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korvo_ora.text_ne);
 CREATE OPERATOR korvo_ora.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korvo_ora.text_ne);
+
+-- The rules above may run in the server's parallel workers, so that the planner can share a
+-- large scan among them where it pays: the pure ones anywhere, those that may start a
+-- subtransaction (PL/pgSQL with an exception handler) or call the compatibility library only in
+-- the statement's own process. The session controls stay out of parallel plans.
+DO $$
+DECLARE
+  f regprocedure;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = 'korvo_ora' AND p.provolatile <> 'v' LOOP
+    EXECUTE format('ALTER FUNCTION %s PARALLEL %s', f,
+                   CASE WHEN f::text ~ '^korvo_ora\.(to_char|substr|to_number|text_(plus|minus|eq|ne))\('
+                        THEN 'RESTRICTED' ELSE 'SAFE' END);
+  END LOOP;
+END
+$$;
 
 -- ---- The ERP's routines ------------------------------------------------------------------
 
