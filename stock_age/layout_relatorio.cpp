@@ -397,7 +397,7 @@ void montarRodape(report::Report& r)
 constexpr double kBloco = 68.0;
 constexpr double kBlocoAltura = 18.0;
 constexpr double kGraficoTopo = 32.0;
-constexpr double kGraficoAltura = 112.0;
+constexpr double kGraficoAltura = 118.0;
 const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
 const char* const kCamposPesoFaixas[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
                                           "PESO_36A45", "PESO_46A65", "PESO_66A"};
