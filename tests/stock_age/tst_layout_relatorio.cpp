@@ -756,20 +756,33 @@ private slots:
         estoqueDistinto();
         FiltrosRelatorio f;
         f.tipo = TipoRelatorio(tipo);
+        // The moment of the stock is the database's clock at each run: its time is left out.
+        static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        const auto semHora = [](QStringList t) {
+            for (QString& s : t)
+                s.replace(hora, QStringLiteral("hh:mm:ss"));
+            return t;
+        };
+        const auto modeloSemHora = [&](report::Report& r) {
+            QList<QStringList> t = textosDasPaginas(r);
+            for (QStringList& p : t)
+                p = semHora(p);
+            return t;
+        };
         Execucao antes(f);
-        const QStringList semGrafico = antes.paginas(pdf("sem-grafico.pdf"));
-        const QList<QStringList> modelo = textosDasPaginas(antes.relatorio());
+        const QStringList semGrafico = semHora(antes.paginas(pdf("sem-grafico.pdf")));
+        const QList<QStringList> modelo = modeloSemHora(antes.relatorio());
 
         Execucao run(f);
         run.layout().definirGrafico(true);
-        const QStringList comGrafico = run.paginas(pdf("com-grafico.pdf"));
+        const QStringList comGrafico = semHora(run.paginas(pdf("com-grafico.pdf")));
         QCOMPARE(comGrafico.size(), semGrafico.size() + 1);
         QCOMPARE(comGrafico.mid(0, semGrafico.size()), semGrafico);
-        QCOMPARE(textosDasPaginas(run.relatorio()).mid(0, modelo.size()), modelo);
+        QCOMPARE(modeloSemHora(run.relatorio()).mid(0, modelo.size()), modelo);
 
         run.layout().definirGrafico(false);
-        QCOMPARE(run.paginas(pdf("sem-grafico-de-novo.pdf")), semGrafico);
-        QCOMPARE(textosDasPaginas(run.relatorio()), modelo);
+        QCOMPARE(semHora(run.paginas(pdf("sem-grafico-de-novo.pdf"))), semGrafico);
+        QCOMPARE(modeloSemHora(run.relatorio()), modelo);
     }
 
     // The chart page as the rows give it: the headline figures are the sums of the rows' columns,
