@@ -9,7 +9,8 @@
 //   NAME.hatch.C      the hatching over a category of its own colour
 //   NAME.value.C      the category's sum over its bar
 //   NAME.category.C   the category's caption under its bar
-//   NAME.legend.S, NAME.legendText.S   the legend's swatch and text (S 0: the own-colour category)
+//   NAME.legend.S, NAME.legendText.S   the legend's swatch and text (S 0: the own-colour category,
+//                     its swatch hatched by NAME.legendHatch.0)
 //   NAME.axis, NAME.grid.K, NAME.tick.K   the axes, the grid lines and their figures
 // A category without caption prints nothing at all.
 #include <memory>
