@@ -526,6 +526,9 @@ bool LayoutRelatorio::imprimeGrafico() const
 
 void LayoutRelatorio::ppPaginaGraficoBeforePrint()
 {
+    // Off, the page is not printed and the header's sources are not read once more.
+    if (!imprimeGrafico())
+        return;
     report::Report& r = *ppRelatorio_;
     auto& grafico = r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas"));
     std::vector<report::BarChart::Category>& faixas = grafico.categories();

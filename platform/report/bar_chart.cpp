@@ -255,9 +255,11 @@ void BarChart::placeItems(const QRectF& rect, const PrintContext& context, std::
             if (!r.isNull())
                 hatch(n + QStringLiteral(".hatch.") + number, r, Qt::white, items);
         } else {
-            for (qsizetype s = 0; s < series.size(); ++s)
-                part(n + QStringLiteral(".bar.%1.%2").arg(number).arg(s + 1), values[size_t(s)][c],
+            for (qsizetype s = 0; s < series.size(); ++s) {
+                const std::vector<double>& v = values[size_t(s)];
+                part(n + QStringLiteral(".bar.%1.%2").arg(number).arg(s + 1), c < v.size() ? v[c] : 0.0,
                      seriesColor(int(s)));
+            }
         }
         const double total = categorySum(c);
         items.push_back(
