@@ -174,8 +174,27 @@ platform::FileRules exportRules(db::Query& query)
 
 } // namespace
 
-void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets)
+namespace {
+
+int columnOf(db::Query& query, const QString& field)
 {
+    for (int c = 0; c < query.fieldCount(); ++c) {
+        if (query.field(c).name().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw platform::Error(QStringLiteral("A consulta não tem o campo %1.").arg(field));
+}
+
+void exportByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet* chart)
+{
+    // Checked before anything is written.
+    std::vector<XlsxFile::ChartSeries> series;
+    int categories = 0;
+    if (chart) {
+        categories = columnOf(query, chart->categoryField);
+        for (const ChartSheet::Series& s : chart->series)
+            series.push_back({s.name, columnOf(query, s.field)});
+    }
     XlsxFile file(path, exportRules(query));
     const int data = file.addSheet(QString::fromUtf8("Relatório"));
     for (int i = 0; i < emptySheets; ++i)
@@ -185,6 +204,7 @@ void exportQueryByFieldType(db::Query& query, const QString& path, int emptyShee
     const int fields = query.fieldCount();
     for (int c = 0; c < fields; ++c)
         file.writeText(data, 0, c, query.field(c).displayName());
+    int rows = 0;
     for (int row = 1; !query.eof(); ++row, query.next()) {
         for (int c = 0; c < fields; ++c) {
             const db::Field& field = query.field(c);
@@ -199,8 +219,24 @@ void exportQueryByFieldType(db::Query& query, const QString& path, int emptyShee
             default: file.writeText(data, row, c, fieldText(field)); break;
             }
         }
+        rows = row;
     }
+    // Without rows the series run over the empty row under the titles.
+    if (chart)
+        file.addBarChartSheet(chart->name, chart->title, data, categories, 1, std::max(rows, 1), series);
     file.commit();
+}
+
+} // namespace
+
+void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets)
+{
+    exportByFieldType(query, path, emptySheets, nullptr);
+}
+
+void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet& chart)
+{
+    exportByFieldType(query, path, emptySheets, &chart);
 }
 
 void exportQueryByText(db::Query& query, const QString& path, int columns)

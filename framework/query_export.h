@@ -1,6 +1,7 @@
 #pragma once
 // The two ways the report windows write a query's rows to an .xlsx workbook.
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -16,6 +17,21 @@ namespace framework {
 // empty sheets. The query is left after its last record. platform::Error or db::DbError on failure;
 // the destination is then left as it was.
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets);
+
+// A chart sheet over the rows of the first sheet: a stacked bar per record, labelled by the
+// categoryField's cell, stacked from the series' fields.
+struct ChartSheet {
+    QString name;
+    QString title;
+    QString categoryField;
+    struct Series {
+        QString name;
+        QString field;
+    };
+    std::vector<Series> series;
+};
+// As above, the chart sheet after the empty sheets. platform::Error for a field the query lacks.
+void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet& chart);
 
 // From the texts: one sheet; for each record and each of the first `columns` fields (all of
 // them when 0) the field's text becomes a number when it reads as one under the regional

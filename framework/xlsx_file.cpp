@@ -135,7 +135,32 @@ int XlsxFile::addSheet(const QString& name)
     if (!added)
         throw fileError(path_, QStringLiteral("a planilha \"%1\" não pôde ser criada").arg(name));
     sheets_.push_back(added);
+    sheetNames_.push_back(QByteArray(added->name));
     return int(sheets_.size()) - 1;
+}
+
+void XlsxFile::addBarChartSheet(const QString& name, const QString& title, int dataSheet, int categoryColumn,
+                                int firstRow, int lastRow, const std::vector<ChartSeries>& series)
+{
+    const QByteArray data = sheetNames_.at(size_t(dataSheet));
+    lxw_chartsheet* sheet = workbook_add_chartsheet(workbook_.get(), name.toUtf8().constData());
+    lxw_chart* chart = workbook_add_chart(workbook_.get(), LXW_CHART_BAR_STACKED);
+    if (!sheet || !chart)
+        throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
+    for (const ChartSeries& s : series) {
+        lxw_chart_series* added = chart_add_series(chart, nullptr, nullptr);
+        if (!added)
+            throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
+        chart_series_set_categories(added, data.constData(), lxw_row_t(firstRow), lxw_col_t(categoryColumn),
+                                    lxw_row_t(lastRow), lxw_col_t(categoryColumn));
+        chart_series_set_values(added, data.constData(), lxw_row_t(firstRow), lxw_col_t(s.column), lxw_row_t(lastRow),
+                                lxw_col_t(s.column));
+        chart_series_set_name(added, s.name.toUtf8().constData());
+    }
+    chart_title_set_name(chart, title.toUtf8().constData());
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    check(chartsheet_set_chart(sheet, chart), "gráfico");
+    chartSheets_.push_back(sheet);
 }
 
 lxw_worksheet* XlsxFile::sheet(int index) const

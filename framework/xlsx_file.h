@@ -15,6 +15,7 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+struct lxw_chartsheet;
 
 namespace framework {
 
@@ -42,6 +43,18 @@ public:
     void writeText(int sheet, int row, int column, const QString& text);
     void setColumnWidth(int sheet, int column, double width);
 
+    // A series of a chart: the cells of `column` in the rows firstRow to lastRow (0-based) of the
+    // chart's data sheet, named `name`.
+    struct ChartSeries {
+        QString name;
+        int column = 0;
+    };
+    // Appends a chart sheet after the sheets added so far: a stacked bar chart of `series` over
+    // the rows firstRow to lastRow of `dataSheet`, the bars labelled by the cells of
+    // `categoryColumn`. The spreadsheet program draws it from the data sheet's cells.
+    void addBarChartSheet(const QString& name, const QString& title, int dataSheet, int categoryColumn, int firstRow,
+                          int lastRow, const std::vector<ChartSeries>& series);
+
     // Finishes the workbook, checks what was written and moves it over the destination.
     void commit();
 
@@ -59,6 +72,8 @@ private:
     QByteArray folder_; // the library's own temporary files go beside the destination too
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook_;
     std::vector<lxw_worksheet*> sheets_;
+    std::vector<QByteArray> sheetNames_;
+    std::vector<lxw_chartsheet*> chartSheets_;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
 };

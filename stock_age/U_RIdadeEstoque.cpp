@@ -247,6 +247,9 @@ void TF_RIdadeEstoque::montarTela()
     opcaoLayout->addWidget(RbIdadeEstoque);
     opcaoLayout->addWidget(RbValidadeEstoque);
     opcaoLayout->addStretch();
+    ckbImprimirGrafico = caixa(gbOpcao, QStringLiteral("ckbImprimirGrafico"), u("Imprimir gráfico"));
+    ckbImprimirGrafico->setChecked(false);
+    opcaoLayout->addWidget(ckbImprimirGrafico);
 
     // Rows of label, entry, search button and the text beside it; the texts take the width.
     auto* grade = new QGridLayout;
@@ -297,6 +300,7 @@ void TF_RIdadeEstoque::montarTela()
     QWidget::setTabOrder(ckbEtiquetasVencidas, gridDiasFabricacao);
     QWidget::setTabOrder(gridDiasFabricacao, RbIdadeEstoque);
     QWidget::setTabOrder(RbIdadeEstoque, RbValidadeEstoque);
+    QWidget::setTabOrder(RbValidadeEstoque, ckbImprimirGrafico);
 }
 
 db::Query& TF_RIdadeEstoque::Q_DiasFabricacao() const
@@ -613,6 +617,7 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
         const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
         Q_Relatorio->open();
     }
+    layout_->definirGrafico(ckbImprimirGrafico->isChecked());
     report::Report& relatorio = layout_->ppRelatorio();
     if (Sender == B_Visualiza) {
         relatorio.setAllowPrintToFile(true);

@@ -64,6 +64,7 @@ public:
     QGroupBox* gbOpcao;
     QRadioButton* RbIdadeEstoque;
     QRadioButton* RbValidadeEstoque;
+    QCheckBox* ckbImprimirGrafico; // the chart page after the summary; off at open
 
     db::Query* Q_Relatorio;              // the stock-age query; stays open after a run
     db::Query& Q_DiasFabricacao() const; // the bracket data set

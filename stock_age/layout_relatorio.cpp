@@ -4,12 +4,14 @@
 
 #include "host/U_KORVO.h"
 #include "platform/db/query.h"
+#include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
 #include "platform/report/image.h"
 #include "platform/report/label.h"
 #include "platform/report/line.h"
+#include "platform/report/number_format.h"
 #include "platform/report/page_number.h"
 #include "platform/report/print_date.h"
 #include "platform/report/report.h"
@@ -391,6 +393,88 @@ void montarRodape(report::Report& r)
           9, false, Qt::AlignRight);
 }
 
+// The chart page: four framed blocks of headline figures, the chart's title and the chart.
+constexpr double kBloco = 68.0;
+constexpr double kBlocoAltura = 18.0;
+constexpr double kGraficoTopo = 32.0;
+constexpr double kGraficoAltura = 118.0;
+const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
+const char* const kCamposPesoFaixas[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
+                                          "PESO_36A45", "PESO_46A65", "PESO_66A"};
+
+QString tituloGrafico(TipoRelatorio tipo)
+{
+    return tipo == TipoRelatorio::IdadeEstoque ? L("Quilos por faixa de idade (dias desde a produção)")
+                                               : L("Quilos por faixa de validade (dias até o vencimento)");
+}
+
+void montarPaginaGrafico(report::Report& r)
+{
+    Band& b = r.finalPage();
+    b.setName(QStringLiteral("ppPaginaGrafico"));
+    b.setHeight(kGraficoTopo + kGraficoAltura + 2);
+    b.setVisible(false);
+
+    const double espaco = (kLargura - 4 * kBloco) / 3;
+    const struct {
+        const char* titulo;
+        const char* campoCaixas; // none: the average days
+        const char* campoPeso;
+    } blocos[] = {
+        {"Total em Estoque", "TOTAL_CAIXAS", "TOTAL_PESO"},
+        {"Vencidos", "CAIXAS_VENCIDAS", "PESO_VENCIDAS"},
+        {"A Vencer", "CAIXAS_A_VENCER", "PESO_A_VENCER"},
+        {"Média de Dias", nullptr, nullptr},
+    };
+    int i = 1;
+    for (const auto& bloco : blocos) {
+        const double x = (i - 1) * (kBloco + espaco);
+        auto& moldura =
+            b.add<Shape>(QStringLiteral("ppShapeGrafico%1").arg(i), QRectF(x, 2, kBloco, kBlocoAltura), Qt::white);
+        moldura.setFrameWeight(0.75);
+        auto& faixa = b.add<Shape>(QStringLiteral("ppShapeGraficoTitulo%1").arg(i), QRectF(x, 2, kBloco, 5.2),
+                                   i == 4 ? kCinzaTotal : kCinzaCodigo);
+        faixa.setFrameWeight(0.75);
+        texto(b.add<Label>(QStringLiteral("ppLabelGraficoTitulo%1").arg(i), QRectF(x, 2, kBloco, 5.2), L(bloco.titulo)),
+              9, true, Qt::AlignHCenter | Qt::AlignVCenter);
+        const auto linha = [&](double y, const char* rotulo, const QString& nome) {
+            texto(b.add<Label>(nome, QRectF(x + 3, y, 20, 5), L(rotulo)), 8, false, Qt::AlignLeft | Qt::AlignVCenter,
+                  true);
+        };
+        if (bloco.campoCaixas) {
+            linha(8, "Caixas", QStringLiteral("ppLabelGraficoCaixas%1").arg(i));
+            linha(13.5, "Kg", QStringLiteral("ppLabelGraficoPeso%1").arg(i));
+            auto& caixas = b.add<CalcField>(QStringLiteral("ppCalcGraficoCaixas%1").arg(i),
+                                            QRectF(x + 20, 8, kBloco - 23, 5), L(bloco.campoCaixas), kFormatoCaixas);
+            texto(caixas, 11, true, Qt::AlignRight | Qt::AlignVCenter);
+            auto& peso = b.add<CalcField>(QStringLiteral("ppCalcGraficoPeso%1").arg(i),
+                                          QRectF(x + 20, 13.5, kBloco - 23, 5), L(bloco.campoPeso), kFormatoPeso);
+            texto(peso, 11, true, Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            linha(10.5, "Dias", QStringLiteral("ppLabelGraficoDias"));
+            texto(b.add<Label>(QStringLiteral("ppLabelGraficoMediaDias"), QRectF(x + 20, 10.5, kBloco - 23, 5),
+                               QStringLiteral("0,0")),
+                  11, true, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        ++i;
+    }
+
+    texto(b.add<Label>(QStringLiteral("ppLabelGraficoFaixas"), QRectF(0, kBlocoAltura + 5, kLargura, 6),
+                       tituloGrafico(TipoRelatorio::IdadeEstoque)),
+          11, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    auto& grafico =
+        b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura));
+    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
+    for (int k = 0; k < 6; ++k)
+        grafico.addCategory(L(kDesenho[k]), L(kCamposPesoFaixas[k]));
+    grafico.addCategory(L("Vencidos"), QStringLiteral("PESO_VENCIDAS"), true);
+    grafico.setSeriesField(QStringLiteral("DESCRICAO_LINHA"));
+    grafico.setMaxSeries(6);
+    grafico.setOtherSeries(L("Outras linhas"));
+    grafico.setOwnColor(kVermelhoVencidos);
+    grafico.setValueFormat(QStringLiteral("#,0;-#,0"));
+}
+
 } // namespace
 
 LayoutRelatorio::LayoutRelatorio() : ppRelatorio_(std::make_unique<report::Report>())
@@ -408,10 +492,12 @@ LayoutRelatorio::LayoutRelatorio() : ppRelatorio_(std::make_unique<report::Repor
     montarGrupo(r);
     montarDetalhe(r);
     montarSumario(r);
+    montarPaginaGrafico(r);
     montarRodape(r);
 
     r.beforePrint = [this](report::Report&) { ppRelatorioBeforePrint(); };
     r.pageHeader().beforePrint = [this](report::Band&) { ppHeaderBand1BeforePrint(); };
+    r.finalPage().beforePrint = [this](report::Band&) { ppPaginaGraficoBeforePrint(); };
 }
 
 LayoutRelatorio::~LayoutRelatorio() = default;
@@ -425,6 +511,42 @@ void LayoutRelatorio::definirTitulo(TipoRelatorio tipo)
 {
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelTituloRelatorio"))
         .setCaption(tipo == TipoRelatorio::IdadeEstoque ? L("Idade do Estoque") : L("Vencimentos do Estoque"));
+    ppRelatorio_->element<Label>(QStringLiteral("ppLabelGraficoFaixas")).setCaption(tituloGrafico(tipo));
+}
+
+void LayoutRelatorio::definirGrafico(bool imprimir)
+{
+    ppRelatorio_->finalPage().setVisible(imprimir);
+}
+
+bool LayoutRelatorio::imprimeGrafico() const
+{
+    return ppRelatorio_->finalPage().isVisible();
+}
+
+void LayoutRelatorio::ppPaginaGraficoBeforePrint()
+{
+    // Off, the page is not printed and the header's sources are not read once more.
+    if (!imprimeGrafico())
+        return;
+    report::Report& r = *ppRelatorio_;
+    auto& grafico = r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas"));
+    std::vector<report::BarChart::Category>& faixas = grafico.categories();
+    const CabecalhoRelatorio c = lerCabecalho ? lerCabecalho() : CabecalhoRelatorio();
+    for (size_t k = 0; k < 6; ++k) {
+        // As the bracket's heading: its description, "-" without a row, nothing when cleared.
+        if (lerCabecalho)
+            faixas[k].caption = c.descricoesFaixas[k] ? *c.descricoesFaixas[k] : QStringLiteral("-");
+    }
+    faixas[6].caption = c.listarVencidas ? L("Vencidos") : QString();
+
+    const db::Value media = r.fieldValue(QStringLiteral("MEDIA_DIAS_GERAL"));
+    r.element<Label>(QStringLiteral("ppLabelGraficoMediaDias"))
+        .setCaption(
+            report::NumberFormat(kFormatoPeso).format(media.isNull() ? 0.0 : media.toDouble(), r.formatSettings()));
+    const db::Value horizonte = r.fieldValue(QStringLiteral("P_DIAS_VENCER"));
+    r.element<Label>(QStringLiteral("ppLabelGraficoTitulo3"))
+        .setCaption(horizonte.isNull() ? L("A Vencer") : horizonte.toString());
 }
 
 void LayoutRelatorio::ppRelatorioBeforePrint()

@@ -44,8 +44,13 @@ public:
 
     // The rows: a pipeline over the query, which stays the caller's.
     void definirConsulta(db::Query& Q_Relatorio);
-    // ppLabelTituloRelatorio: "Idade do Estoque" or "Vencimentos do Estoque".
+    // ppLabelTituloRelatorio: "Idade do Estoque" or "Vencimentos do Estoque"; the chart page's
+    // title follows the mode too.
     void definirTitulo(TipoRelatorio tipo);
+    // The chart page after the summary: the headline figures and the kilograms per bracket by
+    // product line. Off unless asked for; off, the report is the table alone.
+    void definirGrafico(bool imprimir);
+    bool imprimeGrafico() const;
 
     // Read by ppHeaderBand1BeforePrint on every page. Unset: the design captions stay.
     std::function<CabecalhoRelatorio()> lerCabecalho;
@@ -57,6 +62,9 @@ public:
     void ppRelatorioBeforePrint();
     // Before the page header prints, once per page.
     void ppHeaderBand1BeforePrint();
+    // Before the chart page prints: the bracket captions, the expired bar, the average and the
+    // horizon, read afresh (the page may be laid out before any page header ran).
+    void ppPaginaGraficoBeforePrint();
 
 private:
     std::unique_ptr<report::Report> ppRelatorio_;

@@ -2,10 +2,13 @@
 // bound and opened) to the first page laid out and painted, against the query alone (opened and
 // every row read) in the same run, on demo ERP databases of 10 thousand, 100 thousand and 1 million
 // labels in stock with ten times as many shipped labels in their history. Also the whole report
-// laid out, to show that the first page does not wait for the last. Prints Google Benchmark's
-// table, then a summary with the ratios and the pages laid out when the first page was drawn.
+// laid out, to show that the first page does not wait for the last, and the whole report with the
+// chart page after the summary (the window's "Imprimir gráfico"), to give what that page adds.
+// Prints Google Benchmark's table, then a summary with the ratios and the pages laid out when the
+// first page was drawn, then the chart page's share of the whole report.
 //
 //   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR] [benchmark options]
+//   bench_report_run --benchmark_filter='all_pages'   # the whole report, without and with the chart
 //   bench_report_run --benchmark_repetitions=5   # the summary then gives the medians
 //
 // The databases are those of bench_stock_age (the same folder and names), made on first use.
@@ -84,9 +87,10 @@ void runQueryRepainting(benchmark::State& state, const DemoDatabase& database)
 
 // The run up to the first page on screen: the query bound and opened, the layout's first page laid
 // out and painted as the preview paints it (A4 at 96 dots per inch); with `allPages`, every page laid
-// out first. The layout belongs to the report window and lives as long as it, so it is made once,
-// and its logo is fetched at the first run only, as in the window.
-void runToFirstPage(benchmark::State& state, const DemoDatabase& database, bool allPages)
+// out first, and with `chart` the chart page after them. The layout belongs to the report window and
+// lives as long as it, so it is made once, and its logo is fetched at the first run only, as in the
+// window.
+void runToFirstPage(benchmark::State& state, const DemoDatabase& database, bool allPages, bool chart = false)
 {
     const bench::OpenDatabase connection(database.file, kSessionCompany);
     const stock_age::FiltrosRelatorio filters = defaultFilters();
@@ -94,6 +98,7 @@ void runToFirstPage(benchmark::State& state, const DemoDatabase& database, bool 
     stock_age::LayoutRelatorio layout;
     layout.definirTitulo(filters.tipo);
     layout.lerCabecalho = [] { return defaultHeader(); };
+    layout.definirGrafico(chart);
     report::Report& r = layout.ppRelatorio();
     int laidOut = 0;
     int pages = 0;
@@ -181,6 +186,9 @@ int main(int argc, char* argv[])
         benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(), [b](benchmark::State& s) {
             runToFirstPage(s, b, true);
         })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("all_pages_chart/" + b.name()).c_str(), [b](benchmark::State& s) {
+            runToFirstPage(s, b, true, true);
+        })->Unit(benchmark::kMillisecond);
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -199,6 +207,19 @@ int main(int argc, char* argv[])
                     static_cast<long long>(b.inStock), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
                     q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.laidOut,
                     p->second.pages, t == reporter.measures.end() ? 0.0 : t->second.ms);
+    }
+
+    // What the chart page adds to the whole run (query, every page laid out, the first painted).
+    std::printf("\n%10s %12s %14s %8s %12s %14s %8s %8s\n", "in stock", "all pages ms", "with chart ms", "ratio",
+                "all pages cpu", "with chart cpu", "ratio", "pages");
+    for (const DemoDatabase& b : databases) {
+        const auto t = reporter.measures.find("all_pages/" + b.name());
+        const auto c = reporter.measures.find("all_pages_chart/" + b.name());
+        if (t == reporter.measures.end() || c == reporter.measures.end())
+            continue;
+        std::printf("%10lld %12.1f %14.1f %8.3f %12.1f %14.1f %8.3f %8.0f\n", static_cast<long long>(b.inStock),
+                    t->second.ms, c->second.ms, c->second.ms / t->second.ms, t->second.cpuMs, c->second.cpuMs,
+                    c->second.cpuMs / t->second.cpuMs, c->second.pages);
     }
     benchmark::Shutdown();
     return 0;

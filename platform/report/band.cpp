@@ -14,13 +14,15 @@ QString bandKindName(BandKind kind)
     case BandKind::Detail: return QStringLiteral("Detail");
     case BandKind::GroupFooter: return QStringLiteral("GroupFooter");
     case BandKind::Summary: return QStringLiteral("Summary");
+    case BandKind::FinalPage: return QStringLiteral("FinalPage");
     case BandKind::PageFooter: return QStringLiteral("PageFooter");
     }
     return {};
 }
 
 Band::Band(Report& report, BandKind kind, const Group* group)
-    : report_(report), kind_(kind), group_(group), keepWithNext_(kind == BandKind::GroupHeader)
+    : report_(report), kind_(kind), group_(group), keepWithNext_(kind == BandKind::GroupHeader),
+      startsNewPage_(kind == BandKind::FinalPage)
 {}
 
 Band::~Band() = default;

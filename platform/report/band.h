@@ -14,7 +14,7 @@ namespace report {
 class Group;
 class Report;
 
-enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, FinalPage, PageFooter };
 
 // "PageHeader", "Detail"...: for messages and test output.
 QString bandKindName(BandKind kind);
@@ -44,6 +44,10 @@ public:
     // A band that is kept on one page with the beginning of the band after it (group headers).
     bool keepWithNext() const { return keepWithNext_; }
     void setKeepWithNext(bool on) { keepWithNext_ = on; }
+
+    // A band that begins on a new page, unless it would be the first on its page anyway.
+    bool startsNewPage() const { return startsNewPage_; }
+    void setStartsNewPage(bool on) { startsNewPage_ = on; }
 
     // A band without height and elements is not printed at all.
     bool isEmpty() const { return height_ <= 0 && elements_.empty(); }
@@ -76,6 +80,7 @@ private:
     double height_ = 0;
     bool visible_ = true;
     bool keepWithNext_;
+    bool startsNewPage_;
     std::vector<std::unique_ptr<Element>> elements_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // An element of a band, placed in millimetres from the band's top left (the band starts at the
 // page's left margin).
+#include <vector>
+
 #include <QRectF>
 #include <QString>
 
@@ -41,6 +43,11 @@ public:
     // band's top and already grown with the band where the element stretches with it. False
     // when the element prints nothing this time.
     virtual bool place(const QRectF& rect, const PrintContext& context, PlacedItem& item) const = 0;
+
+    // An element drawn as several items (a chart) appends them to `items` in placeItems(), each
+    // named by the element; place() is then not called.
+    virtual bool isComposite() const { return false; }
+    virtual void placeItems(const QRectF& rect, const PrintContext& context, std::vector<PlacedItem>& items) const;
 
 private:
     friend class Band;

@@ -8,7 +8,9 @@
 
 namespace report {
 
+class BarChart;
 class CalcField;
+struct ChartSums;
 
 class PrintContext {
 public:
@@ -16,6 +18,8 @@ public:
     // The value of a field in the row the band prints (Null without rows).
     virtual db::Value fieldValue(const QString& name) const = 0;
     virtual double calcValue(const CalcField& calc) const = 0;
+    // A chart's sums over the rows read so far; nullptr when it has none.
+    virtual const ChartSums* chartSums(const BarChart&) const { return nullptr; }
     virtual int pageNumber() const = 0;
     virtual QDateTime printTime() const = 0;
     virtual const platform::FormatSettings& settings() const = 0;

@@ -28,7 +28,8 @@ QRectF sheetRect(const QPainter& painter, const QSizeF& mm)
 
 Report::Report()
     : title_(*this, BandKind::Title), pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail),
-      summary_(*this, BandKind::Summary), pageFooter_(*this, BandKind::PageFooter)
+      summary_(*this, BandKind::Summary), finalPage_(*this, BandKind::FinalPage),
+      pageFooter_(*this, BandKind::PageFooter)
 {}
 
 Report::~Report() = default;
@@ -48,6 +49,7 @@ std::vector<const Band*> Report::bands() const
     for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
         all.push_back(&(*it)->footer());
     all.push_back(&summary_);
+    all.push_back(&finalPage_);
     all.push_back(&pageFooter_);
     return all;
 }

@@ -58,6 +58,7 @@ public:
     Band& pageHeader() { return pageHeader_; } // at the top of every page
     Band& detail() { return detail_; }         // once per row
     Band& summary() { return summary_; }       // once, after the last group
+    Band& finalPage() { return finalPage_; }   // once, after the summary, on a page of its own
     Band& pageFooter() { return pageFooter_; } // at the bottom of every page
 
     // Groups nest in the order they are added: the first is the outermost.
@@ -66,7 +67,7 @@ public:
     Group& group(int index) { return *groups_.at(size_t(index)); }
 
     // Every band in printing order: title, page header, group headers, detail, group footers
-    // (innermost first), summary, page footer.
+    // (innermost first), summary, final page, page footer.
     std::vector<const Band*> bands() const;
     Element* findElement(const QString& name) const;
     // The named element as its kind; platform::Error when there is none of that kind.
@@ -130,6 +131,7 @@ private:
     Band pageHeader_;
     Band detail_;
     Band summary_;
+    Band finalPage_;
     Band pageFooter_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::unique_ptr<RowSource> source_;

@@ -44,6 +44,11 @@ ReportGenerator::ReportGenerator(Report& report)
                 calcIndex_.insert(calc, int(calcs_.size()));
                 calcs_.push_back({calc, calc->field().isEmpty() ? -1 : fieldIndex(calc->field()),
                                   calc->resetGroup() ? calc->resetGroup()->index() : -1, 0.0});
+            } else if (const auto* chart = dynamic_cast<const BarChart*>(e.get())) {
+                Chart c{chart, {}, fieldIndex(chart->seriesField()), {}};
+                for (const BarChart::Category& category : chart->categories())
+                    c.fields.push_back(fieldIndex(category.field));
+                charts_.push_back(std::move(c));
             }
         }
     }
@@ -94,6 +99,11 @@ void ReportGenerator::validateFields() const
                 check(c->field(), c->name());
             else if (const auto* b = dynamic_cast<const CheckBox*>(e.get()))
                 check(b->field(), b->name());
+            else if (const auto* chart = dynamic_cast<const BarChart*>(e.get())) {
+                check(chart->seriesField(), chart->name());
+                for (const BarChart::Category& category : chart->categories())
+                    check(category.field, chart->name());
+            }
         }
     }
 }
@@ -110,6 +120,15 @@ double ReportGenerator::calcValue(const CalcField& calc) const
 {
     const auto it = calcIndex_.constFind(&calc);
     return it == calcIndex_.cend() ? 0.0 : calcs_[size_t(*it)].value;
+}
+
+const ChartSums* ReportGenerator::chartSums(const BarChart& chart) const
+{
+    for (const Chart& c : charts_) {
+        if (c.element == &chart)
+            return &c.sums;
+    }
+    return nullptr;
 }
 
 ReportGenerator::RowPtr ReportGenerator::snapshot() const
@@ -130,6 +149,15 @@ void ReportGenerator::accumulate(const Row& row)
                 c.value += 1;
         } else if (c.field >= 0 && !row[size_t(c.field)].isNull()) {
             c.value += row[size_t(c.field)].toDouble();
+        }
+    }
+    for (Chart& c : charts_) {
+        const QString series = c.seriesField >= 0 ? row[size_t(c.seriesField)].toString() : QString();
+        std::vector<double>& sums = c.sums.values[size_t(c.element->seriesIndex(c.sums, series))];
+        for (size_t k = 0; k < c.fields.size() && k < sums.size(); ++k) {
+            const int f = c.fields[k];
+            if (f >= 0 && !row[size_t(f)].isNull())
+                sums[k] += row[size_t(f)].toDouble();
         }
     }
 }
@@ -153,6 +181,7 @@ bool ReportGenerator::fill()
                 queue(report_.groups_[size_t(g)]->footer(), lastRow_);
         }
         queue(report_.summary(), lastRow_);
+        queue(report_.finalPage(), lastRow_);
         stage_ = Stage::Done;
         return true;
     }
@@ -224,12 +253,20 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     }
     const double growth = height - design;
 
-    // Then the rest, grown with the band where they stretch with it.
+    // Then the rest, grown with the band where they stretch with it. An element of several
+    // items (a chart) keeps them apart, in the element's place among the others.
+    std::vector<std::pair<size_t, std::vector<PlacedItem>>> composite;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
         if (!e.isVisible() || e.asText())
             continue;
         QRectF r = e.rect().translated(left, 0);
+        if (e.isComposite()) {
+            std::vector<PlacedItem> parts;
+            e.placeItems(r, *this, parts);
+            composite.emplace_back(i, std::move(parts));
+            continue;
+        }
         PlacedItem item;
         if (e.stretchesWithBand()) {
             r.setHeight(r.height() + growth);
@@ -246,7 +283,14 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     inst.height = height;
     inst.splittable = splittable;
     inst.items.reserve(elements.size());
+    auto parts = composite.begin();
     for (size_t i = 0; i < elements.size(); ++i) {
+        if (parts != composite.end() && parts->first == i) {
+            for (PlacedItem& item : parts->second)
+                inst.items.push_back(std::move(item));
+            ++parts;
+            continue;
+        }
         if (!placed[i])
             continue;
         placed[i]->name = elements[i]->name();
@@ -423,6 +467,9 @@ bool ReportGenerator::nextPage(Page& page)
                 break;
         }
         Instance& inst = queue_.front();
+        // A band that begins a page of its own ends the page before it.
+        if (bodyPlaced && inst.band->startsNewPage() && !inst.continued)
+            break;
         const double available = bottom - y;
         double need = inst.height;
         if (keptWithNext(inst)) {

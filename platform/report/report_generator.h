@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include "platform/report/bar_chart.h"
 #include "platform/report/page.h"
 #include "platform/report/print_context.h"
 
@@ -29,6 +30,7 @@ public:
 
     db::Value fieldValue(const QString& name) const override;
     double calcValue(const CalcField& calc) const override;
+    const ChartSums* chartSums(const BarChart& chart) const override;
     int pageNumber() const override { return contextPage_; }
     QDateTime printTime() const override;
     const platform::FormatSettings& settings() const override;
@@ -90,6 +92,13 @@ private:
     };
     std::vector<Calc> calcs_;
     QHash<const CalcField*, int> calcIndex_;
+    struct Chart {
+        const BarChart* element;
+        std::vector<int> fields; // per category; -1 for none
+        int seriesField;
+        ChartSums sums;
+    };
+    std::vector<Chart> charts_;
 };
 
 } // namespace report

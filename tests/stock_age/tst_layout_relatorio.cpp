@@ -18,6 +18,7 @@
 #include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
 #include "platform/report/memory_row_source.h"
+#include "platform/report/number_format.h"
 #include "platform/report/report.h"
 #include "stock_age/dias_fabricacao.h"
 #include "stock_age/layout_relatorio.h"
@@ -83,6 +84,9 @@ public:
         return QStringLiteral("<no band>");
     }
 
+    // The query the last run printed.
+    db::Query& consulta() { return Q_Relatorio_; }
+
     // The name of the element of a band that prints the field.
     QString elementoDoCampo(report::Band& banda, const QString& campo)
     {
@@ -101,6 +105,38 @@ private:
     LayoutRelatorio layout_;
     CabecalhoRelatorio estado_;
 };
+
+// The sum of a column over the rows the query returned.
+double soma(db::Query& q, const char* campo)
+{
+    double total = 0;
+    for (q.first(); !q.eof(); q.next())
+        total += q.fieldByName(QString::fromLatin1(campo)).asFloat();
+    return total;
+}
+
+QString formatado(const char* formato, double valor)
+{
+    return report::NumberFormat(QString::fromLatin1(formato)).format(valor, platform::FormatSettings());
+}
+
+// Every page's texts in the page model.
+QList<QStringList> textosDasPaginas(report::Report& r)
+{
+    QList<QStringList> t;
+    for (int p = 0; p < r.pageCount(); ++p)
+        t << r.page(p).texts();
+    return t;
+}
+
+std::vector<const report::PlacedItem*> itensComecando(const report::Page& p, const QString& prefixo)
+{
+    std::vector<const report::PlacedItem*> itens;
+    for (const report::PlacedItem& i : p.items)
+        if (i.name.startsWith(prefixo))
+            itens.push_back(&i);
+    return itens;
+}
 
 int ocorrencias(const QString& texto, const QString& palavra)
 {
@@ -790,6 +826,189 @@ private slots:
     }
 
     // The session's company logo, through the shared routine, when nothing replaces it.
+    // The chart page only when asked for: without it the pages are those of a layout that never
+    // had it, whether or not an earlier run printed it; with it, one page more after them.
+    void chartPageOnlyWhenAsked_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("stock age") << int(TipoRelatorio::IdadeEstoque);
+        QTest::newRow("shelf life") << int(TipoRelatorio::ValidadeEstoque);
+    }
+    void chartPageOnlyWhenAsked()
+    {
+        QFETCH(int, tipo);
+        estoqueDistinto();
+        FiltrosRelatorio f;
+        f.tipo = TipoRelatorio(tipo);
+        // The moment of the stock is the database's clock at each run: its time is left out.
+        static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        const auto semHora = [](QStringList t) {
+            for (QString& s : t)
+                s.replace(hora, QStringLiteral("hh:mm:ss"));
+            return t;
+        };
+        const auto modeloSemHora = [&](report::Report& r) {
+            QList<QStringList> t = textosDasPaginas(r);
+            for (QStringList& p : t)
+                p = semHora(p);
+            return t;
+        };
+        Execucao antes(f);
+        const QStringList semGrafico = semHora(antes.paginas(pdf("sem-grafico.pdf")));
+        const QList<QStringList> modelo = modeloSemHora(antes.relatorio());
+
+        Execucao run(f);
+        run.layout().definirGrafico(true);
+        const QStringList comGrafico = semHora(run.paginas(pdf("com-grafico.pdf")));
+        QCOMPARE(comGrafico.size(), semGrafico.size() + 1);
+        QCOMPARE(comGrafico.mid(0, semGrafico.size()), semGrafico);
+        QCOMPARE(modeloSemHora(run.relatorio()).mid(0, modelo.size()), modelo);
+
+        run.layout().definirGrafico(false);
+        QCOMPARE(semHora(run.paginas(pdf("sem-grafico-de-novo.pdf"))), semGrafico);
+        QCOMPARE(modeloSemHora(run.relatorio()), modelo);
+    }
+
+    // The chart page as the rows give it: the headline figures are the sums of the rows' columns,
+    // the average the rows' overall average; one bar per bracket, as tall as its kilograms at one
+    // scale, under the bracket's heading; the expired kilograms as a bar of their own only when
+    // expired labels are listed; the page header and footer of the report.
+    void chartPageFromTheRows_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("vencidas");
+        QTest::addColumn<QString>("titulo");
+        const QString idade = U("Quilos por faixa de idade (dias desde a produção)");
+        const QString validade = U("Quilos por faixa de validade (dias até o vencimento)");
+        QTest::newRow("stock age, expired listed") << int(TipoRelatorio::IdadeEstoque) << true << idade;
+        QTest::newRow("stock age, expired left out") << int(TipoRelatorio::IdadeEstoque) << false << idade;
+        QTest::newRow("shelf life, expired listed") << int(TipoRelatorio::ValidadeEstoque) << true << validade;
+        QTest::newRow("shelf life, expired left out") << int(TipoRelatorio::ValidadeEstoque) << false << validade;
+    }
+    void chartPageFromTheRows()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, vencidas);
+        QFETCH(QString, titulo);
+        estoqueDistinto();
+        FiltrosRelatorio f;
+        f.tipo = TipoRelatorio(tipo);
+        f.listarVencidas = vencidas;
+        Execucao run(f);
+        run.estado().listarVencidas = vencidas;
+        run.layout().definirGrafico(true);
+        const QStringList paginas = run.paginas(pdf("grafico.pdf"));
+        const int ultima = int(paginas.size()) - 1;
+        const report::Page& p = run.relatorio().page(ultima);
+        db::Query& q = run.consulta();
+
+        const struct {
+            const char* elemento;
+            const char* campo;
+            const char* formato;
+        } figuras[] = {
+            {"ppCalcGraficoCaixas1", "TOTAL_CAIXAS", "#,0;-#,0"},
+            {"ppCalcGraficoPeso1", "TOTAL_PESO", "#,0.0;-#,0.0"},
+            {"ppCalcGraficoCaixas2", "CAIXAS_VENCIDAS", "#,0;-#,0"},
+            {"ppCalcGraficoPeso2", "PESO_VENCIDAS", "#,0.0;-#,0.0"},
+            {"ppCalcGraficoCaixas3", "CAIXAS_A_VENCER", "#,0;-#,0"},
+            {"ppCalcGraficoPeso3", "PESO_A_VENCER", "#,0.0;-#,0.0"},
+        };
+        for (const auto& fig : figuras)
+            QCOMPARE(p.item(QString::fromLatin1(fig.elemento))->text(), formatado(fig.formato, soma(q, fig.campo)));
+        q.first();
+        QCOMPARE(p.item(QStringLiteral("ppLabelGraficoMediaDias"))->text(),
+                 formatado("#,0.0;-#,0.0", q.fieldByName(QStringLiteral("MEDIA_DIAS_GERAL")).asFloat()));
+        QCOMPARE(p.item(QStringLiteral("ppLabelGraficoTitulo3"))->text(),
+                 q.fieldByName(QStringLiteral("P_DIAS_VENCER")).asString());
+        QCOMPARE(p.item(QStringLiteral("ppLabelGraficoFaixas"))->text(), titulo);
+        QVERIFY(paginas[ultima].contains(titulo));
+
+        // The bars: heading, height per kilogram the same for all.
+        static const char* const kPesos[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
+                                              "PESO_36A45", "PESO_46A65", "PESO_66A"};
+        const auto cabecalhos = stock_age::descricoesFaixas(run.dias().Q_DiasFabricacao());
+        double escala = 0;
+        const auto altura = [&](int k) {
+            double h = 0;
+            for (const report::PlacedItem* parte : itensComecando(p, QStringLiteral("ppGraficoFaixas.bar.%1.").arg(k)))
+                h += parte->rect.height();
+            return h;
+        };
+        for (int k = 1; k <= 6; ++k) {
+            QCOMPARE(p.item(QStringLiteral("ppGraficoFaixas.category.%1").arg(k))->text(), *cabecalhos[size_t(k - 1)]);
+            const double kg = soma(q, kPesos[k - 1]);
+            if (kg <= 0) {
+                QCOMPARE(altura(k), 0.0);
+                continue;
+            }
+            if (escala == 0)
+                escala = altura(k) / kg;
+            QVERIFY2(qAbs(altura(k) - kg * escala) < 1e-6, qPrintable(QString::number(k)));
+        }
+        QVERIFY(escala > 0);
+        const double vencidosKg = soma(q, "PESO_VENCIDAS");
+        if (vencidas) {
+            QCOMPARE(p.item(QStringLiteral("ppGraficoFaixas.category.7"))->text(), U("Vencidos"));
+            QVERIFY(vencidosKg > 0);
+            QVERIFY(qAbs(altura(7) - vencidosKg * escala) < 1e-6);
+            QVERIFY(p.item(QStringLiteral("ppGraficoFaixas.bar.7.0")));
+        } else {
+            QVERIFY(!p.item(QStringLiteral("ppGraficoFaixas.category.7")));
+            QCOMPARE(altura(7), 0.0);
+        }
+        // The lines stacked in the legend, in the order of the rows.
+        QStringList linhas;
+        for (q.first(); !q.eof(); q.next())
+            if (!linhas.contains(q.fieldByName(QStringLiteral("DESCRICAO_LINHA")).asString()))
+                linhas << q.fieldByName(QStringLiteral("DESCRICAO_LINHA")).asString();
+        QCOMPARE(linhas.size(), 2);
+        for (int s = 1; s <= 2; ++s)
+            QCOMPARE(p.item(QStringLiteral("ppGraficoFaixas.legendText.%1").arg(s))->text(), linhas[s - 1]);
+
+        QCOMPARE(run.texto(ultima, report::BandKind::PageHeader, QStringLiteral("ppLabelTituloRelatorio")),
+                 tipo == int(TipoRelatorio::IdadeEstoque) ? U("Idade do Estoque") : U("Vencimentos do Estoque"));
+        QCOMPARE(run.texto(ultima, report::BandKind::PageHeader, QStringLiteral("ppDBText1")), U("<Todas>"));
+        QCOMPARE(run.texto(ultima, report::BandKind::PageFooter, QStringLiteral("ppSystemVariable2")),
+                 QStringLiteral("Pag.: %1").arg(ultima + 1));
+    }
+
+    // A bracket whose description was cleared has no bar and no caption on the chart page; an
+    // empty selection prints the page with zeros and no bars.
+    void chartPageClearedBracketAndNoRows()
+    {
+        estoqueDistinto();
+        Execucao run;
+        db::Query& q = run.dias().Q_DiasFabricacao();
+        QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(2.0)));
+        q.edit();
+        q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(db::Value());
+        q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(db::Value());
+        q.post();
+        run.layout().definirGrafico(true);
+        run.paginas(pdf("faixa-limpa.pdf"));
+        const report::Page& p = run.relatorio().page(run.relatorio().pageCount() - 1);
+        QVERIFY(!p.item(QStringLiteral("ppGraficoFaixas.category.2")));
+        QVERIFY(itensComecando(p, QStringLiteral("ppGraficoFaixas.bar.2.")).empty());
+        QVERIFY(p.item(QStringLiteral("ppGraficoFaixas.category.1")));
+        QVERIFY(!itensComecando(p, QStringLiteral("ppGraficoFaixas.bar.1.")).empty());
+
+        FiltrosRelatorio nada;
+        nada.tendal = nada.desossa = nada.miudos = nada.subProduto = false;
+        Execucao vazio(nada);
+        vazio.layout().definirGrafico(true);
+        const QStringList paginas = vazio.paginas(pdf("vazio.pdf"));
+        QCOMPARE(paginas.size(), 2);
+        const report::Page& v = vazio.relatorio().page(1);
+        QVERIFY(itensComecando(v, QStringLiteral("ppGraficoFaixas.bar.")).empty());
+        QCOMPARE(v.item(QStringLiteral("ppCalcGraficoCaixas1"))->text(), QStringLiteral("0"));
+        QCOMPARE(v.item(QStringLiteral("ppCalcGraficoPeso1"))->text(), QStringLiteral("0,0"));
+        QCOMPARE(v.item(QStringLiteral("ppLabelGraficoMediaDias"))->text(), QStringLiteral("0,0"));
+        QCOMPARE(v.item(QStringLiteral("ppGraficoFaixas.value.1"))->text(), QStringLiteral("0"));
+        QCOMPARE(vazio.texto(1, report::BandKind::PageFooter, QStringLiteral("ppSystemVariable2")),
+                 QStringLiteral("Pag.: 2"));
+    }
+
     void companyLogoByDefault()
     {
         QImage logo(30, 10, QImage::Format_RGB32);

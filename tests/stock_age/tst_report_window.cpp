@@ -666,8 +666,15 @@ private slots:
         QVERIFY(messages().isEmpty());
     }
 
+    void previewAndCommandLinePrintTheSamePages_data()
+    {
+        QTest::addColumn<bool>("grafico");
+        QTest::newRow("table") << false;
+        QTest::newRow("with the chart page") << true;
+    }
     void previewAndCommandLinePrintTheSamePages()
     {
+        QFETCH(bool, grafico);
         // The same filters and brackets in the window (with a bracket edited and stored) and on
         // the command line, over the same database file.
         editarFaixa(1, u("16"), u("30"));
@@ -680,6 +687,9 @@ private slots:
         digitar(w_->EdtProduto, u("205"));
         QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
         QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+        if (grafico)
+            QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QCOMPARE(w_->ckbImprimirGrafico->isChecked(), grafico);
 
         QTemporaryDir dir;
         const QString janela = dir.filePath(QStringLiteral("janela.pdf"));
@@ -695,10 +705,11 @@ private slots:
         const QString linha = dir.filePath(QStringLiteral("linha.pdf"));
         QProcess est04;
         est04.start(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"),
-                    {QStringLiteral("pdf"), QStringLiteral("--db"), fx_->file(), QStringLiteral("--empresa"),
-                     QStringLiteral("1"), QStringLiteral("--produto"), QStringLiteral("205"),
-                     QStringLiteral("--sem-vencidas"), QStringLiteral("--modo"), QStringLiteral("validade"),
-                     QStringLiteral("--out"), linha});
+                    QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), fx_->file(), QStringLiteral("--empresa"),
+                                QStringLiteral("1"), QStringLiteral("--produto"), QStringLiteral("205"),
+                                QStringLiteral("--sem-vencidas"), QStringLiteral("--modo"), QStringLiteral("validade"),
+                                QStringLiteral("--out"), linha}
+                        + (grafico ? QStringList{QStringLiteral("--grafico")} : QStringList()));
         QVERIFY(est04.waitForFinished(60000));
         QCOMPARE(est04.exitCode(), 0);
 
@@ -714,6 +725,48 @@ private slots:
         QVERIFY(daJanela.join(QString()).contains(u("Vencimentos do Estoque")));
         QVERIFY(daJanela.join(QString()).contains(u("16 - 24")));
         QCOMPARE(semHora(pdfPageTexts(linha)), daJanela);
+        QCOMPARE(daJanela.last().contains(u("Quilos por faixa de validade")), grafico);
+    }
+
+    // "Imprimir gráfico": off at open, in the option group under the mode (the filter rows keep
+    // their places); ticked, the preview holds the report's pages as before and one page more,
+    // the chart page; cleared again, the report is as before.
+    void chartBoxAddsOnePage()
+    {
+        QVERIFY(!w_->ckbImprimirGrafico->isChecked());
+        QCOMPARE(w_->ckbImprimirGrafico->text(), u("Imprimir gráfico"));
+        QCOMPARE(w_->ckbImprimirGrafico->parentWidget(), w_->gbOpcao);
+        QVERIFY(w_->ckbImprimirGrafico->isVisible());
+        QVERIFY(w_->gbOpcao->rect().contains(w_->ckbImprimirGrafico->geometry()));
+        QVERIFY(w_->ckbImprimirGrafico->geometry().top() > w_->RbValidadeEstoque->geometry().bottom());
+
+        const auto previa = [&] {
+            QList<QStringList> paginas;
+            const OnNextModal watch([&](QWidget* modal) {
+                for (int p = 0; p < w_->ppRelatorio->pageCount(); ++p)
+                    paginas << w_->ppRelatorio->page(p).texts();
+                QTest::mouseClick(modal->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+            });
+            QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+            return paginas;
+        };
+        const auto semHora = [](QList<QStringList> paginas) {
+            for (QStringList& p : paginas)
+                for (QString& t : p)
+                    t.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")), QStringLiteral("hh:mm"));
+            return paginas;
+        };
+        const QList<QStringList> antes = semHora(previa());
+        QVERIFY(!antes.isEmpty());
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QVERIFY(w_->ckbImprimirGrafico->isChecked());
+        const QList<QStringList> com = semHora(previa());
+        QCOMPARE(com.size(), antes.size() + 1);
+        QCOMPARE(com.mid(0, antes.size()), antes);
+        QVERIFY(com.last().contains(u("Quilos por faixa de idade (dias desde a produção)")));
+        QVERIFY(com.last().contains(QStringLiteral("Pag.: %1").arg(com.size())));
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QCOMPARE(semHora(previa()), antes);
     }
 
     // One window previewed twice, its bracket grid, product entry and expired-labels box changed

@@ -1,21 +1,32 @@
 // Pictures of the stock-age report window and of its preview on page 1, on an ERP database file
 // (run under a real display server, for instance xvfb-run, or offscreen):
-//   window_screenshot DATABASE window.png preview.png
+//   window_screenshot DATABASE window.png preview.png [--grafico] [--validade]
+// --grafico ticks "Imprimir gráfico" and pictures the preview's last page, the chart page, whole
+// and enlarged; --validade runs the report by days to expiry.
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
 #include "framework/U_Preview.h"
 #include "host/module.h"
 #include "platform/db/database.h"
+#include "platform/report/view/page_viewer.h"
 #include "stock_age/U_RIdadeEstoque.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 4) {
-        qCritical("usage: window_screenshot DATABASE window.png preview.png");
+    if (argc < 4) {
+        qCritical("usage: window_screenshot DATABASE window.png preview.png [--grafico] [--validade]");
         return 2;
+    }
+    bool grafico = false;
+    bool validade = false;
+    for (int i = 4; i < argc; ++i) {
+        grafico = grafico || qstrcmp(argv[i], "--grafico") == 0;
+        validade = validade || qstrcmp(argv[i], "--validade") == 0;
     }
     const std::unique_ptr<db::Connection> connection = db::openSqlite(QString::fromLocal8Bit(argv[1]));
     host::Module::startUp();
@@ -25,6 +36,9 @@ int main(int argc, char** argv)
     auto* window = qobject_cast<TF_RIdadeEstoque*>(host::Module::current().lastReportWindow());
     if (!window)
         return 1;
+    window->ckbImprimirGrafico->setChecked(grafico);
+    if (validade)
+        window->RbValidadeEstoque->click();
     int result = 0;
     QTimer::singleShot(1500, [&] {
         if (!window->grab().save(QString::fromLocal8Bit(argv[2])))
@@ -34,9 +48,16 @@ int main(int argc, char** argv)
             if (auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget())) {
                 poll.stop();
                 QTimer::singleShot(1500, [&, preview] {
-                    if (!preview->grab().save(QString::fromLocal8Bit(argv[3])))
-                        result = 1;
-                    preview->close();
+                    if (grafico) {
+                        preview->resize(1400, 1000);
+                        preview->ppViewer1->setZoomSetting(report::PageViewer::ZoomSetting::WholePage);
+                        preview->ppViewer1->lastPage();
+                    }
+                    QTimer::singleShot(grafico ? 800 : 0, [&, preview] {
+                        if (!preview->grab().save(QString::fromLocal8Bit(argv[3])))
+                            result = 1;
+                        preview->close();
+                    });
                 });
             }
         });

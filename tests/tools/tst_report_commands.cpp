@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include "fixture.h"
+#include "platform/format_settings.h"
+#include "platform/report/number_format.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/pdf_text.h"
@@ -424,6 +426,193 @@ private slots:
         QVERIFY(!s.cells.at(column(weight) + QStringLiteral("2")).text);
         QVERIFY(s.cells.at(column(company) + QStringLiteral("2")).text);
         QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
+    }
+
+    // --grafico adds one page after the summary and changes nothing before it (the moment of the
+    // stock aside, which the database gives at each run); on it the headline figures are the sums
+    // of the rows `est04 rows` gives for the same filters, the average their overall average, under
+    // the report's header and footer.
+    void pdfChartPage_data()
+    {
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("stock age") << QStringList() << U("Quilos por faixa de idade (dias desde a produção)");
+        QTest::newRow("shelf life, expired left out")
+            << QStringList{QStringLiteral("--modo"), QStringLiteral("validade"), QStringLiteral("--sem-vencidas")}
+            << U("Quilos por faixa de validade (dias até o vencimento)");
+        QTest::newRow("one line, horizon 30") << QStringList{QStringLiteral("--linha"), QStringLiteral("@linha"),
+                                                             QStringLiteral("--dias-vencer"), QStringLiteral("30")}
+                                              << U("Quilos por faixa de idade (dias desde a produção)");
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--tipos"), QString()}
+                                 << U("Quilos por faixa de idade (dias desde a produção)");
+    }
+    void pdfChartPage()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(QString, title);
+        for (QString& f : filters)
+            f = resolve(f);
+        const QString db = copyOfDemo(QStringLiteral("pagina-grafico.db"));
+        const QString plain = dir_.filePath(QStringLiteral("sem-grafico.pdf"));
+        const QString charted = dir_.filePath(QStringLiteral("com-grafico.pdf"));
+        const Run a = est04(
+            QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"), plain} + filters);
+        QVERIFY2(a.code == 0, qPrintable(a.err));
+        const Run b = est04(QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), db, QStringLiteral("--out"),
+                                        charted, QStringLiteral("--grafico")}
+                            + filters);
+        QVERIFY2(b.code == 0, qPrintable(b.err));
+        static const QRegularExpression moment(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+        QStringList before = pdfPageTexts(plain);
+        QStringList after = pdfPageTexts(charted);
+        QCOMPARE(after.size(), before.size() + 1);
+        for (QString& t : before)
+            t.replace(moment, QStringLiteral("<moment>"));
+        for (QString& t : after)
+            t.replace(moment, QStringLiteral("<moment>"));
+        QCOMPARE(after.mid(0, before.size()), before);
+
+        const Run csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + filters);
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList header = lines.value(0).split(QLatin1Char(','));
+        // The figures hold no comma and neither do the demo's texts before them.
+        const auto sum = [&](const char* column) {
+            double total = 0;
+            for (const QString& l : lines.mid(1))
+                total += l.split(QLatin1Char(',')).value(header.indexOf(QString::fromLatin1(column))).toDouble();
+            return total;
+        };
+        const auto format = [](const char* pattern, double v) {
+            return report::NumberFormat(QString::fromLatin1(pattern)).format(v, platform::FormatSettings());
+        };
+        const double average =
+            lines.size() > 1
+                ? lines[1].split(QLatin1Char(',')).value(header.indexOf(QStringLiteral("MEDIA_DIAS_GERAL"))).toDouble()
+                : 0.0;
+        const QStringList expected{format("#,0;-#,0", sum("TOTAL_CAIXAS")),
+                                   format("#,0.0;-#,0.0", sum("TOTAL_PESO")),
+                                   format("#,0;-#,0", sum("CAIXAS_VENCIDAS")),
+                                   format("#,0.0;-#,0.0", sum("PESO_VENCIDAS")),
+                                   format("#,0;-#,0", sum("CAIXAS_A_VENCER")),
+                                   format("#,0.0;-#,0.0", sum("PESO_A_VENCER")),
+                                   format("#,0.0;-#,0.0", average)};
+        // Each figure stands right of its caption on its line, the blocks from left to right.
+        const std::vector<PdfWord> words = pdfWords(charted, int(after.size()) - 1);
+        static const QRegularExpression number(QStringLiteral("^-?[\\d.]+(,\\d)?$"));
+        std::vector<std::pair<QPointF, QString>> figures;
+        for (const PdfWord& caption : words) {
+            if (caption.text != u"Caixas" && caption.text != u"Kg" && caption.text != u"Dias")
+                continue;
+            const PdfWord* nearest = nullptr;
+            for (const PdfWord& w : words) {
+                const double y = w.box.center().y();
+                if (w.box.left() > caption.box.right() && y > caption.box.top() && y < caption.box.bottom()
+                    && (!nearest || w.box.left() < nearest->box.left()))
+                    nearest = &w;
+            }
+            if (nearest && number.match(nearest->text).hasMatch() && nearest->box.left() - caption.box.right() < 80)
+                figures.push_back({caption.box.topLeft(), nearest->text});
+        }
+        // Blocks lie far apart, the captions of one block at the same left.
+        const auto block = [](const QPointF& p) { return int(std::floor(p.x() / 30)); };
+        std::sort(figures.begin(), figures.end(), [&](const auto& x, const auto& y) {
+            return block(x.first) != block(y.first) ? block(x.first) < block(y.first) : x.first.y() < y.first.y();
+        });
+        QStringList found;
+        for (const auto& f : figures)
+            found << f.second;
+        QCOMPARE(found, expected);
+        const QString last = withoutSpaces(after.last());
+        QVERIFY2(last.contains(withoutSpaces(title)), qPrintable(last));
+        QVERIFY(last.contains(QStringLiteral("Pag.:%1").arg(after.size())));
+        // The header's filters come from the rows, as on the table's pages.
+        QCOMPARE(last.contains(U("Empresa:<Todas>")), lines.size() > 1);
+        // "Vencidos" heads the table's column and a block of figures; listed, it also names the
+        // expired bar and its legend.
+        QCOMPARE(int(last.count(QStringLiteral("Vencidos"))),
+                 filters.contains(QStringLiteral("--sem-vencidas")) ? 2 : 4);
+    }
+
+    // --grafico adds the chart sheet "Gráfico" after the two sheets: a stacked bar chart whose
+    // series are the bracket kilogram columns of the data sheet over exactly the rows `est04 rows`
+    // gives for the same filters, named as the report heads the brackets, the bars labelled by the
+    // product descriptions. Without it the workbook has no chart.
+    void xlsxChartSheet_data()
+    {
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<bool>("chart");
+        QTest::addColumn<QString>("title");
+        const QString age = U("Quilos por faixa de idade (dias desde a produção)");
+        QTest::newRow("without --grafico") << QStringList() << false << QString();
+        QTest::newRow("stock age") << QStringList{QStringLiteral("--grafico")} << true << age;
+        QTest::newRow("shelf life, one line")
+            << QStringList{QStringLiteral("--grafico"), QStringLiteral("--modo"), QStringLiteral("validade"),
+                           QStringLiteral("--linha"), QStringLiteral("@linha")}
+            << true << U("Quilos por faixa de validade (dias até o vencimento)");
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--tipos"), QString()}
+                                 << true << age;
+    }
+    void xlsxChartSheet()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(bool, chart);
+        QFETCH(QString, title);
+        for (QString& f : filters)
+            f = resolve(f);
+        const QString db = copyOfDemo(QStringLiteral("grafico.db"));
+        const QString out = dir_.filePath(QStringLiteral("grafico.xlsx"));
+        const Run r = est04(
+            QStringList{QStringLiteral("xlsx"), QStringLiteral("--db"), db, QStringLiteral("--out"), out} + filters);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QStringList rowFilters = filters;
+        rowFilters.removeAll(QStringLiteral("--grafico"));
+        const Run csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + rowFilters);
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const int rows = int(csv.out.count(QLatin1Char('\n'))) - 1;
+
+        const XlsxContent x = readXlsx(out);
+        QCOMPARE(x.sheets.size(), size_t(chart ? 3 : 2));
+        QCOMPARE(x.sheets[0].name, U("Relatório"));
+        QVERIFY(!x.sheets[0].chart && !x.sheets[1].chart);
+        if (!chart) {
+            QVERIFY(x.charts.empty());
+            return;
+        }
+        QCOMPARE(x.sheets[2].name, U("Gráfico"));
+        QVERIFY(x.sheets[2].chart);
+        QCOMPARE(x.charts.size(), size_t(1));
+        const XlsxChart& c = x.charts[0];
+        QCOMPARE(c.kind, QStringLiteral("barChart"));
+        QCOMPARE(c.direction, QStringLiteral("bar"));
+        QCOMPARE(c.grouping, QStringLiteral("stacked"));
+        QCOMPARE(c.title, title);
+
+        // Each series over the column whose title is its bracket's field, rows 2 to the last.
+        const XlsxSheet& data = x.sheets[0];
+        const auto letters = [&](const QString& field) {
+            for (const auto& [ref, cell] : data.cells)
+                if (ref.endsWith(QLatin1Char('1')) && ref.size() <= 3 && cell.value == field)
+                    return ref.left(ref.size() - 1);
+            return QStringLiteral("?");
+        };
+        // Without rows, the one empty row under the titles (a range of one cell is that cell).
+        const auto range = [&](const QString& field) {
+            const QString l = letters(field);
+            return rows == 0 ? U("Relatório!$%1$2").arg(l) : U("Relatório!$%1$2:$%1$%2").arg(l).arg(rows + 1);
+        };
+        const char* const weights[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
+                                        "PESO_36A45", "PESO_46A65", "PESO_66A"};
+        const char* const names[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"};
+        QCOMPARE(c.series.size(), size_t(6));
+        for (size_t k = 0; k < 6; ++k) {
+            QCOMPARE(c.series[k].name, QString::fromUtf8(names[k]));
+            QCOMPARE(QString(c.series[k].values).remove(QLatin1Char('\'')), range(QString::fromLatin1(weights[k])));
+            QCOMPARE(QString(c.series[k].categories).remove(QLatin1Char('\'')),
+                     range(QStringLiteral("DESCRICAO_PRODUTO")));
+        }
+        if (rows > 0)
+            QCOMPARE(columnValues(x, QStringLiteral("PESO_01A15")).size(), rows);
     }
 
     // A product text that is no whole number would run the report for every product: each

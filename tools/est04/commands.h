@@ -43,16 +43,20 @@ inline constexpr Command commands[] = {
      "expired labels listed, mode idade. The brackets come from the bracket table, which gets the\n"
      "default brackets when it is empty.",
      rowsCommand},
-    {"pdf", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--empresa-atual N] --out FILE.pdf",
+    {"pdf", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--empresa-atual N] [--grafico] --out FILE.pdf",
      "Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the\n"
      "same filters and defaults as rows. The header shows the product with its description (a code\n"
      "that names no product, in the line when one is given, is refused) and the logo of the current\n"
-     "company N (default 1). The file is replaced only once it is complete.",
+     "company N (default 1). --grafico adds a chart page after the summary, as the window's check box\n"
+     "\"Imprimir gráfico\" does: the totals, expired and about-to-expire figures, the average days and\n"
+     "the kilograms per bracket by product line. The file is replaced only once it is complete.",
      pdfCommand},
-    {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " --out FILE.xlsx",
+    {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--grafico] --out FILE.xlsx",
      "Writes the stock-age report's rows to FILE.xlsx as the report windows export a query: the sheet\n"
-     "\"Relatório\" with the column names and the rows, then an empty sheet. Same filters and defaults\n"
-     "as rows; the file is replaced only once it is complete.",
+     "\"Relatório\" with the column names and the rows, then an empty sheet. --grafico adds the chart\n"
+     "sheet \"Gráfico\": a stacked column chart of the bracket kilograms of every row, drawn by the\n"
+     "spreadsheet program from the data sheet. Same filters and defaults as rows; the file is\n"
+     "replaced only once it is complete.",
      xlsxCommand},
     {"help", "", "Lists the commands.", helpCommand},
 };

@@ -30,8 +30,9 @@ int pdfCommand(const QStringList& args)
 {
     const CommandArgs a(args,
                         reportValueOptions() + QStringList{QStringLiteral("out"), QStringLiteral("empresa-atual")},
-                        reportFlags());
+                        reportFlags() + QStringList{QStringLiteral("grafico")});
     const ReportOptions o = readReportOptions(a);
+    const bool grafico = a.has(QStringLiteral("grafico"));
     const QString out = readOutput(a);
     const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 999'999'999));
 
@@ -63,6 +64,7 @@ int pdfCommand(const QStringList& args)
                 stock_age::LayoutRelatorio layout;
                 layout.definirConsulta(Q_Relatorio);
                 layout.definirTitulo(o.filtros.tipo);
+                layout.definirGrafico(grafico);
                 // Read on every page from the bracket data set, as the window's header does.
                 layout.lerCabecalho = [&] {
                     stock_age::CabecalhoRelatorio c;

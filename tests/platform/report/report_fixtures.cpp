@@ -97,6 +97,7 @@ QString bandKinds(const Page& page)
         case BandKind::Detail: k = QStringLiteral("D"); break;
         case BandKind::GroupFooter: k = QStringLiteral("GF"); break;
         case BandKind::Summary: k = QStringLiteral("S"); break;
+        case BandKind::FinalPage: k = QStringLiteral("FP"); break;
         case BandKind::PageFooter: k = QStringLiteral("PF"); break;
         }
         kinds << (b.continued ? k + QLatin1Char('+') : k);
