@@ -402,12 +402,12 @@ CREATE OPERATOR korvo_ora.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kor
 -- the statement's own process. The session controls stay out of parallel plans.
 DO $$
 DECLARE
-  f regprocedure;
+  f record;
 BEGIN
-  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+  FOR f IN SELECT p.oid, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = 'korvo_ora' AND p.provolatile <> 'v' LOOP
-    EXECUTE format('ALTER FUNCTION %s PARALLEL %s', f,
-                   CASE WHEN f::text ~ '^korvo_ora\.(to_char|substr|to_number|text_(plus|minus|eq|ne))\('
+    EXECUTE format('ALTER FUNCTION korvo_ora.%I(%s) PARALLEL %s', f.proname, pg_get_function_identity_arguments(f.oid),
+                   CASE WHEN f.proname ~ '^(to_char|substr|to_number|text_(plus|minus|eq|ne))$'
                         THEN 'RESTRICTED' ELSE 'SAFE' END);
   END LOOP;
 END

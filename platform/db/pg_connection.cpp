@@ -240,13 +240,19 @@ private:
         return last;
     }
 
-    // The statement's result, with every further result read (none is expected).
+    // The statement's result, with every further result read. A statement can still fail after
+    // its own result: a cursor held across commits is filled when the statement's implicit
+    // transaction ends, and an error there (a text that is not a number, say) comes as a further
+    // result, which is then the one given.
     Result await(const QString& shown)
     {
         Result first = next(shown);
         if (!first)
             throw lost(shown);
-        while (Result more = next(shown)) {}
+        while (Result more = next(shown)) {
+            if (ok(first.get()) && !ok(more.get()))
+                first = std::move(more);
+        }
         return first;
     }
 

@@ -547,6 +547,14 @@ private slots:
         QVERIFY(!q.active());
     }
 
+    // A product code that is not numeric text ends the run with Oracle's error, on the server
+    // too, where the error comes while the cursor's rows are being made.
+    void productCodeNotANumberFails_data()
+    {
+        QTest::addColumn<int>("unused");
+        for (const QString& engine : testpg::engines())
+            QTest::newRow(qPrintable(engine + QStringLiteral(": code 60A"))) << 0;
+    }
     void productCodeNotANumberFails()
     {
         db_->database().execute(
@@ -554,7 +562,12 @@ private slots:
         db_->add(produzida(5, 10, 106));
         db::Query q;
         prepararRelatorio(q);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, executarRelatorio(q, padrao()));
+        try {
+            executarRelatorio(q, padrao());
+            QFAIL("the run gave rows");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("ORA-01722")), qPrintable(e.message()));
+        }
         QVERIFY(!q.active());
     }
 

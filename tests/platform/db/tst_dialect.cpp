@@ -371,6 +371,7 @@ private slots:
     void routinesWriteInTheCallersTransaction_data() { engineRows(); }
     void routinesWriteInTheCallersTransaction();
     void installKeepsTheFunctionsAConnectionHas();
+    void parallelPlansKeepOracleRules();
     void sessionStateBelongsToTheConnection_data() { engineRows(); }
     void sessionStateBelongsToTheConnection();
     void connectionStringsHideThePassword_data();
@@ -1117,6 +1118,35 @@ void TestDialect::routinesWriteInTheCallersTransaction()
         QFAIL("no error");
     } catch (const db::DbError&) {}
     QCOMPARE(run(c, count).rows, QStringList{QStringLiteral("2")});
+}
+
+// The server may run a statement's scan in parallel workers, which cannot start a
+// subtransaction: the Oracle rules that do (TO_NUMBER's error, text arithmetic) must stay in the
+// statement's own process, the others may go to the workers. Forced into parallel plans, every
+// rule still gives its result, and a text that is not a number still gives Oracle's error.
+void TestDialect::parallelPlansKeepOracleRules()
+{
+    if (testpg::server().isEmpty())
+        QSKIP("No PostgreSQL server (EST04_TEST_POSTGRES).");
+    FixtureDatabase database(QStringLiteral("postgresql"), QString(), testpg::sharedDatabase().connection());
+    erpdb::execPostgres(database.connection(),
+                        "SET force_parallel_mode = on; SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0; "
+                        "SET min_parallel_table_scan_size = 0; SET min_parallel_index_scan_size = 0");
+    const Result r =
+        run(database.connection(),
+            QStringLiteral("SELECT E.SEQUENCIAL_ETIQUETA, TO_NUMBER(TO_CHAR(E.SEQUENCIAL_PRODUTO)) + '1' P,"
+                           "       TO_CHAR(E.CODIGO_ALMOXARIFADO, '09') A, SUBSTR('ABC', 2) S,"
+                           "       TRUNC(SYSDATE) - TRUNC(E.DATA_PRODUCAO) D,"
+                           "       NVL(E.PESO, 0) * 2 || ' kg' K, USER U"
+                           "  FROM KORVO.ETIQUETA E WHERE E.SEQUENCIAL_ETIQUETA < 3 ORDER BY 1"));
+    QCOMPARE(r.rows, (QStringList{QStringLiteral("1 | 101 | ' 10' | 'BC' | 5 | '21 kg' | 'KORVO'"),
+                                  QStringLiteral("2 | 101 | ' 10' | 'BC' | 20 | '40 kg' | 'KORVO'")}));
+    try {
+        run(database.connection(), QStringLiteral("SELECT SUM(TO_NUMBER(E.TIPO)) FROM KORVO.ETIQUETA E"));
+        QFAIL("a text that is not a number gave a sum");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.message().contains(QLatin1String("ORA-01722")), qPrintable(e.message()));
+    }
 }
 
 void TestDialect::installKeepsTheFunctionsAConnectionHas()
