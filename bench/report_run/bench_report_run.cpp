@@ -1,14 +1,18 @@
 // A run of the stock-age report as the preview makes it, from the start of the run (the query
 // bound and opened) to the first page laid out and painted, against the query alone (opened and
 // every row read) in the same run, on demo ERP databases of 10 thousand, 100 thousand and 1 million
-// labels in stock with ten times as many shipped labels in their history. Also the whole report
-// laid out, to show that the first page does not wait for the last. Prints Google Benchmark's
-// table, then a summary with the ratios and the pages laid out when the first page was drawn.
+// labels in stock with ten times as many shipped labels in their history, and with --postgres on
+// the same databases on a PostgreSQL server. Also the whole report laid out, to show that the
+// first page does not wait for the last. Prints Google Benchmark's table, then a summary with the
+// ratios and the pages laid out when the first page was drawn.
 //
-//   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR] [benchmark options]
+//   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR]
+//                    [--postgres=postgresql://user@host:port/database] [benchmark options]
 //   bench_report_run --benchmark_repetitions=5   # the summary then gives the medians
 //
-// The databases are those of bench_stock_age (the same folder and names), made on first use.
+// The databases are those of bench_stock_age (the same folder, server databases and names), made
+// on first use. On a server the statement runs in the server's processes: its runs are timed by
+// wall time.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -153,6 +157,50 @@ public:
     std::set<std::string> medians;
 };
 
+int run(const bench::BenchOptions& options)
+{
+    std::vector<DemoDatabase> databases;
+    for (const qint64 n : options.sizes)
+        databases.push_back({n, 10 * n, {}});
+    bench::prepareDatabases(databases, options);
+
+    for (const DemoDatabase& b : databases) {
+        auto timed = [&](benchmark::internal::Benchmark* benchmark) {
+            benchmark->Unit(benchmark::kMillisecond);
+            if (b.onServer)
+                benchmark->UseRealTime();
+        };
+        timed(
+            benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) { runQuery(s, b); }));
+        timed(benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runQueryRepainting(s, b); }));
+        timed(benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runToFirstPage(s, b, false); }));
+        timed(benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runToFirstPage(s, b, true); }));
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // The layout's share of the run is first page / query - 1; processor time is the steadier
+    // figure on a machine shared with other work for the embedded engine, wall time the one that
+    // counts on a server (the statement runs in the server's processes).
+    std::printf("\n%10s %10s %10s %12s %8s %10s %12s %8s %8s %8s %12s\n", "engine", "in stock", "query ms",
+                "1st page ms", "ratio", "query cpu", "1st page cpu", "ratio", "laid out", "pages", "all pages ms");
+    for (const DemoDatabase& b : databases) {
+        const auto q = reporter.measures.find("query/" + b.name());
+        const auto p = reporter.measures.find("first_page/" + b.name());
+        const auto t = reporter.measures.find("all_pages/" + b.name());
+        if (q == reporter.measures.end() || p == reporter.measures.end())
+            continue;
+        std::printf("%10s %10lld %10.1f %12.1f %8.3f %10.1f %12.1f %8.3f %8.0f %8.0f %12.1f\n", b.engine(),
+                    static_cast<long long>(b.inStock), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
+                    q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.laidOut,
+                    p->second.pages, t == reporter.measures.end() ? 0.0 : t->second.ms);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -162,44 +210,12 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv); // pages and logos are painted
 
     const bench::BenchOptions options = bench::readOptions(argc, argv);
-    std::vector<DemoDatabase> databases;
-    for (const qint64 n : options.sizes)
-        databases.push_back({n, 10 * n, {}});
-    for (DemoDatabase& b : databases)
-        bench::prepareDatabase(b, options.dataDir);
-
-    for (const DemoDatabase& b : databases) {
-        benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runQuery(s, b);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runQueryRepainting(s, b);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runToFirstPage(s, b, false);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runToFirstPage(s, b, true);
-        })->Unit(benchmark::kMillisecond);
-    }
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    // The layout's share of the run is first page / query - 1; processor time is the steadier
-    // figure on a machine shared with other work.
-    std::printf("\n%10s %10s %12s %8s %10s %12s %8s %8s %8s %12s\n", "in stock", "query ms", "1st page ms", "ratio",
-                "query cpu", "1st page cpu", "ratio", "laid out", "pages", "all pages ms");
-    for (const DemoDatabase& b : databases) {
-        const auto q = reporter.measures.find("query/" + b.name());
-        const auto p = reporter.measures.find("first_page/" + b.name());
-        const auto t = reporter.measures.find("all_pages/" + b.name());
-        if (q == reporter.measures.end() || p == reporter.measures.end())
-            continue;
-        std::printf("%10lld %10.1f %12.1f %8.3f %10.1f %12.1f %8.3f %8.0f %8.0f %12.1f\n",
-                    static_cast<long long>(b.inStock), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
-                    q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.laidOut,
-                    p->second.pages, t == reporter.measures.end() ? 0.0 : t->second.ms);
+    int status = 1;
+    try {
+        status = run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_report_run: %s\n", e.what());
     }
     benchmark::Shutdown();
-    return 0;
+    return status;
 }
