@@ -19,7 +19,7 @@
 #include <set>
 #include <string>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -207,7 +207,8 @@ int main(int argc, char* argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // pages and logos are painted
+    // Pages and logos are painted; on a server a long wait shows the wait's notice window.
+    QApplication app(argc, argv);
 
     const bench::BenchOptions options = bench::readOptions(argc, argv);
     int status = 1;
