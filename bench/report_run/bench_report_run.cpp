@@ -1,24 +1,28 @@
 // A run of the stock-age report as the preview makes it, from the start of the run (the query
 // bound and opened) to the first page laid out and painted, against the query alone (opened and
 // every row read) in the same run, on demo ERP databases of 10 thousand, 100 thousand and 1 million
-// labels in stock with ten times as many shipped labels in their history. Also the whole report
-// laid out, to show that the first page does not wait for the last, and the whole report with the
-// chart page after the summary (the window's "Imprimir gráfico"), to give what that page adds.
-// Prints Google Benchmark's table, then a summary with the ratios and the pages laid out when the
-// first page was drawn, then the chart page's share of the whole report.
+// labels in stock with ten times as many shipped labels in their history, and with --postgres on
+// the same databases on a PostgreSQL server. Also the whole report laid out, to show that the
+// first page does not wait for the last, and the whole report with the chart page after the
+// summary (the window's "Imprimir gráfico"), to give what that page adds. Prints Google
+// Benchmark's table, then a summary with the ratios and the pages laid out when the first page
+// was drawn, then the chart page's share of the whole report.
 //
-//   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR] [benchmark options]
+//   bench_report_run [--sizes=10000,100000,1000000] [--data-dir=DIR]
+//                    [--postgres=postgresql://user@host:port/database] [benchmark options]
 //   bench_report_run --benchmark_filter='all_pages'   # the whole report, without and with the chart
 //   bench_report_run --benchmark_repetitions=5   # the summary then gives the medians
 //
-// The databases are those of bench_stock_age (the same folder and names), made on first use.
+// The databases are those of bench_stock_age (the same folder, server databases and names), made
+// on first use. On a server the statement runs in the server's processes: its runs are timed by
+// wall time.
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -158,69 +162,81 @@ public:
     std::set<std::string> medians;
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(const bench::BenchOptions& options)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // pages and logos are painted
-
-    const bench::BenchOptions options = bench::readOptions(argc, argv);
     std::vector<DemoDatabase> databases;
     for (const qint64 n : options.sizes)
         databases.push_back({n, 10 * n, {}});
-    for (DemoDatabase& b : databases)
-        bench::prepareDatabase(b, options.dataDir);
+    bench::prepareDatabases(databases, options);
 
     for (const DemoDatabase& b : databases) {
-        benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runQuery(s, b);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runQueryRepainting(s, b);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runToFirstPage(s, b, false);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runToFirstPage(s, b, true);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("all_pages_chart/" + b.name()).c_str(), [b](benchmark::State& s) {
-            runToFirstPage(s, b, true, true);
-        })->Unit(benchmark::kMillisecond);
+        auto timed = [&](benchmark::internal::Benchmark* benchmark) {
+            benchmark->Unit(benchmark::kMillisecond);
+            if (b.onServer)
+                benchmark->UseRealTime();
+        };
+        timed(
+            benchmark::RegisterBenchmark(("query/" + b.name()).c_str(), [b](benchmark::State& s) { runQuery(s, b); }));
+        timed(benchmark::RegisterBenchmark(("query_repainting/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runQueryRepainting(s, b); }));
+        timed(benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runToFirstPage(s, b, false); }));
+        timed(benchmark::RegisterBenchmark(("all_pages/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runToFirstPage(s, b, true); }));
+        timed(benchmark::RegisterBenchmark(("all_pages_chart/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runToFirstPage(s, b, true, true); }));
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // The layout's share of the run is first page / query - 1; processor time is the steadier
-    // figure on a machine shared with other work.
-    std::printf("\n%10s %10s %12s %8s %10s %12s %8s %8s %8s %12s\n", "in stock", "query ms", "1st page ms", "ratio",
-                "query cpu", "1st page cpu", "ratio", "laid out", "pages", "all pages ms");
+    // figure on a machine shared with other work for the embedded engine, wall time the one that
+    // counts on a server (the statement runs in the server's processes).
+    std::printf("\n%10s %10s %10s %12s %8s %10s %12s %8s %8s %8s %12s\n", "engine", "in stock", "query ms",
+                "1st page ms", "ratio", "query cpu", "1st page cpu", "ratio", "laid out", "pages", "all pages ms");
     for (const DemoDatabase& b : databases) {
         const auto q = reporter.measures.find("query/" + b.name());
         const auto p = reporter.measures.find("first_page/" + b.name());
         const auto t = reporter.measures.find("all_pages/" + b.name());
         if (q == reporter.measures.end() || p == reporter.measures.end())
             continue;
-        std::printf("%10lld %10.1f %12.1f %8.3f %10.1f %12.1f %8.3f %8.0f %8.0f %12.1f\n",
+        std::printf("%10s %10lld %10.1f %12.1f %8.3f %10.1f %12.1f %8.3f %8.0f %8.0f %12.1f\n", b.engine(),
                     static_cast<long long>(b.inStock), q->second.ms, p->second.ms, p->second.ms / q->second.ms,
                     q->second.cpuMs, p->second.cpuMs, p->second.cpuMs / q->second.cpuMs, p->second.laidOut,
                     p->second.pages, t == reporter.measures.end() ? 0.0 : t->second.ms);
     }
 
     // What the chart page adds to the whole run (query, every page laid out, the first painted).
-    std::printf("\n%10s %12s %14s %8s %12s %14s %8s %8s\n", "in stock", "all pages ms", "with chart ms", "ratio",
-                "all pages cpu", "with chart cpu", "ratio", "pages");
+    std::printf("\n%10s %10s %12s %14s %8s %12s %14s %8s %8s\n", "engine", "in stock", "all pages ms", "with chart ms",
+                "ratio", "all pages cpu", "with chart cpu", "ratio", "pages");
     for (const DemoDatabase& b : databases) {
         const auto t = reporter.measures.find("all_pages/" + b.name());
         const auto c = reporter.measures.find("all_pages_chart/" + b.name());
         if (t == reporter.measures.end() || c == reporter.measures.end())
             continue;
-        std::printf("%10lld %12.1f %14.1f %8.3f %12.1f %14.1f %8.3f %8.0f\n", static_cast<long long>(b.inStock),
-                    t->second.ms, c->second.ms, c->second.ms / t->second.ms, t->second.cpuMs, c->second.cpuMs,
-                    c->second.cpuMs / t->second.cpuMs, c->second.pages);
+        std::printf("%10s %10lld %12.1f %14.1f %8.3f %12.1f %14.1f %8.3f %8.0f\n", b.engine(),
+                    static_cast<long long>(b.inStock), t->second.ms, c->second.ms, c->second.ms / t->second.ms,
+                    t->second.cpuMs, c->second.cpuMs, c->second.cpuMs / t->second.cpuMs, c->second.pages);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pages and logos are painted; on a server a long wait shows the wait's notice window.
+    QApplication app(argc, argv);
+
+    const bench::BenchOptions options = bench::readOptions(argc, argv);
+    int status = 1;
+    try {
+        status = run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_report_run: %s\n", e.what());
     }
     benchmark::Shutdown();
-    return 0;
+    return status;
 }
