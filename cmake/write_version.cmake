@@ -2,6 +2,7 @@
 # Writes the header with the version the programs print: the project's version, and the commit
 # when the sources are a git checkout. Run at every build; the header changes only when the text
 # does, so an unchanged commit rebuilds nothing.
+cmake_minimum_required(VERSION 3.25)
 set(text "${VERSION}")
 find_program(GIT_EXECUTABLE git)
 if(GIT_EXECUTABLE AND EXISTS "${SOURCE_DIR}/.git")

@@ -462,8 +462,10 @@ void createDemoPostgres(const QString& connection, const QString& rolePassword, 
         PQclear(PQexec(static_cast<PGconn*>(c->nativeHandle()), "ROLLBACK"));
         throw;
     }
-    // The planner needs the numbers of the new tables.
-    execPostgres(*c, "ANALYZE");
+    // The planner needs the numbers of the new tables, and a scan of the stock reads the in-stock
+    // index alone only once the tables' pages are known to be all visible, as the server's own
+    // vacuuming leaves them in a plant.
+    execPostgres(*c, "VACUUM (ANALYZE)");
 }
 
 } // namespace erpdb
