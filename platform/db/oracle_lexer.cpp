@@ -156,6 +156,10 @@ std::vector<std::vector<Token>> blockStatements(const std::vector<Token>& tokens
 
 QString redact(const QString& sql)
 {
+    // Every statement is redacted for its error messages; most hold no password at all, and
+    // reading them into tokens costs a large statement more than running it on a small table.
+    if (!sql.contains(QLatin1String("IDENTIFIED"), Qt::CaseInsensitive))
+        return sql;
     std::vector<Token> tokens = tokenize(sql);
     for (size_t k = 0; k + 2 < tokens.size(); ++k) {
         if (tokens[k].isWord("IDENTIFIED") && tokens[k + 1].isWord("BY") && tokens[k + 2].kind != Token::Kind::End
