@@ -34,12 +34,14 @@ qint64 segundos(const db::Value& v)
     return std::llround(dias * 86400);
 }
 
+// A value as text; a number with the 15 significant digits the engines print, so that a sum
+// that only comes close to its exact decimal value shows.
 QString texto(const db::Value& v)
 {
     switch (v.type()) {
     case db::Value::Type::Null: return QStringLiteral("<null>");
     case db::Value::Type::Integer:
-    case db::Value::Type::Float: return QString::number(v.toDouble(), 'f', 6);
+    case db::Value::Type::Float: return QString::number(v.toDouble(), 'g', 15);
     case db::Value::Type::DateTime: return QString::number(segundos(v));
     default: return v.toString();
     }

@@ -211,6 +211,21 @@ std::vector<Caso> casos()
         c.back().filtros.faixas[0] = {1, 30};
         c.back().filtros.faixas[1] = {10, 20};
     }
+    // Bounds that are not whole days: the day count, a whole number, is in the bracket when it
+    // lies between them, so the first day rounds up and the last one down, in both modes.
+    {
+        c.push_back({"idade: bounds between whole days",
+                     {produzida(1), produzida(2), produzida(15), produzida(16)},
+                     f,
+                     {{QStringLiteral("1001"), faixas({2, 1}, {20, 10}) + cols({{"TOTAL_CAIXAS", 3}})}}});
+        c.back().filtros.faixas[0] = {1.5, 15.5};
+        c.push_back({"validade: bounds between whole days",
+                     {vence(1.25), vence(2.25), vence(15.25), vence(16.25)},
+                     f,
+                     {{QStringLiteral("1001"), faixas({2, 1}, {20, 10}) + cols({{"TOTAL_CAIXAS", 3}})}}});
+        c.back().filtros.faixas[0] = {1.5, 15.5};
+        c.back().filtros.tipo = TipoRelatorio::ValidadeEstoque;
+    }
     // A bracket without a row binds 0 to 0 and collects the labels of day 0.
     {
         c.push_back({"missing bracket collects day 0",
