@@ -533,9 +533,9 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
     auto& grafico = r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas"));
     std::vector<report::BarChart::Category>& faixas = grafico.categories();
     const CabecalhoRelatorio c = lerCabecalho ? lerCabecalho() : CabecalhoRelatorio();
-    for (size_t k = 0; k < 6; ++k) {
-        // As the bracket's heading: its description, "-" without a row, nothing when cleared.
-        if (lerCabecalho)
+    // As the bracket's heading: its description, "-" without a row, nothing when cleared.
+    if (lerCabecalho) {
+        for (size_t k = 0; k < 6; ++k)
             faixas[k].caption = c.descricoesFaixas[k] ? *c.descricoesFaixas[k] : QStringLiteral("-");
     }
     faixas[6].caption = c.listarVencidas ? L("Vencidos") : QString();

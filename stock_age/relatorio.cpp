@@ -98,21 +98,19 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
         << L("         GROUP BY E.SEQUENCIAL_PRODUTO, E.FAIXA, E.VENCIMENTO");
 }
 
-// Kilograms are held with three decimals; their sums, and day count x kilograms, have no more.
-// Rounding them to three decimals gives the exact sums, which an engine that adds in binary
+// Bracket k's boxes and kilograms of a product: the sums over its groups of bracket k.
+// Kilograms are held with three decimals, so their sums (and day count x kilograms) have no more:
+// rounding them to three decimals gives the exact sums, which an engine that adds in binary
 // floating point only comes close to.
-bool kg(const char* valor)
+QStringList somasFaixa(int k)
 {
-    return QByteArray(valor) != "CAIXAS";
-}
-
-// Bracket k's boxes or kilograms of a product: the sum over its groups of bracket k.
-QString somaFaixa(int k, const char* valor, const char* coluna)
-{
-    return QStringLiteral("               %1(SUM(CASE WHEN G.FAIXA = %2 THEN G.%3 ELSE 0 END)%4) %5,")
-        .arg(L(kg(valor) ? "ROUND" : ""))
-        .arg(k)
-        .arg(L(valor), L(kg(valor) ? ", 3" : ""), L(coluna));
+    const char* const* colunas = kColunasFaixas[k - 1];
+    return {QStringLiteral("               SUM(CASE WHEN G.FAIXA = %1 THEN G.CAIXAS ELSE 0 END) %2,")
+                .arg(k)
+                .arg(L(colunas[0])),
+            QStringLiteral("               ROUND(SUM(CASE WHEN G.FAIXA = %1 THEN G.PESO ELSE 0 END), 3) %2,")
+                .arg(k)
+                .arg(L(colunas[1]))};
 }
 
 } // namespace
@@ -151,9 +149,8 @@ QStringList sqlRelatorio()
         << L("  FROM (SELECT G.SEQUENCIAL_LINHA,") << L("               LI.CODIGO_LINHA,")
         << L("               LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << L("               G.SEQUENCIAL_PRODUTO, G.CODIGO_PRODUTO, G.DESCRICAO_PRODUTO,");
-    for (int k = 1; k <= 6; ++k) {
-        sql << somaFaixa(k, "CAIXAS", kColunasFaixas[k - 1][0]) << somaFaixa(k, "PESO", kColunasFaixas[k - 1][1]);
-    }
+    for (int k = 1; k <= 6; ++k)
+        sql << somasFaixa(k);
     sql << L("               SUM(CASE WHEN G.FAIXA IS NOT NULL THEN G.CAIXAS ELSE 0 END) TOTAL_CAIXAS,")
         << L("               ROUND(SUM(CASE WHEN G.FAIXA IS NOT NULL THEN G.PESO ELSE 0 END), 3) TOTAL_PESO,")
         << L("               DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 0, 0,")
