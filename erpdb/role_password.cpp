@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSettings>
 
 #include "platform/db/file_name.h"
 #include "platform/errors.h"
+#include "platform/settings_file.h"
 
 namespace erpdb {
 
@@ -58,17 +57,17 @@ bool rolePasswordMatches(const RoleHash& stored, const QString& password)
 
 QString rolePasswordFromConfig()
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
-    return rolePasswordFromConfig(settings);
+    return rolePasswordFromConfig(platform::moduleSettingsPath());
 }
 
-QString rolePasswordFromConfig(QSettings& settings)
+QString rolePasswordFromConfig(const QString& settingsPath)
 {
-    QString password = settings.value(QString(rolePasswordKey)).toString();
-    if (!password.isEmpty())
-        return password;
-    password = randomText(32);
-    storeRolePassword(settings, password);
+    const platform::SettingsLock lock(settingsPath);
+    const QString stored = platform::SettingsFile(settingsPath).value(rolePasswordGroup, rolePasswordKey);
+    if (!stored.isEmpty())
+        return stored;
+    const QString password = randomText(32);
+    storeRolePassword(settingsPath, password);
     return password;
 }
 
@@ -76,17 +75,22 @@ namespace {
 
 // Runs make with the configured role password, or with a new random one that is stored only once
 // make has succeeded; should storing fail, storeFailed runs inside the handler of that error
-// (it may rethrow it with "throw;").
-void makeThenStore(QSettings& settings, const std::function<void(const QString&)>& make,
+// (it may rethrow it with "throw;"). The lock on the settings file is held until the password is
+// stored, so that a run beside this one waits and then uses the same password.
+void makeThenStore(const QString& settingsPath, const std::function<void(const QString&)>& make,
                    const std::function<void()>& storeFailed)
 {
-    const QString stored = settings.value(QString(rolePasswordKey)).toString();
-    const QString password = stored.isEmpty() ? randomText(32) : stored;
-    make(password);
-    if (!stored.isEmpty())
+    auto lock = std::make_unique<platform::SettingsLock>(settingsPath);
+    const QString stored = platform::SettingsFile(settingsPath).value(rolePasswordGroup, rolePasswordKey);
+    if (!stored.isEmpty()) {
+        lock.reset();
+        make(stored);
         return;
+    }
+    const QString password = randomText(32);
+    make(password);
     try {
-        storeRolePassword(settings, password);
+        storeRolePassword(settingsPath, password);
     } catch (...) {
         storeFailed();
         throw;
@@ -97,13 +101,13 @@ void makeThenStore(QSettings& settings, const std::function<void(const QString&)
 
 void makeWithRolePassword(const QString& file, const std::function<void(const QString&)>& make)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
-    makeWithRolePassword(settings, file, make);
+    makeWithRolePassword(platform::moduleSettingsPath(), file, make);
 }
 
-void makeWithRolePassword(QSettings& settings, const QString& file, const std::function<void(const QString&)>& make)
+void makeWithRolePassword(const QString& settingsPath, const QString& file,
+                          const std::function<void(const QString&)>& make)
 {
-    makeThenStore(settings, make, [&] {
+    makeThenStore(settingsPath, make, [&] {
         // A database whose role password nobody knows is of no use.
         ::unlink(db::fileNameBytes(file).constData());
         throw;
@@ -112,13 +116,12 @@ void makeWithRolePassword(QSettings& settings, const QString& file, const std::f
 
 void makeOnServerWithRolePassword(const std::function<void(const QString&)>& make)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
-    makeOnServerWithRolePassword(settings, make);
+    makeOnServerWithRolePassword(platform::moduleSettingsPath(), make);
 }
 
-void makeOnServerWithRolePassword(QSettings& settings, const std::function<void(const QString&)>& make)
+void makeOnServerWithRolePassword(const QString& settingsPath, const std::function<void(const QString&)>& make)
 {
-    makeThenStore(settings, make, [] {
+    makeThenStore(settingsPath, make, [] {
         try {
             throw;
         } catch (const platform::Error& e) {
@@ -130,28 +133,18 @@ void makeOnServerWithRolePassword(QSettings& settings, const std::function<void(
     });
 }
 
-void storeRolePassword(QSettings& settings, const QString& password)
+void storeRolePassword(const QString& settingsPath, const QString& password)
 {
-    // The file is made (or closed to others) before the secret is written. The settings rewrite
-    // it through a new file that takes the permissions of the one it replaces.
-    const QString path = settings.fileName();
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.exists()) {
-        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if ((file.permissions() & others) && !file.setPermissions(ownerOnly))
-            throw platform::Error(QStringLiteral("Cannot make \"%1\" private: %2").arg(path, file.errorString()));
-    } else if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
-        throw platform::Error(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
-    } else {
-        file.close();
+    // Read again just before the change, so that what was written there meanwhile stays; the
+    // file is written whole under a temporary name, owner-only from its first byte.
+    platform::SettingsFile settings(settingsPath);
+    settings.setValue(rolePasswordGroup, rolePasswordKey, password);
+    try {
+        settings.save(true);
+    } catch (const platform::Error& e) {
+        throw platform::Error(
+            QStringLiteral("Cannot store the database role password in \"%1\": %2").arg(settingsPath, e.message()));
     }
-    settings.setValue(QString(rolePasswordKey), password);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw platform::Error(QStringLiteral("Cannot store the database role password in \"%1\".").arg(path));
 }
 
 } // namespace erpdb

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTranslator>
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/settings_file.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/translation_dispatcher.h"
 
@@ -60,10 +60,10 @@ private:
 
 ModuleConfiguration ModuleConfiguration::load()
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"), QStringLiteral("est04"));
-    settings.beginGroup(QStringLiteral("connection"));
-    return {settings.value(QStringLiteral("server")).toString(), settings.value(QStringLiteral("user")).toString(),
-            settings.value(QStringLiteral("rolePassword")).toString()};
+    const platform::SettingsFile settings;
+    const QString group = QStringLiteral("connection");
+    return {settings.value(group, QStringLiteral("server")), settings.value(group, QStringLiteral("user")),
+            settings.value(group, QStringLiteral("rolePassword"))};
 }
 
 TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent)

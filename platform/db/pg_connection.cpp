@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QSettings>
 #include <QTimeZone>
 
 #include "platform/db/db_error.h"
@@ -21,6 +20,7 @@
 #include "platform/db/oracle_format.h"
 #include "platform/db/oracle_lexer.h"
 #include "platform/db/pg_dialect.h"
+#include "platform/settings_file.h"
 
 namespace db {
 
@@ -766,12 +766,13 @@ int postgresWaitSeconds()
     };
     if (qEnvironmentVariableIsSet(kPostgresWaitVariable))
         return check(qEnvironmentVariable(kPostgresWaitVariable), QString::fromLatin1(kPostgresWaitVariable));
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvo"),
-                             QStringLiteral("est04"));
-    const QVariant configured = settings.value(QString::fromLatin1(kPostgresWaitKey));
-    if (configured.isValid())
-        return check(configured.toString(),
-                     QStringLiteral("%1 in %2").arg(QString::fromLatin1(kPostgresWaitKey), settings.fileName()));
+    const platform::SettingsFile settings;
+    const QString group = QString::fromLatin1(kPostgresWaitKey).section(QLatin1Char('/'), 0, 0);
+    const QString key = QString::fromLatin1(kPostgresWaitKey).section(QLatin1Char('/'), 1);
+    if (settings.contains(group, key))
+        return check(
+            settings.value(group, key),
+            QStringLiteral("%1 in %2").arg(QString::fromLatin1(kPostgresWaitKey), settings.whereIs(group, key)));
     return kPostgresWaitDefault;
 }
 

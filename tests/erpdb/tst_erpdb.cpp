@@ -307,22 +307,20 @@ private slots:
     void rolePasswordComesFromTheConfiguration()
     {
         const QString ini = path(QStringLiteral("config/est04.ini"));
-        QString made;
-        {
-            QSettings settings(ini, QSettings::IniFormat);
-            made = erpdb::rolePasswordFromConfig(settings);
-        }
+        const QString made = erpdb::rolePasswordFromConfig(ini);
         QVERIFY(made.size() >= 16);
         QCOMPARE(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         {
             QSettings settings(ini, QSettings::IniFormat);
             QCOMPARE(settings.value(QStringLiteral("connection/rolePassword")).toString(), made);
-            QCOMPARE(erpdb::rolePasswordFromConfig(settings), made); // kept, not made anew
-            settings.setValue(QStringLiteral("connection/rolePassword"), QStringLiteral("set by the plant"));
-            QCOMPARE(erpdb::rolePasswordFromConfig(settings), QStringLiteral("set by the plant"));
         }
-        QSettings another(path(QStringLiteral("config/another.ini")), QSettings::IniFormat);
-        QVERIFY(erpdb::rolePasswordFromConfig(another) != made);
+        QCOMPARE(erpdb::rolePasswordFromConfig(ini), made); // kept, not made anew
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("connection/rolePassword"), QStringLiteral("set by the plant"));
+        }
+        QCOMPARE(erpdb::rolePasswordFromConfig(ini), QStringLiteral("set by the plant"));
+        QVERIFY(erpdb::rolePasswordFromConfig(path(QStringLiteral("config/another.ini"))) != made);
     }
 
     // The secret never lies in a file others may read: the file is private before the password
@@ -344,8 +342,8 @@ private slots:
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
             char drain[4096];
             while (::read(watch, drain, sizeof drain) > 0) {}
-            erpdb::rolePasswordFromConfig(settings);
         }
+        erpdb::rolePasswordFromConfig(folder + QStringLiteral("/est04.ini"));
         QStringList events;
         char buffer[16384];
         qsizetype n;
@@ -409,6 +407,107 @@ private slots:
         QVERIFY2(!err.isEmpty(), qPrintable(err));
         QVERIFY2(!err.contains(QLatin1String("segredo")), qPrintable(err));
         QVERIFY2(!QFile::exists(config + QStringLiteral("/korvo/est04.ini")), qPrintable(err));
+    }
+
+    // The settings file as an administrator leaves it: the shipped example (comments, blank
+    // lines, commented keys) takes the new password with every line kept, and the database made
+    // opens with it; a line that cannot be read stops the run before anything is made, on a file
+    // as on a server, and names the line.
+    void setUpReadsTheSettingsAsWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QByteArray>("settings"); // "@example": the shipped example
+        QTest::addColumn<int>("badLine");         // 0: the set-up succeeds
+        for (const char* command : {"init-db", "demo-db"})
+            for (const bool server : {false, true}) {
+                const char* where = server ? "server" : "file";
+                QTest::addRow("%s on a %s: shipped example", command, where)
+                    << QString::fromLatin1(command) << server << QByteArray("@example") << 0;
+                QTest::addRow("%s on a %s: stray group line", command, where)
+                    << QString::fromLatin1(command) << server << QByteArray("[connection]\nuser=korvo\n[broken\n") << 3;
+            }
+    }
+    void setUpReadsTheSettingsAsWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, server);
+        QFETCH(QByteArray, settings);
+        QFETCH(int, badLine);
+        std::unique_ptr<testpg::ScratchDatabase> empty;
+        QString target = tagged(QStringLiteral("settings-%1.db"));
+        if (server) {
+            if (testpg::server().isEmpty())
+                QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+            empty = std::make_unique<testpg::ScratchDatabase>(QStringLiteral("unused"), false);
+            target = empty->connection();
+        }
+        if (settings == "@example") {
+            QFile example(qEnvironmentVariable("EST04_SOURCE_DIR") + QStringLiteral("/docs/examples/est04.ini"));
+            QVERIFY(example.open(QIODevice::ReadOnly));
+            settings = example.readAll();
+        }
+        const QString config = tagged(QStringLiteral("settings-config-%1"));
+        const QString ini = config + QStringLiteral("/korvo/est04.ini");
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/korvo")));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(settings);
+        }
+        QStringList args{command, target};
+        if (command == QLatin1String("demo-db"))
+            args << QStringLiteral("--labels") << QStringLiteral("50");
+        const auto [code, err] = runTool(args, config);
+        QFile after(ini);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        const QByteArray text = after.readAll();
+        if (badLine) {
+            QCOMPARE(code, 1);
+            QVERIFY2(err.contains(ini) && err.contains(QStringLiteral("line %1").arg(badLine)), qPrintable(err));
+            QVERIFY2(!err.contains(QLatin1String("drop its schemas")), qPrintable(err));
+            QCOMPARE(text, settings);
+            if (!server)
+                QVERIFY(!QFile::exists(target));
+            else
+                QCOMPARE(schemasOf(target), 0);
+            return;
+        }
+        QVERIFY2(code == 0, qPrintable(err));
+        // Every line of the example is still there, in its order, and the password follows them.
+        QVERIFY2(text.startsWith(settings), text.constData());
+        const QByteArray added = text.mid(settings.size());
+        QVERIFY2(added.startsWith("rolePassword=") && added.count('\n') == 1, added.constData());
+        const QString password = QString::fromLatin1(added.mid(13).trimmed());
+        QVERIFY(erpdb::rolePasswordMatches(storedRoleHash(target), password));
+    }
+
+    // Set-ups started together from an account without settings agree on one role password:
+    // every database they made checks the password the settings file ends up holding.
+    void simultaneousSetUpsShareOnePassword()
+    {
+        const QString config = path(QStringLiteral("simultaneous-config"));
+        std::vector<std::unique_ptr<QProcess>> runs;
+        QStringList files;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        for (int i = 0; i < 6; ++i) {
+            files << path(QStringLiteral("simultaneous-%1.db").arg(i));
+            auto run = std::make_unique<QProcess>();
+            run->setProcessEnvironment(env);
+            run->start(qEnvironmentVariable("EST04_BINARY_DIR") + QStringLiteral("/bin/est04"),
+                       {i % 2 ? QStringLiteral("init-db") : QStringLiteral("demo-db"), files.last()});
+            runs.push_back(std::move(run));
+        }
+        for (auto& run : runs) {
+            QVERIFY(run->waitForFinished(120000));
+            QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+        }
+        QSettings settings(config + QStringLiteral("/korvo/est04.ini"), QSettings::IniFormat);
+        const QString password = settings.value(QStringLiteral("connection/rolePassword")).toString();
+        QVERIFY(!password.isEmpty());
+        for (const QString& file : files)
+            QVERIFY2(erpdb::rolePasswordMatches(storedRoleHash(file), password), qPrintable(file));
     }
 
     // On a server, the password is stored once the objects are made, and it is the one they check.
@@ -646,6 +745,30 @@ private slots:
 
 private:
     // Runs build/bin/est04 with its configuration under configHome; gives exit code and stderr.
+    // How many of the ERP's schemas a server database holds.
+    static int schemasOf(const QString& target)
+    {
+        const auto c = db::openPostgres(target);
+        auto q = c->query(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'korvo%'"), {});
+        std::vector<db::Value> row;
+        return q->next(row) ? int(row[0].toDouble()) : -1;
+    }
+
+    // The salt and hash a database (a file or a server's) keeps for the ERP's role.
+    static erpdb::RoleHash storedRoleHash(const QString& target)
+    {
+        if (target.startsWith(QLatin1String("postgresql:"))) {
+            const auto c = db::openPostgres(target);
+            auto role = c->query(QStringLiteral("SELECT SALT, PASSWORD_HASH FROM KORVO.KORVO_ROLE"), {});
+            std::vector<db::Value> row;
+            if (!role->next(row))
+                return {};
+            return {row[0].toString(), row[1].toString()};
+        }
+        const auto rows = Inspect(target).rows(QStringLiteral("SELECT SALT, PASSWORD_HASH FROM KORVO_ROLE"));
+        return rows.isEmpty() ? erpdb::RoleHash{} : erpdb::RoleHash{rows[0][0].toString(), rows[0][1].toString()};
+    }
+
     std::pair<int, QString> runTool(const QStringList& args, const QString& configHome)
     {
         QProcess tool;
