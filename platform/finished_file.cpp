@@ -43,6 +43,26 @@ QByteArray folderOf(const QByteArray& file)
     return file.left(slash);
 }
 
+// Room kept in a temporary's name for the longest companion a writer keeps beside it (a database
+// engine's "-journal").
+constexpr qsizetype companionRoom = 8;
+
+// A fresh temporary name beside file: its name, ".part-" and a random suffix. The stem is
+// shortened when the whole would not fit in a name the file system allows, so that every target
+// whose own name fits gets a temporary.
+QByteArray temporaryName(const QByteArray& file)
+{
+    const QByteArray suffix =
+        QByteArrayLiteral(".part-") + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = file.left(slash + 1);
+    QByteArray stem = file.mid(slash + 1);
+    const qsizetype room = NAME_MAX - companionRoom - suffix.size();
+    if (stem.size() > room)
+        stem.truncate(room);
+    return folder + stem + suffix;
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -142,9 +162,8 @@ FinishedFile::FinishedFile(const QString& target, const FileRules& rules) : targ
     const QString file = checkTarget(target, rules);
     // A name of its own each time, created exclusively, so runs never share one.
     for (int attempt = 0;; ++attempt) {
-        const QString name =
-            file + QStringLiteral(".part-") + QString::number(QRandomGenerator::system()->generate64(), 36);
-        const QByteArray bytes = fileNameBytes(name);
+        const QByteArray bytes = temporaryName(fileNameBytes(file));
+        const QString name = fileNameFromBytes(bytes);
         // Published before it exists, so that a signal arriving right after the file is created
         // still finds its name (removing a name not yet created does no harm).
         slot_ = publishTemporary(bytes);
@@ -264,7 +283,7 @@ void removeTemporariesOnSignals()
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         ::sigaction(signal, &action, nullptr);
     ::signal(SIGXFSZ, SIG_IGN);
 }

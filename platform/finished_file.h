@@ -77,10 +77,10 @@ private:
 };
 
 // Removes the temporaries of finished files still being written when the process gets SIGINT,
-// SIGTERM or SIGHUP, then ends as the signal would have ended it; SIGXFSZ is ignored, so a write
+// SIGTERM, SIGHUP or SIGQUIT, then ends as the signal would have ended it; SIGXFSZ is ignored, so a write
 // over the file size limit fails with a message instead of killing the process. SIGKILL cannot be
 // caught: a killed process leaves its temporary (named after the target, ".part-" and a random
-// suffix). For programs, called once at start.
+// suffix, the name cut short when the whole would be too long for the file system). For programs, called once at start.
 void removeTemporariesOnSignals();
 
 } // namespace platform

@@ -162,10 +162,49 @@ private slots:
         QCOMPARE(int(st.st_mode & 07777), mode);
     }
 
-    // A process stopped by SIGTERM while it writes takes its temporary with it.
+    // A name the file system allows gets a temporary beside it, however long: the temporary's
+    // stem is cut short, its suffix keeps it apart from another run's.
+    void longNamesGetATemporary_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int length : {200, 236, 237, 247, 248, 255})
+            QTest::addRow("%d bytes", length) << length;
+    }
+    void longNamesGetATemporary()
+    {
+        QFETCH(int, length);
+        const QString f = folder("long");
+        // "ó" takes two bytes: a cut inside it must still name a file.
+        const QString name = QString(QChar(0xF3)) + QString(length - 6, QLatin1Char('x')) + QStringLiteral(".pdf");
+        QCOMPARE(platform::fileNameBytes(name).size(), length);
+        const QString target = f + QLatin1Char('/') + name;
+        {
+            platform::FinishedFile one(target);
+            platform::FinishedFile two(target);
+            QVERIFY(one.temporary() != two.temporary());
+            QVERIFY(platform::fileNameBytes(QFileInfo(one.temporary()).fileName()).size() <= 255 - 8);
+            one.write(QByteArray("today"));
+            one.commit();
+        }
+        QCOMPARE(contentsOf(target), QByteArray("today"));
+        QCOMPARE(namesIn(f), QStringList{name});
+        QFile::remove(target);
+    }
+
+    // A process stopped by a signal that ends it (Ctrl+C, Ctrl+\\, SIGTERM, a closed terminal)
+    // while it writes takes its temporary with it, and still ends by that signal.
+    void signalRemovesTheTemporary_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+    }
     void signalRemovesTheTemporary()
     {
-        const QString f = folder("sinal");
+        QFETCH(int, signal);
+        const QString f = folder(QTest::currentDataTag());
         const QString target = f + QStringLiteral("/book.xlsx");
         put(target, "yesterday");
         const pid_t child = ::fork();
@@ -174,12 +213,15 @@ private slots:
             platform::removeTemporariesOnSignals();
             platform::FinishedFile file(target);
             file.write(QByteArray("half"));
-            ::raise(SIGTERM);
+            // No core file for SIGQUIT's default end.
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::raise(signal);
             ::_exit(0);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == signal);
         QCOMPARE(namesIn(f), QStringList{QStringLiteral("book.xlsx")});
         QCOMPARE(contentsOf(target), QByteArray("yesterday"));
     }

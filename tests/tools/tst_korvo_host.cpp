@@ -40,7 +40,7 @@ class TestKorvoHost : public QObject {
     QString database_;
 
     // Runs the host; platform "" runs it on a machine without any display, unless display
-    // names an X display.
+    // names an X display or sets variables ("NAME=value", several apart by spaces).
     Run host(const QStringList& args, const QString& platform, const QString& display = QString())
     {
         QProcess p;
@@ -50,8 +50,12 @@ class TestKorvoHost : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        if (!display.isEmpty())
-            env.insert(QStringLiteral("DISPLAY"), display);
+        for (const QString& setting : display.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (setting.contains(QLatin1Char('=')))
+                env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+            else
+                env.insert(QStringLiteral("DISPLAY"), setting);
+        }
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
         p.setProcessEnvironment(env);
@@ -106,10 +110,25 @@ private slots:
             << QStringLiteral("korvo-host: --company takes a company code from 1 to 9999, not \"99999999999\"");
         QTest::newRow("company negative") << QStringList{company, QStringLiteral("-1")} << QString() << 2
                                           << QStringLiteral("--company takes a company code from 1 to 9999");
-        // No X server listens on this display.
+        // No X server listens on this display, no compositor on this socket; a desktop setting
+        // seen from ssh or a timer names a platform whose display is not there.
+        const QStringList db{QStringLiteral("--db"), QStringLiteral("@db")};
         QTest::newRow("unreachable display")
-            << QStringList{QStringLiteral("--db"), QStringLiteral("@db")} << QStringLiteral(":97") << 1
-            << QStringLiteral("korvo-host: cannot open display :97");
+            << db << QStringLiteral(":97") << 1
+            << QStringLiteral("korvo-host: cannot open display: tried xcb (DISPLAY=:97)");
+        QTest::newRow("Wayland socket without a compositor")
+            << db << QStringLiteral("WAYLAND_DISPLAY=est04-no-compositor") << 1
+            << QStringLiteral("korvo-host: cannot open display: tried wayland (WAYLAND_DISPLAY=est04-no-compositor)");
+        QTest::newRow("both named, neither there")
+            << db << QStringLiteral("WAYLAND_DISPLAY=est04-no-compositor DISPLAY=:97") << 1
+            << QStringLiteral("korvo-host: cannot open display: tried wayland (WAYLAND_DISPLAY=est04-no-compositor), "
+                              "xcb (DISPLAY=:97)");
+        QTest::newRow("QT_QPA_PLATFORM=xcb without DISPLAY")
+            << db << QStringLiteral("QT_QPA_PLATFORM=xcb") << 1
+            << QStringLiteral("korvo-host: cannot open display: tried xcb (DISPLAY is not set)");
+        QTest::newRow("QT_QPA_PLATFORM=wayland without a compositor")
+            << db << QStringLiteral("QT_QPA_PLATFORM=wayland") << 1
+            << QStringLiteral("korvo-host: cannot open display: tried wayland (WAYLAND_DISPLAY is not set)");
         QTest::newRow("damaged demo database") << QStringList{QStringLiteral("--module"), QStringLiteral("@missing")}
                                                << QString() << 1 << QStringLiteral("@demo: file is not a database");
     }

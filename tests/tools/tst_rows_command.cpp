@@ -489,6 +489,47 @@ private slots:
         QCOMPARE(r.err, QString());
     }
 
+    // Output that cannot take what the tool writes (a full disk, a closed descriptor) ends the
+    // run with a failure that names standard output, never with success and a short file.
+    void outputThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("rows to a full device") << QStringLiteral("\"$EST04\" rows --db \"$DB\" >/dev/full");
+        QTest::newRow("rows to a closed output") << QStringLiteral("\"$EST04\" rows --db \"$DB\" >&-");
+        QTest::newRow("help to a full device") << QStringLiteral("\"$EST04\" help >/dev/full");
+        QTest::newRow("version to a closed output") << QStringLiteral("\"$EST04\" --version >&-");
+    }
+    void outputThatCannotBeWritten()
+    {
+        QFETCH(QString, line);
+        const QString db = copyOfDemo(QStringLiteral("saida.db"));
+        const Run r = shell(QStringLiteral("DB='%1' && export DB && ").arg(db) + line);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith(QLatin1String("est04: cannot write to standard output: ")), qPrintable(r.err));
+    }
+
+    // The tool never needs a display: a display platform named by a desktop setting where no
+    // display can be reached (seen from ssh or a timer) changes nothing.
+    void noDisplayNeeded_data()
+    {
+        QTest::addColumn<QString>("environment");
+        QTest::newRow("QT_QPA_PLATFORM=xcb, no DISPLAY") << QStringLiteral("env -u DISPLAY QT_QPA_PLATFORM=xcb");
+        QTest::newRow("QT_QPA_PLATFORM=wayland, no compositor")
+            << QStringLiteral("env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=est04-no-compositor");
+        QTest::newRow("DISPLAY with no server") << QStringLiteral("env -u QT_QPA_PLATFORM DISPLAY=:97");
+    }
+    void noDisplayNeeded()
+    {
+        QFETCH(QString, environment);
+        const QString db = copyOfDemo(QStringLiteral("sem-tela.db"));
+        const Run rows = shell(QStringLiteral("%1 \"$EST04\" rows --db '%2'").arg(environment, db));
+        QVERIFY2(rows.code == 0, qPrintable(rows.err));
+        QVERIFY(rows.out.startsWith("SEQUENCIAL_LINHA,") && rows.out.count('\n') > 10);
+        const Run pdf = shell(QStringLiteral("%1 \"$EST04\" pdf --db '%2' --out sem-tela.pdf").arg(environment, db));
+        QVERIFY2(pdf.code == 0, qPrintable(pdf.err));
+        QVERIFY(QFileInfo(dir_.filePath(QStringLiteral("sem-tela.pdf"))).size() > 1000);
+    }
+
     // A connection string that carries a password is refused before anything connects, and the
     // message shows it masked.
     void passwordInTheConnectionString_data()

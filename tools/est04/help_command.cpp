@@ -16,8 +16,9 @@ int helpCommand(const QStringList&)
     text += QStringLiteral(
         "\nfiles written (--out, and the FILE of init-db and demo-db):\n"
         "  written under a temporary name beside the file (FILE.part-...) and given its name only once\n"
-        "  complete; a run that fails or is interrupted (Ctrl+C, SIGTERM) leaves what was there and\n"
-        "  removes its temporary; only a run killed outright (SIGKILL) can leave that temporary behind.\n"
+        "  complete; a run that fails or is interrupted (Ctrl+C, Ctrl+\\, SIGTERM, SIGHUP) leaves what\n"
+        "  was there and removes its temporary; only a run killed outright (SIGKILL) can leave that\n"
+        "  temporary behind. A name too long for a temporary beside it gets a shortened one.\n"
         "  Refused, leaving them untouched: the --db file itself (under any name or link), a folder,\n"
         "  device, FIFO or socket, a read-only file, a folder that does not exist. A symbolic link is\n"
         "  written through: the file it leads to is replaced, the link stays. A new or replaced file\n"

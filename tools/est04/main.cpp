@@ -56,22 +56,32 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int main(int argc, char* argv[])
 {
+    est04::holdStandardDescriptors();
     qInstallMessageHandler(toolkitMessage);
     platform::removeTemporariesOnSignals();
     // The tool never opens a window; painting (logos, report pages) still needs a GUI
-    // application, which the offscreen platform provides on machines without a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // application, which the offscreen platform provides. It is always that one: a display
+    // platform named by a desktop setting (QT_QPA_PLATFORM=xcb or wayland seen from ssh or a
+    // timer) would abort the run where no display can be reached.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The arguments as the bytes given, so that a file name that is not UTF-8 still names its file.
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(platform::fileNameFromBytes(QByteArray(argv[i])));
-    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
-        return est04::helpCommand({});
-    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
-        est04::printOut(QStringLiteral("est04 " EST04_VERSION_TEXT "\n"));
-        return est04::exitOk;
+    try {
+        if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+            return est04::helpCommand({});
+        if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+            est04::printOut(QStringLiteral("est04 " EST04_VERSION_TEXT "\n"));
+            return est04::exitOk;
+        }
+    } catch (const std::exception& e) {
+        est04::printError(platform::errorMessage(e));
+        return est04::exitFailure;
     }
-    QGuiApplication app(argc, argv);
+    // The toolkit is given the program's name alone: its own options (-platform, -display) are
+    // not the tool's and must not choose a display either.
+    int toolkitArgc = 1;
+    QGuiApplication app(toolkitArgc, argv);
     return dispatch(args);
 }

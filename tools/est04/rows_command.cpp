@@ -1,9 +1,8 @@
 // est04 rows: the stock-age report's rows as CSV, run as the report window runs it.
-#include <cstdio>
-
-#include <QFile>
+#include <QBuffer>
 
 #include "commands.h"
+#include "console.h"
 #include "report_options.h"
 #include "stock_age/linhas_relatorio.h"
 
@@ -13,10 +12,13 @@ int rowsCommand(const QStringList& args)
 {
     const ReportOptions o = readReportOptions(CommandArgs(args, reportValueOptions(), reportFlags()));
 
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        throw platform::Error(QStringLiteral("cannot write to standard output"));
+    // The rows are made whole first, then written: a failed query writes nothing, and a write that
+    // fails (a full disk, a closed output) ends the run with a message instead of a short file.
+    QByteArray csv;
+    QBuffer out(&csv);
+    out.open(QIODevice::WriteOnly);
     runReport([&] { stock_age::escreverLinhasRelatorio(o.database, o.filtros, out); });
+    writeOut(csv);
     return exitOk;
 }
 

@@ -63,6 +63,45 @@ bool hasDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The display platforms the toolkit is to try, each with what names its display ("xcb
+// (DISPLAY=:0)"): those QT_QPA_PLATFORM lists, or else those the environment names. Empty when
+// only the offscreen stand-ins are asked for, or nothing at all.
+QStringList displaysToTry()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const auto described = [&](const QString& platform) {
+        const auto named = [&](const char* variable, const QString& value) {
+            return value.isEmpty() ? QStringLiteral("%1 (%2 is not set)").arg(platform, QLatin1String(variable))
+                                   : QStringLiteral("%1 (%2=%3)").arg(platform, QLatin1String(variable), value);
+        };
+        if (platform.startsWith(QLatin1String("wayland")))
+            return named("WAYLAND_DISPLAY", wayland);
+        if (platform == QLatin1String("xcb"))
+            return named("DISPLAY", display);
+        return platform;
+    };
+    QStringList platforms;
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!asked.isEmpty()) {
+        for (const QString& p : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString name = p.section(QLatin1Char(':'), 0, 0);
+            if (name == QLatin1String("offscreen") || name == QLatin1String("minimal"))
+                break;
+            platforms << name;
+        }
+    } else {
+        if (!wayland.isEmpty())
+            platforms << QStringLiteral("wayland");
+        if (!display.isEmpty())
+            platforms << QStringLiteral("xcb");
+    }
+    QStringList tried;
+    for (const QString& p : platforms)
+        tried << described(p);
+    return tried;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,24 +192,23 @@ int main(int argc, char** argv)
                            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The toolkit aborts the program when the X display it is told to use cannot be reached.
+    // The toolkit aborts the program when the display it is told to use cannot be reached (an X
+    // display or a Wayland compositor named by a desktop setting seen from ssh or a timer).
     // Offered the offscreen platform as a fall-back it starts there instead, and the host says
-    // that the display cannot be opened; the toolkit's own warning about it is not shown.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool x11 = platform == "xcb"
-                     || (platform.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY")
-                         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-    if (x11) {
-        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    // which display it could not open; the toolkit's own warnings about it are not shown.
+    const QStringList tried = displaysToTry();
+    if (!tried.isEmpty()) {
+        QStringList platforms;
+        for (const QString& display : tried)
+            platforms << display.section(QLatin1Char(' '), 0, 0);
+        qputenv("QT_QPA_PLATFORM", (platforms.join(QLatin1Char(';')) + QStringLiteral(";offscreen")).toLocal8Bit());
         qInstallMessageHandler(quietPlatformStart);
     }
     QApplication app(argc, argv);
-    if (x11) {
+    if (!tried.isEmpty()) {
         qInstallMessageHandler(nullptr);
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            const QString display = qEnvironmentVariable("DISPLAY");
-            printError(display.isEmpty() ? QStringLiteral("cannot open a display: DISPLAY is not set")
-                                         : QStringLiteral("cannot open display %1").arg(display));
+        if (!hasDisplay()) {
+            printError(QStringLiteral("cannot open display: tried %1").arg(tried.join(QStringLiteral(", "))));
             return 1;
         }
     }
