@@ -12,8 +12,10 @@ namespace db {
 inline constexpr char kSqliteDriver[] = "SQLITE";
 inline constexpr char kPostgresDriver[] = "POSTGRESQL";
 
-// True for a PostgreSQL connection string: a "postgresql://" or "postgres://" URI. Anything else
-// names an embedded database file.
+// True for a PostgreSQL connection string: a "postgresql://" or "postgres://" URI, or libpq's
+// key/value form beginning with one of its parameters ("host=dbhost dbname=korvo_erp"). Anything
+// else names an embedded database file (a file whose name looks like the key/value form is
+// named with its folder: "./host=x.db").
 bool isPostgresServer(const QString& server);
 
 // Opens a connection of its own: a PostgreSQL server for a connection string, else the embedded

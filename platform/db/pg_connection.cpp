@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include "platform/db/db_error.h"
@@ -748,8 +749,12 @@ void ignoreNotice(void*, const char*)
 
 bool isPostgresServer(const QString& server)
 {
+    // A key/value string begins with one of libpq's parameters: "host=dbhost user=korvo ...".
+    static const QRegularExpression keyValue(
+        QStringLiteral("^\\s*(?:host|hostaddr|port|dbname|user|password|passfile|service|sslmode|sslpassword|"
+                       "connect_timeout|application_name|options|target_session_attrs)\\s*="));
     return server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-           || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+           || server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) || keyValue.match(server).hasMatch();
 }
 
 int postgresWaitSeconds()
@@ -782,7 +787,7 @@ void refusePassword(const QString& connection)
     char* error = nullptr;
     if (PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &error)) {
         for (const PQconninfoOption* o = options; o->keyword; ++o)
-            if (qstrcmp(o->keyword, "password") == 0 && o->val)
+            if ((qstrcmp(o->keyword, "password") == 0 || qstrcmp(o->keyword, "sslpassword") == 0) && o->val)
                 holds = true;
         PQconninfoFree(options);
     }

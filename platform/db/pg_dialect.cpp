@@ -326,12 +326,15 @@ constexpr char kKeywords[] =
 
 // The spans of every password a connection string holds: a URI's user information
 // (user:password@ up to the last "@" of the address, whatever characters the password holds), a
-// URI's "password=" parameter (up to the next parameter or the end) and a key/value pair
-// password=... (quoted or up to the next blank). A span is found even where the server's own
+// URI's "password=" or "sslpassword=" parameter, its name percent-encoded or not (up to the next
+// parameter or the end), and a key/value pair password=... or sslpassword=... (quoted or up to
+// the next blank). A span is found even where the server's own
 // reading of the string would fail, so that no message shows the password.
 std::vector<PasswordSpan> passwordSpans(const QString& s)
 {
     std::vector<PasswordSpan> spans;
+    static const QRegularExpression keyword(QStringLiteral("^") + QLatin1String(kKeywords) + QStringLiteral("$"));
+    static const QRegularExpression passwordName(QStringLiteral("^(?:ssl)?password$"));
     static const QRegularExpression scheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*://"));
     const QRegularExpressionMatch uri = scheme.match(s);
     if (uri.hasMatch()) {
@@ -353,23 +356,36 @@ std::vector<PasswordSpan> passwordSpans(const QString& s)
                 spans.push_back({colon + 1, at, colon, at});
             query = at + 1;
         }
-        static const QRegularExpression passwordParameter(
-            QStringLiteral("([?&])password=(.*?)(?=&") + QLatin1String(kKeywords) + QStringLiteral("=|$)"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        auto it = passwordParameter.globalMatch(s, query);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            const bool first = m.captured(1) == QLatin1String("?");
-            const qsizetype afterEnd = m.capturedEnd(2);
+        // The parameters of the query, each from its "?" or "&" up to the next one that starts a
+        // parameter libpq knows. Names are read as libpq reads them, percent-decoded
+        // ("pass%77ord" is "password"), so that an encoded name hides no password.
+        const qsizetype question = s.indexOf(QLatin1Char('?'), query);
+        std::vector<std::pair<qsizetype, QString>> starts; // where a parameter starts, its name
+        for (qsizetype i = question; i >= 0 && i < s.size(); i = s.indexOf(QLatin1Char('&'), i + 1)) {
+            const qsizetype equals = s.indexOf(QLatin1Char('='), i + 1);
+            if (equals < 0)
+                break;
+            const QString name =
+                QString::fromUtf8(QByteArray::fromPercentEncoding(s.mid(i + 1, equals - i - 1).toUtf8())).toLower();
+            if (keyword.match(name).hasMatch())
+                starts.emplace_back(i, name);
+        }
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const auto& [at, name] = starts[k];
+            if (!passwordName.match(name).hasMatch())
+                continue;
+            const qsizetype valueBegin = s.indexOf(QLatin1Char('='), at + 1) + 1;
+            const qsizetype valueEnd = k + 1 < starts.size() ? starts[k + 1].first : s.size();
+            const bool first = s.at(at) == QLatin1Char('?');
             // "?password=x&user=u" becomes "?user=u"; "...&password=x" loses "&password=x".
-            const qsizetype cutEnd = first && afterEnd < s.size() ? afterEnd + 1 : afterEnd;
-            spans.push_back(
-                {m.capturedStart(2), afterEnd, first ? m.capturedStart(1) + 1 : m.capturedStart(1), cutEnd});
+            const qsizetype cutEnd = first && valueEnd < s.size() ? valueEnd + 1 : valueEnd;
+            spans.push_back({valueBegin, valueEnd, first ? at + 1 : at, cutEnd});
         }
         return spans;
     }
-    static const QRegularExpression keyPassword(QStringLiteral("\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|\\S*)\\s*"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyPassword(
+        QStringLiteral("\\b(?:ssl)?password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|\\S*)\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
     auto it = keyPassword.globalMatch(s);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();

@@ -36,13 +36,14 @@ struct Translation {
 // it never reaches the server's statement text.
 Translation translate(const QString& oracleSql);
 
-// A connection string with its password masked ("postgresql://user:********@host/db",
-// "?password=********", "password=********"), whatever characters the password holds.
+// A connection string with its passwords masked ("postgresql://user:********@host/db",
+// "?password=********", "?sslpassword=********", "password=********"), whatever characters the
+// password holds and however the parameter's name is percent-encoded.
 QString redactConnectionString(const QString& connection);
 // The connection string without its password (libpq then reads it from ~/.pgpass).
 QString withoutPassword(const QString& connection);
 // True when the connection string holds a password (in a URI's user information, a URI's
-// "password" parameter or a password=... pair), even an empty one.
+// "password" or "sslpassword" parameter or such a key=value pair), even an empty one.
 bool carriesPassword(const QString& connection);
 
 } // namespace db::pg

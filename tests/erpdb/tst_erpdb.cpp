@@ -387,6 +387,9 @@ private slots:
             row("a folder that does not exist", path(QStringLiteral("no-such-folder/x.db")));
             row("an unreachable server", QStringLiteral("postgresql://korvo@127.0.0.1:1/x"));
             row("a password in the connection string", QStringLiteral("postgresql://korvo:segredo@127.0.0.1:1/x"));
+            row("an encoded password parameter", QStringLiteral("postgresql://korvo@127.0.0.1:1/x?pass%77ord=segredo"));
+            row("a key/value string with a password",
+                QStringLiteral("host=127.0.0.1 port=1 user=korvo password=segredo"));
             row("a server database that holds the ERP", QStringLiteral("@erp"));
         }
     }
@@ -407,6 +410,7 @@ private slots:
         QVERIFY2(!err.isEmpty(), qPrintable(err));
         QVERIFY2(!err.contains(QLatin1String("segredo")), qPrintable(err));
         QVERIFY2(!QFile::exists(config + QStringLiteral("/korvo/est04.ini")), qPrintable(err));
+        QVERIFY2(!QFile::exists(target), "a connection string was made into a file");
     }
 
     // The settings file as an administrator leaves it: the shipped example (comments, blank

@@ -544,6 +544,12 @@ private slots:
                                          << QStringLiteral("se%40gr%2Fedo");
         QTest::newRow("query parameter") << QStringLiteral("postgres://korvo@127.0.0.1:1/erp?password=se&gr@edo")
                                          << QStringLiteral("se&gr@edo");
+        QTest::newRow("parameter name percent-encoded")
+            << QStringLiteral("postgresql://korvo@127.0.0.1:1/erp?pass%77ord=S3CRET") << QStringLiteral("S3CRET");
+        QTest::newRow("sslpassword parameter")
+            << QStringLiteral("postgresql://korvo@127.0.0.1:1/erp?sslpassword=S3CRET") << QStringLiteral("S3CRET");
+        QTest::newRow("key and value") << QStringLiteral("host=127.0.0.1 port=1 user=korvo password=S3CRET")
+                                       << QStringLiteral("S3CRET");
     }
     void passwordInTheConnectionString()
     {

@@ -1234,6 +1234,18 @@ void TestDialect::connectionStringsHideThePassword_data()
         "postgresql://korvo@db.plant/erp?sslmode=require");
     row("query parameter holding & ? @", "postgresql://db.plant/erp?sslmode=require&PASSWORD=s&g?r@edo", "s&g?r@edo",
         "postgresql://db.plant/erp?sslmode=require&PASSWORD=********", "postgresql://db.plant/erp?sslmode=require");
+    row("parameter name percent-encoded", "postgresql://korvo@db.plant/erp?pass%77ord=S3CRET", "S3CRET",
+        "postgresql://korvo@db.plant/erp?pass%77ord=********", "postgresql://korvo@db.plant/erp");
+    row("parameter name wholly encoded", "postgresql://korvo@db.plant/erp?sslmode=require&%70%61ssword=S3CRET",
+        "S3CRET", "postgresql://korvo@db.plant/erp?sslmode=require&%70%61ssword=********",
+        "postgresql://korvo@db.plant/erp?sslmode=require");
+    row("sslpassword parameter", "postgresql://korvo@db.plant/erp?sslpassword=S3CRET&sslmode=require", "S3CRET",
+        "postgresql://korvo@db.plant/erp?sslpassword=********&sslmode=require",
+        "postgresql://korvo@db.plant/erp?sslmode=require");
+    row("key and value, password last", "host=db.plant user=korvo password=S3CRET", "S3CRET",
+        "host=db.plant user=korvo password=********", "host=db.plant user=korvo");
+    row("key and value, sslpassword", "host=db.plant sslpassword=S3CRET user=korvo", "S3CRET",
+        "host=db.plant sslpassword=******** user=korvo", "host=db.plant user=korvo");
     row("key and value", "host=db.plant password='se gr\\'edo' user=korvo", "se gr",
         "host=db.plant password=******** user=korvo", "host=db.plant user=korvo");
 }
