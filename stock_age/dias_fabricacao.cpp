@@ -66,10 +66,14 @@ QStringList sqlPadrao()
     return linhas;
 }
 
-// The engine's code for a write refused because the database is read-only.
-bool somenteLeitura(const db::DbError& e)
+// A write refused because the database may only be read: the embedded engine's SQLITE_READONLY;
+// on a server, a database in read-only mode or a standby (ORA-16000) or a login granted reading
+// alone (ORA-01031).
+bool somenteLeitura(const db::Connection& conexao, const db::DbError& e)
 {
-    return (e.code() & 0xff) == 8;
+    if (conexao.driverName() == QLatin1String(db::kSqliteDriver))
+        return (e.code() & 0xff) == 8;
+    return e.code() == 16000 || e.code() == 1031;
 }
 
 // A lock another desk held beyond the connection's wait: the embedded engine's SQLITE_BUSY, the
@@ -120,7 +124,7 @@ void DiasFabricacao::abrir()
             Q_DiasFabricacao_->fetchAll();
         } catch (const db::DbError& e) {
             Q_DiasFabricacao_->close();
-            if (!somenteLeitura(e) && !ocupado(conexao, e))
+            if (!somenteLeitura(conexao, e) && !ocupado(conexao, e))
                 throw;
             // Read-only after all, or another desk held the write lock beyond the wait (it is
             // seeding or storing): what the table holds now is read, as any reader would.

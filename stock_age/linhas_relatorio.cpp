@@ -60,28 +60,37 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
     db::Database database(QStringLiteral("Data_Base"));
     database.setParams({QStringLiteral("SERVER NAME=") + arquivo});
     database.open();
-    verificarBancoErp(arquivo);
+    try {
+        verificarBancoErp(arquivo);
 
-    const double linha = sequencialLinha(filtros.linha);
-    if (verificar)
-        verificar();
+        const double linha = sequencialLinha(filtros.linha);
+        if (verificar)
+            verificar();
 
-    // Nobody edits the brackets here, so no message can come; say so should one ever come.
-    DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
-    dias.abrir();
-    FiltrosRelatorio f = filtros;
-    f.faixas = lerFaixas(dias.Q_DiasFabricacao());
+        // Nobody edits the brackets here, so no message can come; say so should one ever come.
+        DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
+        dias.abrir();
+        FiltrosRelatorio f = filtros;
+        f.faixas = lerFaixas(dias.Q_DiasFabricacao());
 
-    db::Query Q_Relatorio;
-    Q_Relatorio.setObjectName(QStringLiteral("Q_Relatorio"));
-    prepararRelatorio(Q_Relatorio);
-    vincularParametros(Q_Relatorio, f, linha);
-    Q_Relatorio.open();
+        db::Query Q_Relatorio;
+        Q_Relatorio.setObjectName(QStringLiteral("Q_Relatorio"));
+        prepararRelatorio(Q_Relatorio);
+        vincularParametros(Q_Relatorio, f, linha);
+        Q_Relatorio.open();
 
-    usar(Q_Relatorio, dias.Q_DiasFabricacao());
+        usar(Q_Relatorio, dias.Q_DiasFabricacao());
 
-    Q_Relatorio.close();
-    dias.fechar();
+        Q_Relatorio.close();
+        dias.fechar();
+    } catch (const db::DbError& e) {
+        // The server's words name a table, not the database: a run against one of several
+        // servers says which one refused (a login that may not read it, say).
+        if (!db::isPostgresServer(arquivo))
+            throw;
+        throw db::DbError(QStringLiteral("%1: %2").arg(db::pg::redactConnectionString(arquivo), e.message()), e.code(),
+                          e.statement());
+    }
 }
 
 void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida)

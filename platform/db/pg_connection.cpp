@@ -95,6 +95,7 @@ DbError serverError(PGconn* conn, const PGresult* r, const QString& statement)
         {"40P01", 60, "ORA-00060: deadlock detected while waiting for resource"},
         {"40001", 8177, "ORA-08177: can't serialize access for this transaction"},
         {"25006", 16000, "ORA-16000: database open for read-only access"},
+        {"42501", 1031, "ORA-01031: insufficient privileges"},
         {"53100", 1653, "ORA-01653: unable to extend table (the server's disk is full)"},
         {"42703", 904, "ORA-00904: invalid identifier"},
         {"42883", 904, "ORA-00904: invalid identifier, no such routine"},

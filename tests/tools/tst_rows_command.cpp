@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include "erpdb/create_database.h"
@@ -473,6 +474,93 @@ private slots:
         QCOMPARE(sha256Of(file), before);
         QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
+    }
+
+    // A server database the report may only read (a standby or a database in read-only mode, a
+    // login granted SELECT alone) with an empty bracket table: the default brackets in memory, as
+    // for a read-only file, the same rows as a writable twin gives, and nothing written.
+    void readOnlyServerUsesTheDefaultBrackets_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("database in read-only mode") << QStringLiteral("read-only database");
+        QTest::newRow("login that may only read") << QStringLiteral("reader login");
+    }
+    void readOnlyServerUsesTheDefaultBrackets()
+    {
+        QFETCH(QString, how);
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        testpg::ScratchDatabase server(QStringLiteral("senha-de-teste"), false);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config-leitura")));
+        QProcess demo;
+        demo.setProcessEnvironment(env);
+        demo.start(program(), {QStringLiteral("demo-db"), server.connection(), QStringLiteral("--labels"),
+                               QStringLiteral("300"), QStringLiteral("--shipped"), QStringLiteral("0")});
+        const Run made = finish(demo);
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        QString connection = server.connection();
+        {
+            const auto admin = db::openPostgres(server.connection());
+            erpdb::execPostgres(*admin, "DELETE FROM korvo_ven.param_rel_idade_estoque");
+        }
+        const Run expected = est04({QStringLiteral("rows"), QStringLiteral("--db"), connection});
+        QVERIFY2(expected.code == 0, qPrintable(expected.err));
+        {
+            const auto admin = db::openPostgres(server.connection());
+            erpdb::execPostgres(*admin, "DELETE FROM korvo_ven.param_rel_idade_estoque");
+            if (how == QLatin1String("read-only database")) {
+                erpdb::execPostgres(*admin, "ALTER DATABASE " + server.name().toUtf8()
+                                                + " SET default_transaction_read_only = on");
+            } else {
+                const QByteArray password = qgetenv("PGPASSWORD");
+                erpdb::execPostgres(*admin, "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
+                                            "'est04_leitor') THEN CREATE ROLE est04_leitor LOGIN; END IF; END $$");
+                erpdb::execPostgres(*admin, "ALTER ROLE est04_leitor PASSWORD '" + password + "'");
+                erpdb::execPostgres(*admin, "GRANT USAGE ON SCHEMA korvo, korvo_fis, korvo_mat, korvo_ven, korvo_ora "
+                                            "TO est04_leitor; GRANT SELECT ON ALL TABLES IN SCHEMA korvo, korvo_fis, "
+                                            "korvo_mat, korvo_ven TO est04_leitor");
+                QUrl url(connection);
+                url.setUserName(QStringLiteral("est04_leitor"));
+                connection = url.toString(QUrl::FullyEncoded);
+            }
+        }
+        const Run r = est04({QStringLiteral("rows"), QStringLiteral("--db"), connection});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        const auto withoutRun = [](const QByteArray& csv) {
+            auto records = readCsv(QString::fromUtf8(csv));
+            const qsizetype moment = records.front().indexOf(QStringLiteral("P_DATA_ESTOQUE"));
+            const qsizetype user = records.front().indexOf(QStringLiteral("USUARIO"));
+            for (QStringList& l : records) {
+                l[moment].clear();
+                l[user].clear();
+            }
+            return records;
+        };
+        QVERIFY(withoutRun(r.out).size() > 5);
+        QVERIFY(withoutRun(r.out) == withoutRun(expected.out));
+        // The printed report and the workbook run on the same brackets.
+        for (const char* command : {"pdf", "xlsx"}) {
+            const QString out = dir_.filePath(QStringLiteral("leitura.%1").arg(QLatin1String(command)));
+            const Run written =
+                est04({QLatin1String(command), QStringLiteral("--db"), connection, QStringLiteral("--out"), out});
+            QVERIFY2(written.code == 0, qPrintable(written.err));
+        }
+        const auto admin = db::openPostgres(server.connection());
+        auto count = admin->query(QStringLiteral("SELECT count(*) FROM korvo_ven.param_rel_idade_estoque"), {});
+        std::vector<db::Value> row;
+        QVERIFY(count->next(row));
+        QCOMPARE(row[0].toInteger(), std::int64_t(0));
+        if (how != QLatin1String("reader login"))
+            return;
+        // Where reading itself is refused, the message says on which database.
+        erpdb::execPostgres(*admin, "REVOKE SELECT ON korvo.v_posicao_etiqueta FROM est04_leitor");
+        const Run refused = est04({QStringLiteral("rows"), QStringLiteral("--db"), connection});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(connection + QStringLiteral(": "))
+                     && refused.err.contains(QLatin1String("v_posicao_etiqueta")),
+                 qPrintable(refused.err));
     }
 
     void helpAndAQuietRun()
