@@ -504,10 +504,11 @@ private slots:
             };
             newRow("all") << 0.0 << 0.0 << 0.0 << QStringLiteral("<Todas>") << QStringLiteral("<Todos>")
                           << QStringLiteral("<Todas>");
-            newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("( 01) - Frigorifico Um")
+            newRow("chosen") << 1.0 << 10.0 << 10.0 << QStringLiteral("(01) - Frigorifico Um")
                              << QStringLiteral("10 - Camara 10") << QStringLiteral("10- BOVINOS");
+            // The code in full, at least two digits: the column holds four.
             newRow("company above 99") << 123.0 << 30.0 << 0.0
-                                       << QStringLiteral("(###) - Frigorifico Cento e Vinte e Tres")
+                                       << QStringLiteral("(123) - Frigorifico Cento e Vinte e Tres")
                                        << QStringLiteral("30 - Camara Norte") << QStringLiteral("<Todas>");
         }
     }

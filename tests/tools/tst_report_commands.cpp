@@ -191,6 +191,9 @@ private slots:
             << QStringList{QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--dias-vencer"),
                            QStringLiteral("12"), QStringLiteral("--sem-vencidas")}
             << QStringList{U("Empresa:(01)-FrigoríficoCampoAraçáLtda"), QStringLiteral("A12diasdeVencer")};
+        // A company code of three digits prints in full.
+        QTest::newRow("company above 99") << QStringList{QStringLiteral("--empresa"), QStringLiteral("120")}
+                                          << QStringList{U("Empresa:(120)-CooperativaAgroindustrialValedoTucunaré")};
     }
     void pdfFilters()
     {
