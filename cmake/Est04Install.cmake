@@ -12,6 +12,8 @@ find_program(EST04_GZIP gzip REQUIRED)
 set(est04_docs ${PROJECT_SOURCE_DIR}/docs)
 set(est04_debian ${PROJECT_SOURCE_DIR}/packaging/debian)
 set(est04_out ${CMAKE_BINARY_DIR}/packaging)
+# Made at configure time: not every generator makes the folder of a custom command's output.
+file(MAKE_DIRECTORY ${est04_out})
 
 # Manual pages and the Debian changelog, compressed as Debian installs them (-n: no time stamp).
 set(est04_compressed)
