@@ -193,6 +193,8 @@ void montarCabecalho(report::Report& r)
     Band& b = r.pageHeader();
     b.setName(QStringLiteral("ppHeaderBand1"));
     b.setHeight(kCabecalho);
+    // The chart page keeps the filters and the report's code but not the table's headings.
+    b.setFinalPageHeight(kTitulos1);
 
     auto& logo = b.add<report::Image>(QStringLiteral("ppImage1"), QRectF(0, 0, 48, 10));
     logo.setKeepAspectRatio(true);

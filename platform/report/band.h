@@ -49,6 +49,12 @@ public:
     bool startsNewPage() const { return startsNewPage_; }
     void setStartsNewPage(bool on) { startsNewPage_ = on; }
 
+    // For the page header: on the page the final-page band opens, only the part above this
+    // height prints (the elements that begin above it), and the band is that tall; the headings
+    // of a table have no table under them there. Negative (the default): the whole band.
+    double finalPageHeight() const { return finalPageHeight_; }
+    void setFinalPageHeight(double height) { finalPageHeight_ = height; }
+
     // A band without height and elements is not printed at all.
     bool isEmpty() const { return height_ <= 0 && elements_.empty(); }
 
@@ -78,6 +84,7 @@ private:
     const Group* group_;
     QString name_;
     double height_ = 0;
+    double finalPageHeight_ = -1;
     bool visible_ = true;
     bool keepWithNext_;
     bool startsNewPage_;

@@ -231,8 +231,11 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
         return std::nullopt;
 
     const double left = printable_.left();
-    const double design = band.height();
+    const bool cut = cutAt_ >= 0;
+    const double design = cut ? std::min(cutAt_, band.height()) : band.height();
     const auto& elements = band.elements();
+    // An element left out of a band printed in part.
+    const auto leftOut = [&](const Element& e) { return cut && e.rect().top() >= cutAt_ - kEpsilon; };
 
     // Texts first: stretching ones decide the band's height.
     std::vector<std::optional<PlacedItem>> placed(elements.size());
@@ -241,7 +244,7 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
         const TextElement* text = e.asText();
-        if (!e.isVisible() || !text)
+        if (!e.isVisible() || !text || leftOut(e))
             continue;
         PlacedItem& item = placed[i].emplace();
         text->place(e.rect().translated(left, 0), *this, item);
@@ -258,7 +261,7 @@ std::optional<ReportGenerator::Instance> ReportGenerator::build(Band& band, RowP
     std::vector<std::pair<size_t, std::vector<PlacedItem>>> composite;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = *elements[i];
-        if (!e.isVisible() || e.asText())
+        if (!e.isVisible() || e.asText() || leftOut(e))
             continue;
         QRectF r = e.rect().translated(left, 0);
         if (e.isComposite()) {
@@ -451,7 +454,11 @@ bool ReportGenerator::nextPage(Page& page)
 
     double y = printable_.top();
     RowPtr pageRow = queue_.empty() ? lastRow_ : queue_.front().row;
-    if (auto header = build(report_.pageHeader_, pageRow)) {
+    const bool finalPage = !queue_.empty() && queue_.front().band->kind() == BandKind::FinalPage;
+    cutAt_ = finalPage ? report_.pageHeader_.finalPageHeight() : -1;
+    auto header = build(report_.pageHeader_, pageRow);
+    cutAt_ = -1;
+    if (header) {
         const double h = header->height;
         place(*header, y, page);
         y += h;

@@ -77,6 +77,7 @@ private:
     std::deque<Instance> queue_;
     RowPtr lastRow_;     // the last row read
     RowPtr contextRow_;  // the row of the band being laid out
+    double cutAt_ = -1;  // the height above which the band being laid out prints, or -1: all
     int pageNumber_ = 0; // pages laid out so far
     int contextPage_ = 1;
     size_t itemsPerPage_ = 0; // the most a page held so far, to allocate pages at once

@@ -588,9 +588,11 @@ private slots:
         // The element of a band that prints a field: a field text in the detail, a sum elsewhere.
         const auto elemento = [](report::Band& banda, const char* campo) {
             for (const auto& e : banda.elements()) {
-                if (const auto* t = dynamic_cast<const report::FieldText*>(e.get()); t && t->field() == QLatin1String(campo))
+                if (const auto* t = dynamic_cast<const report::FieldText*>(e.get());
+                    t && t->field() == QLatin1String(campo))
                     return t->name();
-                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get()); c && c->field() == QLatin1String(campo))
+                if (const auto* c = dynamic_cast<const report::CalcField*>(e.get());
+                    c && c->field() == QLatin1String(campo))
                     return c->name();
             }
             return QString();
@@ -971,6 +973,21 @@ private slots:
         QCOMPARE(run.texto(ultima, report::BandKind::PageHeader, QStringLiteral("ppDBText1")), U("<Todas>"));
         QCOMPARE(run.texto(ultima, report::BandKind::PageFooter, QStringLiteral("ppSystemVariable2")),
                  QStringLiteral("Pag.: %1").arg(ultima + 1));
+        // The table's two rows of headings head the table's pages only: on the chart page the
+        // header ends with the filters and the report's code, and the chart follows at once.
+        const report::Page& tabela = run.relatorio().page(0);
+        for (const char* titulo : {"ppLabel6", "ppLabel7", "ppLabel9", "ppLabel10", "ppLabel11", "ppDBText19",
+                                   "ppShape1", "ppLine24", "ppLine25"}) {
+            QVERIFY2(tabela.item(QLatin1String(titulo)), titulo);
+            QVERIFY2(!p.item(QLatin1String(titulo)), titulo);
+        }
+        for (const char* mantido : {"ppLabel3", "ppDBText4", "ppLabel57", "ppLine23"})
+            QVERIFY2(p.item(QLatin1String(mantido)), mantido);
+        const auto cabecalho = std::find_if(p.bands.begin(), p.bands.end(), [](const report::PlacedBand& b) {
+            return b.kind == report::BandKind::PageHeader;
+        });
+        QVERIFY(cabecalho != p.bands.end());
+        QVERIFY(cabecalho->rect.height() < tabela.bands.front().rect.height());
     }
 
     // A bracket whose description was cleared has no bar and no caption on the chart page; an
