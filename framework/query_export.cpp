@@ -1,6 +1,7 @@
 #include "framework/query_export.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QDate>
@@ -176,25 +177,39 @@ platform::FileRules exportRules(db::Query& query)
 
 namespace {
 
-int columnOf(db::Query& query, const QString& field)
+// The chart's table (names in column A, a category per column from B, sums in the last row) and
+// the chart sheet over it.
+void addChart(XlsxFile& file, const ChartSheet& chart)
 {
-    for (int c = 0; c < query.fieldCount(); ++c) {
-        if (query.field(c).name().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
+    const int table = file.addSheet(chart.tableName);
+    const int categories = int(chart.categories.size());
+    file.writeText(table, 0, 0, chart.seriesTitle);
+    double widest = chart.totalTitle.size();
+    for (int c = 0; c < categories; ++c)
+        file.writeText(table, 0, c + 1, chart.categories.at(c));
+    std::vector<double> totals(size_t(categories), 0.0);
+    int row = 1;
+    for (const ChartSheet::Series& s : chart.series) {
+        file.writeText(table, row, 0, s.name);
+        widest = std::max(widest, double(s.name.size()));
+        for (int c = 0; c < categories && c < int(s.values.size()); ++c) {
+            file.writeNumber(table, row, c + 1, s.values[size_t(c)]);
+            totals[size_t(c)] += s.values[size_t(c)];
+        }
+        ++row;
     }
-    throw platform::Error(QStringLiteral("A consulta não tem o campo %1.").arg(field));
+    file.writeText(table, row, 0, chart.totalTitle);
+    for (int c = 0; c < categories; ++c)
+        file.writeNumber(table, row, c + 1, std::round(totals[size_t(c)] * 1000) / 1000);
+    file.setColumnWidth(table, 0, widest + 2);
+    for (int c = 0; c < categories; ++c)
+        file.setColumnWidth(table, c + 1, std::max(12.0, double(chart.categories.at(c).size()) + 2));
+    // A chart needs a series: without any (no rows), the row of sums, all zeros, is the one.
+    file.addColumnChartSheet(chart.name, chart.title, table, 1, std::max(int(chart.series.size()), 1), categories);
 }
 
 void exportByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet* chart)
 {
-    // Checked before anything is written.
-    std::vector<XlsxFile::ChartSeries> series;
-    int categories = 0;
-    if (chart) {
-        categories = columnOf(query, chart->categoryField);
-        for (const ChartSheet::Series& s : chart->series)
-            series.push_back({s.name, columnOf(query, s.field)});
-    }
     XlsxFile file(path, exportRules(query));
     const int data = file.addSheet(QString::fromUtf8("Relatório"));
     for (int i = 0; i < emptySheets; ++i)
@@ -204,7 +219,6 @@ void exportByFieldType(db::Query& query, const QString& path, int emptySheets, c
     const int fields = query.fieldCount();
     for (int c = 0; c < fields; ++c)
         file.writeText(data, 0, c, query.field(c).displayName());
-    int rows = 0;
     for (int row = 1; !query.eof(); ++row, query.next()) {
         for (int c = 0; c < fields; ++c) {
             const db::Field& field = query.field(c);
@@ -219,11 +233,9 @@ void exportByFieldType(db::Query& query, const QString& path, int emptySheets, c
             default: file.writeText(data, row, c, fieldText(field)); break;
             }
         }
-        rows = row;
     }
-    // Without rows the series run over the empty row under the titles.
     if (chart)
-        file.addBarChartSheet(chart->name, chart->title, data, categories, 1, std::max(rows, 1), series);
+        addChart(file, *chart);
     file.commit();
 }
 

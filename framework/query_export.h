@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -18,19 +19,24 @@ namespace framework {
 // the destination is then left as it was.
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets);
 
-// A chart sheet over the rows of the first sheet: a stacked bar per record, labelled by the
-// categoryField's cell, stacked from the series' fields.
+// A chart sheet drawn from a small table of figures the workbook holds in cells of a sheet of its
+// own, so that every figure the chart shows can be read and checked: a column per category (the
+// chart's bars), a row per series (stacked in each bar), and under them a row of their sums,
+// which the chart leaves out.
 struct ChartSheet {
-    QString name;
-    QString title;
-    QString categoryField;
+    QString name;        // the chart sheet
+    QString title;       // the chart's title
+    QString tableName;   // the sheet of the figures
+    QString seriesTitle; // heads the column of the series' names
+    QString totalTitle;  // names the row of sums
+    QStringList categories;
     struct Series {
         QString name;
-        QString field;
+        std::vector<double> values; // one per category
     };
     std::vector<Series> series;
 };
-// As above, the chart sheet after the empty sheets. platform::Error for a field the query lacks.
+// As above, then the chart's table and the chart sheet after the empty sheets.
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet& chart);
 
 // From the texts: one sheet; for each record and each of the first `columns` fields (all of

@@ -139,26 +139,24 @@ int XlsxFile::addSheet(const QString& name)
     return int(sheets_.size()) - 1;
 }
 
-void XlsxFile::addBarChartSheet(const QString& name, const QString& title, int dataSheet, int categoryColumn,
-                                int firstRow, int lastRow, const std::vector<ChartSeries>& series)
+void XlsxFile::addColumnChartSheet(const QString& name, const QString& title, int tableSheet, int firstRow, int lastRow,
+                                   int categories)
 {
-    const QByteArray data = sheetNames_.at(size_t(dataSheet));
+    const QByteArray table = sheetNames_.at(size_t(tableSheet));
     lxw_chartsheet* sheet = workbook_add_chartsheet(workbook_.get(), name.toUtf8().constData());
-    lxw_chart* chart = workbook_add_chart(workbook_.get(), LXW_CHART_BAR_STACKED);
+    lxw_chart* chart = workbook_add_chart(workbook_.get(), LXW_CHART_COLUMN_STACKED);
     if (!sheet || !chart)
         throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
-    for (const ChartSeries& s : series) {
+    for (int row = firstRow; row <= lastRow && categories > 0; ++row) {
         lxw_chart_series* added = chart_add_series(chart, nullptr, nullptr);
         if (!added)
             throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
-        chart_series_set_categories(added, data.constData(), lxw_row_t(firstRow), lxw_col_t(categoryColumn),
-                                    lxw_row_t(lastRow), lxw_col_t(categoryColumn));
-        chart_series_set_values(added, data.constData(), lxw_row_t(firstRow), lxw_col_t(s.column), lxw_row_t(lastRow),
-                                lxw_col_t(s.column));
-        chart_series_set_name(added, s.name.toUtf8().constData());
+        chart_series_set_categories(added, table.constData(), 0, 1, 0, lxw_col_t(categories));
+        chart_series_set_values(added, table.constData(), lxw_row_t(row), 1, lxw_row_t(row), lxw_col_t(categories));
+        chart_series_set_name_range(added, table.constData(), lxw_row_t(row), 0);
     }
     chart_title_set_name(chart, title.toUtf8().constData());
-    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT);
     check(chartsheet_set_chart(sheet, chart), "gráfico");
     chartSheets_.push_back(sheet);
 }

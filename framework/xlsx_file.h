@@ -43,17 +43,12 @@ public:
     void writeText(int sheet, int row, int column, const QString& text);
     void setColumnWidth(int sheet, int column, double width);
 
-    // A series of a chart: the cells of `column` in the rows firstRow to lastRow (0-based) of the
-    // chart's data sheet, named `name`.
-    struct ChartSeries {
-        QString name;
-        int column = 0;
-    };
-    // Appends a chart sheet after the sheets added so far: a stacked bar chart of `series` over
-    // the rows firstRow to lastRow of `dataSheet`, the bars labelled by the cells of
-    // `categoryColumn`. The spreadsheet program draws it from the data sheet's cells.
-    void addBarChartSheet(const QString& name, const QString& title, int dataSheet, int categoryColumn, int firstRow,
-                          int lastRow, const std::vector<ChartSeries>& series);
+    // Appends a chart sheet after the sheets added so far: a stacked column chart drawn by the
+    // spreadsheet program from the cells of `tableSheet`, whose row 0 holds the categories in
+    // columns 1 to `categories` and whose rows firstRow to lastRow (0-based) hold a series each,
+    // its name in column 0. No series: a chart without bars.
+    void addColumnChartSheet(const QString& name, const QString& title, int tableSheet, int firstRow, int lastRow,
+                             int categories);
 
     // Finishes the workbook, checks what was written and moves it over the destination.
     void commit();

@@ -537,10 +537,12 @@ private slots:
                  filters.contains(QStringLiteral("--sem-vencidas")) ? 2 : 4);
     }
 
-    // --grafico adds the chart sheet "Gráfico" after the two sheets: a stacked bar chart whose
-    // series are the bracket kilogram columns of the data sheet over exactly the rows `est04 rows`
-    // gives for the same filters, named as the report heads the brackets, the bars labelled by the
-    // product descriptions. Without it the workbook has no chart.
+    // --grafico adds, after the two sheets, the table "Quilos por Faixa" and the chart sheet
+    // "Gráfico" drawn from it, as the printed chart page tells it: a stacked column per bracket
+    // (and "Vencidos" when expired labels are listed), a series per product line (past the sixth,
+    // "Outras linhas"), every figure in the table's cells and equal to the sums of `est04 rows`
+    // for the same filters, a last row of their totals outside the chart. Without it the workbook
+    // has no chart.
     void xlsxChartSheet_data()
     {
         QTest::addColumn<QStringList>("filters");
@@ -549,11 +551,17 @@ private slots:
         const QString age = U("Quilos por faixa de idade (dias desde a produção)");
         QTest::newRow("without --grafico") << QStringList() << false << QString();
         QTest::newRow("stock age") << QStringList{QStringLiteral("--grafico")} << true << age;
+        QTest::newRow("stock age, expired left out")
+            << QStringList{QStringLiteral("--grafico"), QStringLiteral("--sem-vencidas")} << true << age;
         QTest::newRow("shelf life, one line")
             << QStringList{QStringLiteral("--grafico"), QStringLiteral("--modo"), QStringLiteral("validade"),
                            QStringLiteral("--linha"), QStringLiteral("@linha")}
             << true << U("Quilos por faixa de validade (dias até o vencimento)");
-        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--tipos"), QString()}
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--tipos"),
+                                                QStringLiteral("tendal"),    QStringLiteral("--linha"),
+                                                QStringLiteral("@linha"),    QStringLiteral("--produto"),
+                                                QStringLiteral("@produto"),  QStringLiteral("--almoxarifado"),
+                                                QStringLiteral("999")}
                                  << true << age;
     }
     void xlsxChartSheet()
@@ -572,50 +580,95 @@ private slots:
         rowFilters.removeAll(QStringLiteral("--grafico"));
         const Run csv = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), db} + rowFilters);
         QVERIFY2(csv.code == 0, qPrintable(csv.err));
-        const int rows = int(csv.out.count(QLatin1Char('\n'))) - 1;
 
         const XlsxContent x = readXlsx(out);
-        QCOMPARE(x.sheets.size(), size_t(chart ? 3 : 2));
+        QCOMPARE(x.sheets.size(), size_t(chart ? 4 : 2));
         QCOMPARE(x.sheets[0].name, U("Relatório"));
         QVERIFY(!x.sheets[0].chart && !x.sheets[1].chart);
         if (!chart) {
             QVERIFY(x.charts.empty());
             return;
         }
-        QCOMPARE(x.sheets[2].name, U("Gráfico"));
-        QVERIFY(x.sheets[2].chart);
+        const XlsxSheet& table = x.sheets[2];
+        QCOMPARE(table.name, U("Quilos por Faixa"));
+        QVERIFY(!table.chart);
+        QCOMPARE(x.sheets[3].name, U("Gráfico"));
+        QVERIFY(x.sheets[3].chart);
         QCOMPARE(x.charts.size(), size_t(1));
         const XlsxChart& c = x.charts[0];
         QCOMPARE(c.kind, QStringLiteral("barChart"));
-        QCOMPARE(c.direction, QStringLiteral("bar"));
+        QCOMPARE(c.direction, QStringLiteral("col"));
         QCOMPARE(c.grouping, QStringLiteral("stacked"));
         QCOMPARE(c.title, title);
 
-        // Each series over the column whose title is its bracket's field, rows 2 to the last.
-        const XlsxSheet& data = x.sheets[0];
-        const auto letters = [&](const QString& field) {
-            for (const auto& [ref, cell] : data.cells)
-                if (ref.endsWith(QLatin1Char('1')) && ref.size() <= 3 && cell.value == field)
-                    return ref.left(ref.size() - 1);
-            return QStringLiteral("?");
-        };
-        // Without rows, the one empty row under the titles (a range of one cell is that cell).
-        const auto range = [&](const QString& field) {
-            const QString l = letters(field);
-            return rows == 0 ? U("Relatório!$%1$2").arg(l) : U("Relatório!$%1$2:$%1$%2").arg(l).arg(rows + 1);
-        };
-        const char* const weights[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
-                                        "PESO_36A45", "PESO_46A65", "PESO_66A"};
-        const char* const names[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"};
-        QCOMPARE(c.series.size(), size_t(6));
-        for (size_t k = 0; k < 6; ++k) {
-            QCOMPARE(c.series[k].name, QString::fromUtf8(names[k]));
-            QCOMPARE(QString(c.series[k].values).remove(QLatin1Char('\'')), range(QString::fromLatin1(weights[k])));
-            QCOMPARE(QString(c.series[k].categories).remove(QLatin1Char('\'')),
-                     range(QStringLiteral("DESCRICAO_PRODUTO")));
+        // What the table must hold, summed from the rows: a column per bracket (and the expired),
+        // a row per line in the order of the rows, past the sixth one row of the others.
+        const bool expired = !filters.contains(QStringLiteral("--sem-vencidas"));
+        QStringList fields{QStringLiteral("PESO_01A15"), QStringLiteral("PESO_16A25"), QStringLiteral("PESO_26A35"),
+                           QStringLiteral("PESO_36A45"), QStringLiteral("PESO_46A65"), QStringLiteral("PESO_66A")};
+        QStringList categories{QStringLiteral("1 - 15"),  QStringLiteral("16 - 25"),
+                               QStringLiteral("26 - 35"), QStringLiteral("36 - 45"),
+                               QStringLiteral("46 - 65"), QStringLiteral("Acima de 65 Dias")};
+        if (expired) {
+            fields << QStringLiteral("PESO_VENCIDAS");
+            categories << QStringLiteral("Vencidos");
         }
-        if (rows > 0)
-            QCOMPARE(columnValues(x, QStringLiteral("PESO_01A15")).size(), rows);
+        const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList header = lines.value(0).split(QLatin1Char(','));
+        QStringList names;
+        std::vector<std::vector<double>> sums;
+        for (const QString& l : lines.mid(1)) {
+            const QStringList f = l.split(QLatin1Char(','));
+            const QString name = f.value(header.indexOf(QStringLiteral("DESCRICAO_LINHA")));
+            if (!names.contains(name)) {
+                names << name;
+                sums.emplace_back(size_t(fields.size()), 0.0);
+            }
+            for (qsizetype k = 0; k < fields.size(); ++k)
+                sums[size_t(names.indexOf(name))][size_t(k)] += f.value(header.indexOf(fields[k])).toDouble();
+        }
+        if (names.size() > 6) {
+            for (qsizetype l = 6; l < names.size(); ++l)
+                for (size_t k = 0; k < size_t(fields.size()); ++k)
+                    sums[5][k] += sums[size_t(l)][k];
+            names = names.mid(0, 5) << QStringLiteral("Outras linhas");
+            sums.resize(6);
+        }
+        const auto cell = [&](int column, int row) {
+            const auto it = table.cells.find(QString(QChar(u'A' + column)) + QString::number(row));
+            return it == table.cells.end() ? QStringLiteral("<empty>") : it->second.value;
+        };
+        const QString last = QString(QChar(u'A' + int(categories.size())));
+        QCOMPARE(cell(0, 1), QStringLiteral("Linha"));
+        for (qsizetype k = 0; k < categories.size(); ++k)
+            QCOMPARE(cell(int(k) + 1, 1), categories[k]);
+        QCOMPARE(cell(int(categories.size()) + 1, 1), QStringLiteral("<empty>"));
+        std::vector<double> totals(size_t(fields.size()), 0.0);
+        for (qsizetype l = 0; l < names.size(); ++l) {
+            QCOMPARE(cell(0, int(l) + 2), names[l]);
+            for (qsizetype k = 0; k < fields.size(); ++k) {
+                const double expected = sums[size_t(l)][size_t(k)];
+                totals[size_t(k)] += expected;
+                QVERIFY2(qAbs(cell(int(k) + 1, int(l) + 2).toDouble() - expected) < 1e-6,
+                         qPrintable(names[l] + QLatin1Char(' ') + categories[k]));
+            }
+        }
+        const int totalRow = int(names.size()) + 2;
+        QCOMPARE(cell(0, totalRow), QStringLiteral("Total"));
+        for (qsizetype k = 0; k < fields.size(); ++k)
+            QVERIFY(qAbs(cell(int(k) + 1, totalRow).toDouble() - totals[size_t(k)]) < 1e-6);
+
+        // The chart over exactly those cells: a series per line, named by its cell; the total
+        // row is no series, but where there is no line (no rows) it is the one series, of zeros.
+        QCOMPARE(c.series.size(), size_t(std::max<qsizetype>(names.size(), 1)));
+        for (size_t i = 0; i < c.series.size(); ++i) {
+            const int row = int(i) + 2;
+            QCOMPARE(QString(c.series[i].name).remove(QLatin1Char('\'')), U("Quilos por Faixa!$A$%1").arg(row));
+            QCOMPARE(QString(c.series[i].categories).remove(QLatin1Char('\'')),
+                     U("Quilos por Faixa!$B$1:$%1$1").arg(last));
+            QCOMPARE(QString(c.series[i].values).remove(QLatin1Char('\'')),
+                     U("Quilos por Faixa!$B$%2:$%1$%2").arg(last).arg(row));
+        }
     }
 
     // A product text that is no whole number would run the report for every product: each

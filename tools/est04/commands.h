@@ -53,10 +53,10 @@ inline constexpr Command commands[] = {
      pdfCommand},
     {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--grafico] --out FILE.xlsx",
      "Writes the stock-age report's rows to FILE.xlsx as the report windows export a query: the sheet\n"
-     "\"Relatório\" with the column names and the rows, then an empty sheet. --grafico adds the chart\n"
-     "sheet \"Gráfico\": a stacked column chart of the bracket kilograms of every row, drawn by the\n"
-     "spreadsheet program from the data sheet. Same filters and defaults as rows; the file is\n"
-     "replaced only once it is complete.",
+     "\"Relatório\" with the column names and the rows, then an empty sheet. --grafico adds the sheet\n"
+     "\"Quilos por Faixa\" (the kilograms per bracket and product line, with totals) and the chart\n"
+     "sheet \"Gráfico\" drawn from it: a column per bracket stacked by line, as the chart page.\n"
+     "Same filters and defaults as rows; the file is replaced only once it is complete.",
      xlsxCommand},
     {"help", "", "Lists the commands.", helpCommand},
 };
