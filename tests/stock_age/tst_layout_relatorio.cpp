@@ -44,6 +44,8 @@ public:
     explicit Execucao(const FiltrosRelatorio& filtros = {}) : filtros_(filtros) { dias_.abrir(); }
 
     stock_age::DiasFabricacao& dias() { return dias_; }
+    // The filters of the next run.
+    void definirFiltros(const FiltrosRelatorio& filtros) { filtros_ = filtros; }
     LayoutRelatorio& layout() { return layout_; }
     report::Report& relatorio() { return layout_.ppRelatorio(); }
     CabecalhoRelatorio& estado() { return estado_; }
@@ -988,6 +990,69 @@ private slots:
         });
         QVERIFY(cabecalho != p.bands.end());
         QVERIFY(cabecalho->rect.height() < tabela.bands.front().rect.height());
+    }
+
+    // One layout previewed again and again, as the window does: every caption and figure of the
+    // chart page follows the run it prints (the mode's title, the horizon, the brackets, the
+    // expired bar, the sums), none keeps a value of an earlier run.
+    void chartPageFollowsEveryRun()
+    {
+        estoqueDistinto();
+        Execucao run;
+        run.layout().definirGrafico(true);
+        db::Query& q = run.dias().Q_DiasFabricacao();
+        const auto faixa = [&](int linha, const db::Value& inicial, const db::Value& final_) {
+            QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(double(linha))));
+            q.edit();
+            q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(inicial);
+            q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(final_);
+            q.post();
+        };
+        const struct {
+            const char* nome;
+            std::function<void()> mudar;
+            TipoRelatorio tipo;
+            bool vencidas;
+            double diasVencer;
+            const char* faixa3; // "": cleared
+        } vezes[] = {
+            {"first", [] {}, TipoRelatorio::IdadeEstoque, true, 5, "26 - 35"},
+            {"shelf life, bracket cleared", [&] { faixa(3, db::Value(), db::Value()); }, TipoRelatorio::ValidadeEstoque,
+             false, 12, ""},
+            {"back", [&] { faixa(3, db::Value(26.0), db::Value(34.0)); }, TipoRelatorio::IdadeEstoque, true, 30,
+             "26 - 34"},
+        };
+        const auto tituloGrafico = [](TipoRelatorio tipo) {
+            return tipo == TipoRelatorio::IdadeEstoque ? U("Quilos por faixa de idade (dias desde a produção)")
+                                                       : U("Quilos por faixa de validade (dias até o vencimento)");
+        };
+        for (const auto& v : vezes) {
+            v.mudar();
+            FiltrosRelatorio f;
+            f.tipo = v.tipo;
+            f.listarVencidas = v.vencidas;
+            f.diasVencer = v.diasVencer;
+            run.definirFiltros(f);
+            run.estado().listarVencidas = v.vencidas;
+            const QStringList paginas = run.paginas(pdf("grafico-vezes.pdf"));
+            const QString onde = QString::fromLatin1(v.nome);
+            const report::Page& p = run.relatorio().page(int(paginas.size()) - 1);
+            db::Query& consulta = run.consulta();
+            QCOMPARE(p.item(QStringLiteral("ppLabelGraficoFaixas"))->text(), tituloGrafico(v.tipo));
+            QCOMPARE(p.item(QStringLiteral("ppLabelGraficoTitulo3"))->text(),
+                     QStringLiteral("A %1 dias de Vencer").arg(v.diasVencer));
+            QCOMPARE(p.item(QStringLiteral("ppCalcGraficoPeso1"))->text(),
+                     formatado("#,0.0;-#,0.0", soma(consulta, "TOTAL_PESO")));
+            QCOMPARE(p.item(QStringLiteral("ppCalcGraficoPeso3"))->text(),
+                     formatado("#,0.0;-#,0.0", soma(consulta, "PESO_A_VENCER")));
+            const report::PlacedItem* terceira = p.item(QStringLiteral("ppGraficoFaixas.category.3"));
+            if (*v.faixa3)
+                QVERIFY2(terceira && terceira->text() == U(v.faixa3), qPrintable(onde));
+            else
+                QVERIFY2(!terceira, qPrintable(onde));
+            QVERIFY2(bool(p.item(QStringLiteral("ppGraficoFaixas.category.7"))) == v.vencidas, qPrintable(onde));
+            QVERIFY2(paginas.last().contains(tituloGrafico(v.tipo)), qPrintable(onde));
+        }
     }
 
     // A bracket whose description was cleared has no bar and no caption on the chart page; an
