@@ -24,8 +24,13 @@ qsizetype fittingLength(const QString& text, double width, const FontMeasure& m)
 QStringList wrapText(const QString& text, double width, const FontMeasure& m)
 {
     QStringList lines;
+    // Line breaks as any system stores them: CR LF, LF or a lone CR, each one break; a break at
+    // the end starts no empty line.
     QString normalized = text;
-    normalized.remove(QLatin1Char('\r'));
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (normalized.endsWith(QLatin1Char('\n')))
+        normalized.chop(1);
     const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);

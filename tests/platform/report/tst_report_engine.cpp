@@ -330,6 +330,29 @@ private slots:
         QCOMPARE(page.item(QStringLiteral("linEsquerda"))->rect.height(), tall.rect.height());
     }
 
+    // A text stored with the line breaks of any system (CR LF, LF, a lone CR) prints one line per
+    // break, with no empty line between, in the page model and in what the PDF draws.
+    void memoLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << QStringLiteral("Acém\r\nPeça inteira\r\nResfriado");
+        QTest::newRow("LF") << QStringLiteral("Acém\nPeça inteira\nResfriado");
+        QTest::newRow("CR") << QStringLiteral("Acém\rPeça inteira\rResfriado");
+        QTest::newRow("mixed, ending in a break") << QStringLiteral("Acém\r\nPeça inteira\rResfriado\r\n");
+    }
+    void memoLineBreaks()
+    {
+        QFETCH(QString, text);
+        auto r = memoReport({text});
+        const PlacedItem* memo = r->page(0).item(QStringLiteral("fldDescricao"));
+        QVERIFY(memo);
+        QStringList lines;
+        for (const TextLine& l : memo->lines)
+            lines << l.text;
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Acém"), QStringLiteral("Peça inteira"), QStringLiteral("Resfriado")}));
+    }
+
     void stretchingBandContinuesOnTheNextPage()
     {
         const QString text = longText(90);
