@@ -7,8 +7,12 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QImage>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -669,6 +673,76 @@ private slots:
             QCOMPARE(QString(c.series[i].values).remove(QLatin1Char('\'')),
                      U("Quilos por Faixa!$B$%2:$%1$%2").arg(last).arg(row));
         }
+    }
+
+    // The header's logo is the one of the session's company --empresa-atual names: of the demo's
+    // companies, each with a logo of its own colours, the picture in the PDF's logo box is
+    // nearest in colour to that company's.
+    void logoOfTheCurrentCompany_data()
+    {
+        QTest::addColumn<int>("empresa");
+        for (int empresa : {1, 2, 120})
+            QTest::addRow("company %d", empresa) << empresa;
+    }
+    void logoOfTheCurrentCompany()
+    {
+        QFETCH(int, empresa);
+        // The mean colour of the pixels that are drawn and not white.
+        const auto ink = [](const QImage& image) {
+            double r = 0, g = 0, b = 0;
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() < 200 || (c.red() > 235 && c.green() > 235 && c.blue() > 235))
+                        continue; // the page's bare background, or white
+                    r += c.red();
+                    g += c.green();
+                    b += c.blue();
+                    ++n;
+                }
+            return n == 0 ? QColor() : QColor(int(r / n), int(g / n), int(b / n));
+        };
+        std::map<int, QColor> logos;
+        {
+            sqlite3* h = nullptr;
+            QCOMPARE(sqlite3_open_v2(demo_.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(h, "SELECT CODIGO_EMPRESA, LOGOTIPO FROM EMPRESA", -1, &st, nullptr),
+                     SQLITE_OK);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(st, 1)),
+                                       sqlite3_column_bytes(st, 1));
+                logos[sqlite3_column_int(st, 0)] = ink(QImage::fromData(bytes));
+            }
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+        }
+        QVERIFY(logos.count(empresa) && logos.size() >= 3);
+        const QString out = dir_.filePath(QStringLiteral("logo-%1.pdf").arg(empresa));
+        const Run r =
+            est04({QStringLiteral("pdf"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("logo.db")),
+                   QStringLiteral("--empresa-atual"), QString::number(empresa), QStringLiteral("--out"), out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QPdfDocument document;
+        QCOMPARE(document.load(out), QPdfDocument::Error::None);
+        const QSizeF points = document.pagePointSize(0);
+        const QImage page = document.render(0, (points * 4).toSize());
+        const double perMm = page.width() / (points.width() / 72 * 25.4);
+        // The logo's box: 48 x 10 mm at the top left corner inside the margins.
+        const QColor printed = ink(page.copy(QRectF(6.35 * perMm, 6.35 * perMm, 48 * perMm, 10 * perMm).toRect()));
+        QVERIFY(printed.isValid());
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        int nearest = 0;
+        for (const auto& [code, colour] : logos)
+            if (nearest == 0 || distance(colour, printed) < distance(logos[nearest], printed))
+                nearest = code;
+        QVERIFY2(nearest == empresa, qPrintable(QStringLiteral("printed %1, nearest %2 %3, wanted %4")
+                                                    .arg(printed.name())
+                                                    .arg(nearest)
+                                                    .arg(logos[nearest].name(), logos[empresa].name())));
     }
 
     // A product text that is no whole number would run the report for every product: each
