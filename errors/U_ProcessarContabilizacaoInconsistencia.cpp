@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "errors/inconsistency_report.h"
-#include "host/U_KORVO.h"
+#include "session/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/format_settings.h"
 #include "platform/report/label.h"

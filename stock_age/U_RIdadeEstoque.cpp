@@ -18,8 +18,8 @@
 
 #include "framework/NumEdit.h"
 #include "framework/toolbar_strip.h"
-#include "host/U_KORVO.h"
-#include "host/module.h"
+#include "session/U_KORVO.h"
+#include "session/module_instances.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/database.h"
@@ -629,9 +629,5 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
 
 TF_RIdadeEstoque* F_RIdadeEstoque()
 {
-    try {
-        return qobject_cast<TF_RIdadeEstoque*>(host::Module::current().lastReportWindow());
-    } catch (const platform::Error&) {
-        return nullptr;
-    }
+    return qobject_cast<TF_RIdadeEstoque*>(ModuleReportWindow());
 }

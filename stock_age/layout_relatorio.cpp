@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "host/U_KORVO.h"
+#include "session/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "host/U_KORVO.h"
+#include "session/U_KORVO.h"
 #include "platform/db/query.h"
 
 namespace stock_age {

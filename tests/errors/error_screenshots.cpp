@@ -10,8 +10,8 @@
 
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "plugin/module.h"
 #include "modal.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/module_application.h"
@@ -58,9 +58,9 @@ int main(int argc, char** argv)
         "plano de contas da empresa 1; cadastre o histórico ou troque a operação fiscal e contabilize novamente.'),"
         " (1, 46087, '104377', 'BAIXA TITULO', 'T-88120', 'Período contábil 03/2026 encerrado.')"));
 
-    host::Module::startUp();
+    plugin::Module::startUp();
     const Est04ConnectionHandle handle{"Default", "SQLITE", database.handle()};
-    host::Module::current().dbSync(&handle);
+    plugin::Module::current().dbSync(&handle);
     database.exec(QStringLiteral("SELECT PKG_KORVO_SET_EMPRESA(1)"));
 
     QObject scope;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         });
     raise(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado pela contabilização on-line"));
 
-    host::Module::current().libExit();
-    host::Module::shutDown();
+    plugin::Module::current().libExit();
+    plugin::Module::shutDown();
     return errorSaved && listSaved ? 0 : 1;
 }

@@ -20,8 +20,8 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "plugin/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "modal.h"
 #include "platform/db/db_error.h"
@@ -32,7 +32,7 @@
 #include "support/preview_report.h"
 #include "support/test_database.h"
 
-using host::Module;
+using plugin::Module;
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <QtTest>
 
 #include "errors/U_Erro.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "plugin/module.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 
-using host::Module;
+using plugin::Module;
 
 class TestLookupModule : public QObject {
     Q_OBJECT

@@ -21,8 +21,8 @@
 #include "fixture.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "plugin/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/database.h"
@@ -35,7 +35,7 @@
 #include "stock_age/layout_relatorio.h"
 #include "support/pdf_text.h"
 
-using host::Module;
+using plugin::Module;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "framework/U_Preview.h"
-#include "host/module.h"
+#include "plugin/module.h"
 #include "platform/db/database.h"
 #include "platform/report/view/page_viewer.h"
 #include "stock_age/U_RIdadeEstoque.h"
@@ -29,11 +29,11 @@ int main(int argc, char** argv)
         validade = validade || qstrcmp(argv[i], "--validade") == 0;
     }
     const std::unique_ptr<db::Connection> connection = db::openSqlite(QString::fromLocal8Bit(argv[1]));
-    host::Module::startUp();
+    plugin::Module::startUp();
     const Est04ConnectionHandle handle{"Default", "SQLITE", connection->nativeHandle()};
-    host::Module::current().dbSync(&handle);
-    host::Module::current().openReport(false);
-    auto* window = qobject_cast<TF_RIdadeEstoque*>(host::Module::current().lastReportWindow());
+    plugin::Module::current().dbSync(&handle);
+    plugin::Module::current().openReport(false);
+    auto* window = qobject_cast<TF_RIdadeEstoque*>(plugin::Module::current().lastReportWindow());
     if (!window)
         return 1;
     window->ckbImprimirGrafico->setChecked(grafico);
@@ -64,10 +64,10 @@ int main(int argc, char** argv)
         poll.start(50);
         window->B_Visualiza->click();
         window->close();
-        host::Module::current().libExit();
+        plugin::Module::current().libExit();
         app.quit();
     });
     app.exec();
-    host::Module::shutDown();
+    plugin::Module::shutDown();
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include <QMainWindow>
 
-#include "host/include/est04/plugin.h"
+#include "plugin/include/est04/plugin.h"
 #include "platform/db/connection.h"
 
 namespace korvo_host {

@@ -5,29 +5,29 @@
 // library's own static initialisation is complete (their order depends on the link), so the
 // module starts at the first entry point the host calls (DBSync, always first), before any of
 // its work. Nothing of the module is visible to the host in between.
-#include "host/include/est04/plugin.h"
-#include "host/module.h"
+#include "plugin/include/est04/plugin.h"
+#include "plugin/module.h"
 
 #define EST04_EXPORT extern "C" __attribute__((visibility("default")))
 
 EST04_EXPORT void DBSync(void*, const Est04ConnectionHandle* handle, void*)
 {
-    host::Module::startUp();
-    host::Module::current().dbSync(handle);
+    plugin::Module::startUp();
+    plugin::Module::current().dbSync(handle);
 }
 
 EST04_EXPORT void Ex_F_RIdadeEstoque(void*, unsigned char modal)
 {
-    host::Module::startUp();
-    host::Module::current().openReport(modal != 0);
+    plugin::Module::startUp();
+    plugin::Module::current().openReport(modal != 0);
 }
 
 EST04_EXPORT void LibExit(void)
 {
-    host::Module::current().libExit();
+    plugin::Module::current().libExit();
 }
 
 __attribute__((destructor)) static void est04Unload()
 {
-    host::Module::shutDown();
+    plugin::Module::shutDown();
 }

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "host/U_Datamodule_Library.h"
-#include "host/U_KORVO.h"
-#include "host/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_KORVO.h"
+#include "plugin/module.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -19,9 +19,9 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "support/test_database.h"
 
-using host::Module;
+using plugin::Module;
 
-class TestHost : public QObject {
+class TestModule : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> db_;
 
@@ -147,7 +147,7 @@ private slots:
         QFETCH(double, difference);
         QFETCH(bool, accepted);
         const double local = 46000.5;
-        QCOMPARE(host::clockWithinLimit(local + difference, local), accepted);
+        QCOMPARE(plugin::clockWithinLimit(local + difference, local), accepted);
     }
 
     void modalReportChecksTheServerClock_data()
@@ -307,8 +307,8 @@ int main(int argc, char** argv)
         settings.setValue(QStringLiteral("connection/rolePassword"), QStringLiteral("segredo"));
     }
     QApplication app(argc, argv);
-    TestHost test;
+    TestModule test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_host.moc"
+#include "tst_module.moc"

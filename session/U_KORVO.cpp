@@ -1,4 +1,4 @@
-#include "host/U_KORVO.h"
+#include "session/U_KORVO.h"
 
 #include "platform/db/query.h"
 

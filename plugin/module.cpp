@@ -1,12 +1,12 @@
-#include "host/module.h"
+#include "plugin/module.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
 
 #include "errors/U_Erro.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/U_KORVO.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_KORVO.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/module_application.h"
 #include "stock_age/U_RIdadeEstoque.h"
 
-namespace host {
+namespace plugin {
 
 namespace {
 std::unique_ptr<Module>& theModule()
@@ -130,12 +130,12 @@ void Module::libExit()
     dataModule_.reset();
 }
 
-} // namespace host
+} // namespace plugin
 
 TDataModule_Library* DataModule_Library()
 {
     try {
-        return host::Module::current().dataModule();
+        return plugin::Module::current().dataModule();
     } catch (const platform::Error&) {
         return nullptr;
     }
@@ -143,10 +143,10 @@ TDataModule_Library* DataModule_Library()
 
 namespace {
 template <typename Instance>
-Instance* moduleInstance(Instance* (host::Module::*get)() const)
+Instance* moduleInstance(Instance* (plugin::Module::*get)() const)
 {
     try {
-        return (host::Module::current().*get)();
+        return (plugin::Module::current().*get)();
     } catch (const platform::Error&) {
         return nullptr;
     }
@@ -155,25 +155,30 @@ Instance* moduleInstance(Instance* (host::Module::*get)() const)
 
 TF_PesquisaGlobal* F_PesquisaGlobal()
 {
-    return moduleInstance(&host::Module::pesquisaGlobal);
+    return moduleInstance(&plugin::Module::pesquisaGlobal);
 }
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2()
 {
-    return moduleInstance(&host::Module::pesquisaGlobal2);
+    return moduleInstance(&plugin::Module::pesquisaGlobal2);
 }
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5()
 {
-    return moduleInstance(&host::Module::pesquisaGlobal5);
+    return moduleInstance(&plugin::Module::pesquisaGlobal5);
 }
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report()
 {
-    return moduleInstance(&host::Module::pesquisaGlobal5Report);
+    return moduleInstance(&plugin::Module::pesquisaGlobal5Report);
 }
 
 TF_Erro* F_Erro()
 {
-    return moduleInstance(&host::Module::erro);
+    return moduleInstance(&plugin::Module::erro);
+}
+
+QWidget* ModuleReportWindow()
+{
+    return moduleInstance(&plugin::Module::lastReportWindow);
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "host/include/est04/plugin.h"
+#include "plugin/include/est04/plugin.h"
 #include "pg_server.h"
 #include "platform/db/drivers.h"
 #include "support/test_database.h"

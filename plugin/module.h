@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "host/include/est04/plugin.h"
+#include "plugin/include/est04/plugin.h"
+#include "session/module_instances.h"
 
 class QDialog;
 class TDataModule_Library;
@@ -19,7 +20,7 @@ namespace ui {
 class ModuleApplication;
 }
 
-namespace host {
+namespace plugin {
 
 class Module {
 public:
@@ -59,16 +60,4 @@ private:
 // The server clock may differ from the local one by three hours at most (0.125 day, included).
 bool clockWithinLimit(double server, double local);
 
-} // namespace host
-
-// The module-wide data module (null before start-up and after LibExit).
-TDataModule_Library* DataModule_Library();
-
-// The module-wide lookup dialogs (null before start-up and after LibExit).
-TF_PesquisaGlobal* F_PesquisaGlobal();
-TF_PesquisaGlobal2* F_PesquisaGlobal2();
-TF_PesquisaGlobal5* F_PesquisaGlobal5();
-TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report();
-
-// The module-wide error window (null before start-up and after LibExit).
-TF_Erro* F_Erro();
+} // namespace plugin
