@@ -443,7 +443,8 @@ private slots:
         QTest::newRow("one line, horizon 30") << QStringList{QStringLiteral("--linha"), QStringLiteral("@linha"),
                                                              QStringLiteral("--dias-vencer"), QStringLiteral("30")}
                                               << U("Quilos por faixa de idade (dias desde a produção)");
-        QTest::newRow("no rows") << QStringList{QStringLiteral("--tipos"), QString()}
+        // A company that holds no stock.
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--empresa"), QStringLiteral("9999")}
                                  << U("Quilos por faixa de idade (dias desde a produção)");
     }
     void pdfChartPage()
@@ -550,7 +551,8 @@ private slots:
             << QStringList{QStringLiteral("--grafico"), QStringLiteral("--modo"), QStringLiteral("validade"),
                            QStringLiteral("--linha"), QStringLiteral("@linha")}
             << true << U("Quilos por faixa de validade (dias até o vencimento)");
-        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--tipos"), QString()}
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--empresa"),
+                                                QStringLiteral("9999")}
                                  << true << age;
     }
     void xlsxChartSheet()
@@ -630,7 +632,6 @@ private slots:
                                 QStringLiteral("1.5"),
                                 QStringLiteral("1,5"),
                                 QStringLiteral("0x1F"),
-                                QStringLiteral("@produto "),
                                 QStringLiteral("- 5"),
                                 QStringLiteral("99999999999")};
         for (const QString& command : {QStringLiteral("rows"), QStringLiteral("pdf"), QStringLiteral("xlsx")})
@@ -669,6 +670,9 @@ private slots:
         QTest::addColumn<bool>("everyProduct");
         QTest::newRow("code") << QStringLiteral("@produto") << false;
         QTest::newRow("blanks before the code") << QStringLiteral("  @produto") << false;
+        // Blanks after it as before it: both dropped, never the report of every product.
+        QTest::newRow("blanks after the code") << QStringLiteral("@produto  ") << false;
+        QTest::newRow("blanks on both sides") << QStringLiteral(" @produto ") << false;
         QTest::newRow("plus sign") << QStringLiteral("+@produto") << false;
         QTest::newRow("0") << QStringLiteral("0") << true;
         QTest::newRow("empty") << QString() << true;
@@ -710,6 +714,95 @@ private slots:
             QVERIFY(records < all.out.count(QLatin1Char('\n')) - 1);
             QVERIFY2(firstPage.contains(withoutSpaces(product_.description)), qPrintable(firstPage));
         }
+    }
+
+    // The numbers of the filters as the window's fields and the database's columns hold them: a
+    // code of a company (4 digits) or a warehouse (6 digits), a horizon of days (0 to 99999), none
+    // negative; a list of types that names at least one. Each command refuses the same values
+    // the same way, naming the option and what it takes, before touching anything; a line that
+    // does not exist is named as it was typed.
+    void numbersBeyondTheirFields_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* name;
+            QStringList args;
+            int code;
+            const char* message;
+        } cases[] = {
+            {"negative company",
+             {QStringLiteral("--empresa"), QStringLiteral("-1")},
+             2,
+             "--empresa needs a whole number from 0 to 9999, not \"-1\""},
+            {"company wider than its column",
+             {QStringLiteral("--empresa"), QStringLiteral("10000")},
+             2,
+             "--empresa needs a whole number from 0 to 9999, not \"10000\""},
+            {"negative warehouse",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("-20")},
+             2,
+             "--almoxarifado needs a whole number from 0 to 999999, not \"-20\""},
+            {"warehouse wider than its column",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("1000000")},
+             2,
+             "--almoxarifado needs a whole number from 0 to 999999, not \"1000000\""},
+            {"negative horizon",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("-5")},
+             2,
+             "--dias-vencer needs a whole number from 0 to 99999, not \"-5\""},
+            {"horizon past every date",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("999999999")},
+             2,
+             "--dias-vencer needs a whole number from 0 to 99999, not \"999999999\""},
+            {"no type",
+             {QStringLiteral("--tipos"), QString()},
+             2,
+             "--tipos takes a comma list of one or more of tendal, desossa, miudos, subproduto, not \"\""},
+            {"blank types",
+             {QStringLiteral("--tipos"), QStringLiteral(" ")},
+             2,
+             "--tipos takes a comma list of one or more of tendal, desossa, miudos, subproduto"},
+            {"line of nine digits",
+             {QStringLiteral("--linha"), QStringLiteral("-999999999")},
+             1,
+             "no product line has the code -999999999\n"},
+        };
+        for (const char* command : {"rows", "pdf", "xlsx"})
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(command), QLatin1String(c.name))))
+                    << QString::fromLatin1(command) << c.args << c.code << QString::fromLatin1(c.message);
+        QTest::newRow("pdf: current company wider than its column")
+            << QStringLiteral("pdf") << QStringList{QStringLiteral("--empresa-atual"), QStringLiteral("10000")} << 2
+            << QStringLiteral("--empresa-atual needs a whole number from 0 to 9999, not \"10000\"");
+    }
+    void numbersBeyondTheirFields()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString db = copyOfDemo(QStringLiteral("numeros.db"));
+        const QString out = dir_.filePath(QStringLiteral("numeros.") + command);
+        QFile::remove(out);
+        QStringList line{command, QStringLiteral("--db"), db};
+        if (command != QLatin1String("rows"))
+            line << QStringLiteral("--out") << out;
+        const QByteArray before = sha256Of(db);
+
+        const Run r = est04(line + args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (code == 2)
+            QVERIFY2(r.err.contains(QStringLiteral("%1: ").arg(command))
+                         && r.err.contains(QStringLiteral("usage: est04 ") + command),
+                     qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(out));
+        if (code == 2)
+            QCOMPARE(sha256Of(db), before);
     }
 
     void badInput_data()

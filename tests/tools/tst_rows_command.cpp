@@ -208,9 +208,9 @@ private slots:
                      QStringLiteral("A 10 dias de Vencer"));
             QVERIFY(records[i][columns.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
         }
-        // No classification at all: the header alone.
-        const Run noClasses =
-            est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"), QString()});
+        // A company that holds no stock: the header alone.
+        const Run noClasses = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--empresa"),
+                                     QStringLiteral("9999")});
         QVERIFY2(noClasses.code == 0, qPrintable(noClasses.err));
         QCOMPARE(readCsv(QString::fromUtf8(noClasses.out)).size(), size_t(1));
     }
