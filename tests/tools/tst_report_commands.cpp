@@ -961,8 +961,14 @@ private slots:
                 *row("umask 077, replacing")
                     << command << old << QStringLiteral("umask 077; @run") << 0 << QString() << "written"
                     << "600";
-            *row("file size limit") << command << (report ? old : QString()) << full << 1 << QString() << "untouched"
-                                    << QString();
+            // The file and the system's reason named, whichever write met the limit (the first
+            // ones, where the spreadsheet library reports it itself, or later ones).
+            *row("file size limit") << command << (report ? old : QString()) << full << 1
+                                    << QStringLiteral("File too large") << "untouched" << QString();
+            *row("file size limit at the first block")
+                << command << (report ? old : QString())
+                << QStringLiteral("(trap '' XFSZ; ulimit -f 1; umask 022; @run)") << 1
+                << QStringLiteral("File too large") << "untouched" << QString();
             *row("killed") << command << (report ? old : QString()) << killed << 0 << QString() << "either"
                            << "644";
             *row("name not UTF-8") << command << QStringLiteral("OUT=$(printf 'r\\351')") << plain << 0 << QString()
@@ -1006,6 +1012,12 @@ private slots:
         const Run r = shell(folder, out + QString(run).replace(QStringLiteral("@run"), tool));
         QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(r.err)));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (run.contains(QLatin1String("ulimit")))
+            QVERIFY2(r.err.contains(QLatin1String("target")) && !r.err.contains(QLatin1String(".part-")),
+                     qPrintable(r.err));
+        // Our message alone: no library's own lines before it.
+        QVERIFY2(!r.err.contains(QLatin1String("[ERROR]")) && !r.err.contains(QLatin1String("[WARNING]")),
+                 qPrintable(r.err));
 
         // A complete file of the command's kind under exactly the target's name, with the mode given.
         const QString kind =

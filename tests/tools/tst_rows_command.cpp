@@ -285,6 +285,13 @@ private slots:
         QTest::newRow("not an ERP database")
             << QStringList{db, QStringLiteral("@other")}
             << QStringLiteral("@other is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        // The file named, with the engine's reason and the system's where it gave one.
+        QTest::newRow("a folder as the database")
+            << QStringList{db, QStringLiteral("@folder")}
+            << QStringLiteral("Cannot open the database @folder: unable to open database file (Is a directory)");
+        QTest::newRow("damage found after opening")
+            << QStringList{db, QStringLiteral("@damaged")}
+            << QStringLiteral("database disk image is malformed (database file @damaged)");
         QTest::newRow("empty database option")
             << QStringList{db, QString()} << QStringLiteral("--db needs a file name or a server URI");
     }
@@ -311,8 +318,23 @@ private slots:
             QCOMPARE(sqlite3_exec(handle.get(), "CREATE TABLE NOTAS (TEXTO TEXT)", nullptr, nullptr, nullptr),
                      SQLITE_OK);
         }
+        const QString folder = dir_.filePath(QStringLiteral("pasta.db"));
+        QVERIFY(QDir().mkpath(folder));
+        // A database whose schema reads well and whose stock does not: the pages past its middle
+        // overwritten.
+        const QString damaged = copyOfDemo(QStringLiteral("danificado.db"));
+        {
+            QFile d(damaged);
+            QVERIFY(d.open(QIODevice::ReadWrite));
+            QVERIFY(d.seek(d.size() / 2));
+            d.write(QByteArray(int(d.size() / 2), '\xA5'));
+        }
         for (QString& a : args) {
-            if (a == QLatin1String("@"))
+            if (a == QLatin1String("@folder"))
+                a = folder;
+            else if (a == QLatin1String("@damaged"))
+                a = damaged;
+            else if (a == QLatin1String("@"))
                 a = file;
             else if (a == QLatin1String("@missing"))
                 a = missing;
@@ -321,7 +343,10 @@ private slots:
             else if (a == QLatin1String("@other"))
                 a = other;
         }
-        message.replace(QLatin1String("@text"), text).replace(QLatin1String("@other"), other);
+        message.replace(QLatin1String("@text"), text)
+            .replace(QLatin1String("@other"), other)
+            .replace(QLatin1String("@folder"), folder)
+            .replace(QLatin1String("@damaged"), damaged);
         const QByteArray before = sha256Of(file);
         const QByteArray textBefore = sha256Of(text);
         const QByteArray otherBefore = sha256Of(other);
