@@ -430,6 +430,28 @@ private slots:
         QVERIFY(erpdb::rolePasswordMatches({row[0].toString(), row[1].toString()}, configured));
     }
 
+    // The password cannot be stored once the objects are made on a server (its folder lies under
+    // a file): the reason the system gave ends its sentence before the advice that follows it.
+    void serverSetUpThatCannotStoreThePassword()
+    {
+        const QString file = path(QStringLiteral("a-file"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QSettings settings(file + QStringLiteral("/korvo/est04.ini"), QSettings::IniFormat);
+        QString message;
+        try {
+            erpdb::makeOnServerWithRolePassword(settings, [](const QString&) {});
+        } catch (const platform::Error& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(file), qPrintable(message));
+        const qsizetype advice = message.indexOf(QLatin1String(" The ERP's objects were made"));
+        QVERIFY2(advice > 0 && message.at(advice - 1) == QLatin1Char('.'), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("..")), qPrintable(message));
+    }
+
     // Killed at any moment, demo-db leaves either no file under the name or a complete database;
     // what it left behind does not stop the next run.
     void killedDemoNeverLeavesAHalfFile()
