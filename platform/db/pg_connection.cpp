@@ -903,6 +903,8 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
                                     "fallback_application_name", "dbname",           nullptr};
     const char* const values[] = {waitText.constData(),    "1",     idle.constData(),     "10",   "3",
                                   userTimeout.constData(), "est04", conninfo.constData(), nullptr};
+    QElapsedTimer connecting;
+    connecting.start();
     auto handle = ownedHandle<ConnectionHandle>(PQconnectdbParams(keywords, values, 1));
     PGconn* raw = handle.get();
     if (!raw)
@@ -911,7 +913,8 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
         // libpq's message names the server, never the password; the connection string is shown masked.
         QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
         if (message.contains(QLatin1String("timeout expired")))
-            message = QStringLiteral("the server did not answer within %1 s (%2)").arg(wait).arg(message);
+            message = QStringLiteral("the server did not answer within %1 s (given up after %2 s: %3)")
+                          .arg(QString::number(wait), seconds(connecting.elapsed()), message);
         throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
                           .arg(pg::redactConnectionString(connection), message),
                       12170);

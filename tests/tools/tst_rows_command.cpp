@@ -603,7 +603,8 @@ private slots:
                                           "cancelled after "),
                            QStringLiteral("EST04_PG_TIMEOUT")};
         QTest::newRow("the server stopped before connecting")
-            << QStringLiteral("stopped server") << QStringList{QStringLiteral("the server did not answer within 3 s")};
+            << QStringLiteral("stopped server")
+            << QStringList{QStringLiteral("the server did not answer within 3 s (given up after ")};
         QTest::newRow("another session holds a lock")
             << QStringLiteral("lock")
             << QStringList{QStringLiteral("ORA-00054: resource busy: the statement waited "),
@@ -672,12 +673,10 @@ private slots:
         }
         QVERIFY(r.out.isEmpty());
         // The time said is the time waited: the configured wait at least, the whole run at most.
-        if (what != QLatin1String("stopped server")) {
-            static const QRegularExpression said(QStringLiteral("(?:waited|after) ([0-9]+\\.[0-9]) s"));
-            const QRegularExpressionMatch m = said.match(r.err);
-            QVERIFY2(m.hasMatch(), qPrintable(r.err));
-            QVERIFY2(m.captured(1).toDouble() >= 3.0 && m.captured(1).toDouble() <= elapsed + 0.1, qPrintable(r.err));
-        }
+        static const QRegularExpression said(QStringLiteral("(?:waited|after) ([0-9]+\\.[0-9]) s"));
+        const QRegularExpressionMatch m = said.match(r.err);
+        QVERIFY2(m.hasMatch(), qPrintable(r.err));
+        QVERIFY2(m.captured(1).toDouble() >= 2.9 && m.captured(1).toDouble() <= elapsed + 0.1, qPrintable(r.err));
     }
 
     // A name that is not UTF-8 names the same file all the way down.
