@@ -7,6 +7,7 @@
 #include "platform/db/sqlite_handle.h"
 #include "platform/errors.h"
 #include "platform/file_name.h"
+#include "platform/write_probe.h"
 
 namespace erpdb {
 
@@ -25,15 +26,23 @@ NewDatabase::NewDatabase(const QString& file) : file_(file)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Closed and removed by the destructor even when the open failed.
     db_ = db::ownedHandle<db::sqlite::ConnectionHandle>(handle);
-    db::sqlite::check(handle, rc, QStringLiteral("open"));
+    named([&] { db::sqlite::check(handle, rc, QStringLiteral("open")); });
     sqlite3_extended_result_codes(handle, 1);
 }
 
 NewDatabase::~NewDatabase() = default;
 
+db::DbError NewDatabase::inFile(const db::DbError& e) const
+{
+    const int primary = e.code() & 0xff;
+    const bool written = (primary == SQLITE_IOERR || primary == SQLITE_FULL) && temporary_;
+    return db::sqlite::inFile(e, db_.get(), file_,
+                              written ? platform::writeRefusal(temporary_->temporary()) : QString());
+}
+
 void NewDatabase::exec(const char* sql)
 {
-    db::sqlite::exec(db_.get(), sql);
+    named([&] { db::sqlite::exec(db_.get(), sql); });
 }
 
 void NewDatabase::exec(const QString& sql)
@@ -43,12 +52,14 @@ void NewDatabase::exec(const QString& sql)
 
 QStringList NewDatabase::column(const char* sql)
 {
-    const db::sqlite::StatementHandle stmt = db::sqlite::prepare(db_.get(), sql);
     QStringList result;
-    int step;
-    while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW)
-        result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
-    db::sqlite::check(db_.get(), step, QString::fromUtf8(sql));
+    named([&] {
+        const db::sqlite::StatementHandle stmt = db::sqlite::prepare(db_.get(), sql);
+        int step;
+        while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
+        db::sqlite::check(db_.get(), step, QString::fromUtf8(sql));
+    });
     return result;
 }
 
@@ -61,7 +72,7 @@ void NewDatabase::commit()
 {
     exec("COMMIT");
     // Closed before it takes the target's name: nothing of it stays open or unwritten.
-    db::sqlite::check(db_.get(), sqlite3_close(db_.get()), QStringLiteral("close"));
+    named([&] { db::sqlite::check(db_.get(), sqlite3_close(db_.get()), QStringLiteral("close")); });
     (void)db_.release();
     // Never over a file that appeared meanwhile under the target's name.
     temporary_->commit();
@@ -69,12 +80,12 @@ void NewDatabase::commit()
 
 NewDatabase::Statement::Statement(NewDatabase& db, const char* sql) : db_(db), sql_(sql)
 {
-    stmt_ = db::sqlite::prepare(db.db_.get(), sql);
+    db.named([&] { stmt_ = db::sqlite::prepare(db.db_.get(), sql); });
 }
 
 void NewDatabase::Statement::check(int rc)
 {
-    db::sqlite::check(db_.db_.get(), rc, QString::fromUtf8(sql_));
+    db_.named([&] { db::sqlite::check(db_.db_.get(), rc, QString::fromUtf8(sql_)); });
 }
 
 void NewDatabase::Statement::bind(int index, std::int64_t value)
@@ -112,7 +123,7 @@ void NewDatabase::Statement::run()
 {
     const int rc = sqlite3_step(stmt_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const db::DbError error = db::sqlite::engineError(db_.db_.get(), rc, QString::fromUtf8(sql_));
+        const db::DbError error = db_.inFile(db::sqlite::engineError(db_.db_.get(), rc, QString::fromUtf8(sql_)));
         sqlite3_reset(stmt_.get());
         throw error;
     }

@@ -62,6 +62,20 @@ public:
     const QString& file() const { return file_; }
 
 private:
+    // Runs step; an engine error of the file names the target, the name the user gave.
+    template <typename Step>
+    void named(const Step& step)
+    {
+        try {
+            step();
+        } catch (const db::DbError& e) {
+            throw inFile(e);
+        }
+    }
+    // e with the target named when the file failed it, and why a write was refused where the
+    // engine does not say.
+    db::DbError inFile(const db::DbError& e) const;
+
     QString file_;
     // The file being made, removed with its journal unless committed; declared before the
     // connection, so the connection is closed first.

@@ -125,7 +125,7 @@ void makeOnServerWithRolePassword(const QString& settingsPath, const std::functi
         try {
             throw;
         } catch (const platform::Error& e) {
-            throw platform::Error(e.message()
+            throw platform::Error(platform::endedSentence(e.message())
                                   + QStringLiteral(" The ERP's objects were made on the server with a password "
                                                    "nobody knows now: drop its schemas before running the command "
                                                    "again."));

@@ -1,8 +1,12 @@
 #include "framework/xlsx_file.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include <QXmlStreamReader>
@@ -11,6 +15,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_name.h"
+#include "platform/write_probe.h"
 
 namespace framework {
 
@@ -19,6 +24,72 @@ namespace {
 platform::Error fileError(const QString& path, const QString& reason)
 {
     return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
+}
+
+// Keeps the library's own messages ("[ERROR][./src/packager.c:…]: …", "[WARNING]: …"), which it
+// writes to standard error, off the terminal while it lives: our message says what failed and why.
+// Standard error goes to a file in memory meanwhile; whatever else was written to it (by another
+// thread) goes on to standard error when it ends. Should the file not be had, nothing changes.
+class LibraryMessagesKeptOut {
+public:
+    LibraryMessagesKeptOut()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        capture_ = ::memfd_create("est04-xlsx-messages", MFD_CLOEXEC);
+        if (saved_ < 0 || capture_ < 0 || ::dup2(capture_, STDERR_FILENO) < 0) {
+            closeAll();
+            return;
+        }
+    }
+    ~LibraryMessagesKeptOut()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        QByteArray written;
+        char buffer[4096];
+        ssize_t n = 0;
+        ::lseek(capture_, 0, SEEK_SET);
+        while ((n = ::read(capture_, buffer, sizeof buffer)) > 0)
+            written.append(buffer, n);
+        for (const QByteArray& line : written.split('\n')) {
+            if (line.isEmpty() || line.startsWith("[ERROR]") || line.startsWith("[WARNING]"))
+                continue;
+            const QByteArray text = line + '\n';
+            [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.constData(), size_t(text.size()));
+        }
+        closeAll();
+    }
+    LibraryMessagesKeptOut(const LibraryMessagesKeptOut&) = delete;
+    LibraryMessagesKeptOut& operator=(const LibraryMessagesKeptOut&) = delete;
+
+private:
+    void closeAll()
+    {
+        if (saved_ >= 0)
+            ::close(saved_);
+        if (capture_ >= 0)
+            ::close(capture_);
+        saved_ = capture_ = -1;
+    }
+
+    int saved_ = -1;
+    int capture_ = -1;
+};
+
+// The library's error, with the system's reason where the library failed on a system call.
+QString libraryError(lxw_error error, int systemError)
+{
+    QString text = QString::fromUtf8(lxw_strerror(error));
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    const bool systemCall = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+                            || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION;
+    if (systemCall && systemError != 0)
+        text += QStringLiteral(" (%1)").arg(qt_error_string(systemError));
+    return text;
 }
 
 quint32 le16(const QByteArray& b, qsizetype at)
@@ -115,9 +186,17 @@ XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path
     lxw_workbook_options options{};
     options.tmpdir = folder_.data();
     // The library opens the temporary by name and writes it in place, truncated.
-    workbook_.reset(workbook_new_opt(temporary.constData(), &options));
+    int systemError = 0;
+    {
+        const LibraryMessagesKeptOut quiet;
+        errno = 0;
+        workbook_.reset(workbook_new_opt(temporary.constData(), &options));
+        systemError = errno;
+    }
     if (!workbook_)
-        throw fileError(path, QStringLiteral("o gravador de planilhas não foi iniciado"));
+        throw fileError(path,
+                        QStringLiteral("o gravador de planilhas não foi iniciado")
+                            + (systemError ? QStringLiteral(" (%1)").arg(qt_error_string(systemError)) : QString()));
     date_ = workbook_add_format(workbook_.get());
     dateTime_ = workbook_add_format(workbook_.get());
     if (!date_ || !dateTime_)
@@ -131,7 +210,11 @@ XlsxFile::~XlsxFile() = default;
 int XlsxFile::addSheet(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
-    lxw_worksheet* added = workbook_add_worksheet(workbook_.get(), name.isEmpty() ? nullptr : utf8.constData());
+    lxw_worksheet* added = nullptr;
+    {
+        const LibraryMessagesKeptOut quiet;
+        added = workbook_add_worksheet(workbook_.get(), name.isEmpty() ? nullptr : utf8.constData());
+    }
     if (!added)
         throw fileError(path_, QStringLiteral("a planilha \"%1\" não pôde ser criada").arg(name));
     sheets_.push_back(added);
@@ -143,6 +226,7 @@ void XlsxFile::addColumnChartSheet(const QString& name, const QString& title, in
                                    int categories)
 {
     const QByteArray table = sheetNames_.at(size_t(tableSheet));
+    const LibraryMessagesKeptOut quiet;
     lxw_chartsheet* sheet = workbook_add_chartsheet(workbook_.get(), name.toUtf8().constData());
     lxw_chart* chart = workbook_add_chart(workbook_.get(), LXW_CHART_COLUMN_STACKED);
     if (!sheet || !chart)
@@ -205,11 +289,22 @@ void XlsxFile::commit()
     if (sheets_.empty())
         addSheet(); // a workbook holds at least one sheet
     // Closing writes and frees the workbook, whatever it returns.
-    const lxw_error closed = workbook_close(workbook_.release());
-    check(closed, "gravação");
+    lxw_error closed = LXW_NO_ERROR;
+    int systemError = 0;
+    {
+        const LibraryMessagesKeptOut quiet;
+        errno = 0;
+        closed = workbook_close(workbook_.release());
+        systemError = errno;
+    }
+    if (closed != LXW_NO_ERROR)
+        throw fileError(path_, QStringLiteral("gravação: ") + libraryError(closed, systemError));
     const QString fault = workbookFault(file_.contents());
-    if (!fault.isEmpty())
-        throw fileError(path_, fault);
+    if (!fault.isEmpty()) {
+        // The library does not check every write it makes: why one was refused, where it was.
+        const QString refused = platform::writeRefusal(file_.temporary());
+        throw fileError(path_, refused.isEmpty() ? fault : QStringLiteral("%1 (%2)").arg(fault, refused));
+    }
     file_.commit();
 }
 

@@ -32,4 +32,15 @@ inline QString errorMessage(const std::exception& e)
     return error ? error->message() : QString::fromUtf8(e.what());
 }
 
+// A message that another sentence follows, ended as a sentence: its full stop added when it has
+// none ("...: Permission denied" + " Run ..." would read as one sentence).
+inline QString endedSentence(const QString& message)
+{
+    const QString text = message.trimmed();
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!'))
+        || text.endsWith(QLatin1Char('?')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
 } // namespace platform

@@ -16,7 +16,7 @@ struct ModuleConfiguration {
     QString serverName; // the database file of the embedded engine
     QString userName;
     QString rolePassword;
-    static ModuleConfiguration load(); // QSettings "korvo"/"est04", group "connection"
+    static ModuleConfiguration load(); // the settings file (platform/settings_file.h), group "connection"
 };
 
 class TDataModule_Library : public QObject {

@@ -41,7 +41,7 @@ void execPostgresNative(Connection& connection, const QByteArray& sql, const QSt
 
 // How long the module waits for a PostgreSQL server, in seconds: the environment variable
 // EST04_PG_TIMEOUT, else the key connection/timeout of the module's configuration
-// (QSettings(IniFormat, UserScope, "korvo", "est04")), else 60. platform::Error for a value that
+// (platform/settings_file.h: ~/.config/korvo/est04.ini), else 60. platform::Error for a value that
 // is not a whole number from 2 to 86400.
 int postgresWaitSeconds();
 inline constexpr char kPostgresWaitVariable[] = "EST04_PG_TIMEOUT";

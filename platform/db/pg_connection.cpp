@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -162,6 +163,78 @@ void requestCancel(PGconn* conn)
     ::waitpid(child, nullptr, 0);
 }
 
+// The sessions that hold the lock the statement running on conn waits for, as "process 4321,
+// user korvo, application psql", with the table the lock is on; empty holders when it waits for
+// no lock, or when the server cannot tell within a short wait. The statement's connection is
+// busy, so the server is asked on a connection of its own, made with the same parameters.
+struct LockWait {
+    QStringList holders;
+    QString table;
+};
+
+LockWait lockWait(PGconn* conn)
+{
+    LockWait wait;
+    const int backend = PQbackendPID(conn);
+    PQconninfoOption* const info = PQconninfo(conn);
+    if (!info || backend <= 0) {
+        PQconninfoFree(info);
+        return wait;
+    }
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const PQconninfoOption* o = info; o->keyword; ++o) {
+        if (!o->val || qstrcmp(o->keyword, "connect_timeout") == 0 || qstrcmp(o->keyword, "options") == 0
+            || qstrcmp(o->keyword, "application_name") == 0)
+            continue;
+        keywords.push_back(o->keyword);
+        values.push_back(o->val);
+    }
+    // Bounded as a whole: the question is asked only once the statement's own wait is over.
+    for (const auto& [keyword, value] :
+         {std::pair{"connect_timeout", "2"}, std::pair{"options", "-c statement_timeout=2000 -c lock_timeout=1000"},
+          std::pair{"application_name", "est04 lock probe"}}) {
+        keywords.push_back(keyword);
+        values.push_back(value);
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    const ConnectionHandle probe = ownedHandle<ConnectionHandle>(PQconnectdbParams(keywords.data(), values.data(), 0));
+    PQconninfoFree(info);
+    if (!probe || PQstatus(probe.get()) != CONNECTION_OK)
+        return wait;
+    const QByteArray pid = QByteArray::number(backend);
+    const char* const params[] = {pid.constData()};
+    const Result r(PQexecParams(probe.get(),
+                                "SELECT b.pid, coalesce(a.usename, ''), coalesce(a.application_name, ''), "
+                                "       (SELECT format('%I.%I', n.nspname, c.relname) FROM pg_locks l "
+                                "          JOIN pg_class c ON c.oid = l.relation "
+                                "          JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                "         WHERE l.pid = $1::int AND NOT l.granted LIMIT 1) "
+                                "  FROM unnest(pg_blocking_pids($1::int)) AS b(pid) "
+                                "  LEFT JOIN pg_stat_activity a ON a.pid = b.pid ORDER BY b.pid",
+                                1, nullptr, params, nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return wait;
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        QString holder = QStringLiteral("process %1").arg(QString::fromUtf8(PQgetvalue(r.get(), row, 0)));
+        if (const QString user = QString::fromUtf8(PQgetvalue(r.get(), row, 1)); !user.isEmpty())
+            holder += QStringLiteral(", user %1").arg(user);
+        if (const QString application = QString::fromUtf8(PQgetvalue(r.get(), row, 2)); !application.isEmpty())
+            holder += QStringLiteral(", application %1").arg(application);
+        wait.holders.append(holder);
+        if (!PQgetisnull(r.get(), row, 3))
+            wait.table = QString::fromUtf8(PQgetvalue(r.get(), row, 3));
+    }
+    return wait;
+}
+
+// Seconds as the messages give them: one decimal.
+QString seconds(qint64 milliseconds)
+{
+    return QString::number(double(milliseconds) / 1000.0, 'f', 1);
+}
+
 // The connection's wire: sends a statement, then waits for its results in slices, calling the
 // progress handler between them, and never longer than the configured wait. A wait that ends
 // without an answer cancels the statement; should the server not even confirm that, the
@@ -179,6 +252,7 @@ public:
     Result run(const QByteArray& sql, const QString& shown)
     {
         usable(shown);
+        sent_.start();
         if (!PQsendQuery(conn_, sql.constData()))
             throw lost(shown);
         return collect(shown);
@@ -189,6 +263,7 @@ public:
                      const int* formats, const QString& shown)
     {
         usable(shown);
+        sent_.start();
         if (!PQsendQueryParams(conn_, sql.constData(), n, types, values, lengths, formats, 0))
             throw lost(shown);
         return await(shown);
@@ -273,17 +348,32 @@ private:
                     throw;
                 }
             }
-            if (PQisBusy(conn_) && deadline.hasExpired()) {
-                cancel();
-                throw DbError(QStringLiteral("The database server did not answer within %1 s, so the statement was "
-                                             "cancelled. Check the server and the network; the wait is set by %2 or "
-                                             "by %3 in the configuration file.")
-                                  .arg(waitSeconds_)
-                                  .arg(QLatin1String(kPostgresWaitVariable), QLatin1String(kPostgresWaitKey)),
-                              1013, shown);
-            }
+            if (PQisBusy(conn_) && deadline.hasExpired())
+                throw gaveUp(shown);
         }
         return Result(PQgetResult(conn_));
+    }
+
+    // The statement's wait is over: what it waited for (a lock another session holds, or an
+    // answer that never came) is asked before it is cancelled, and said with the time it took.
+    DbError gaveUp(const QString& shown)
+    {
+        const LockWait lock = lockWait(conn_);
+        cancel();
+        const QString waited = seconds(sent_.elapsed());
+        const QString setting = QStringLiteral("the wait is set by %1 or by %2 in the configuration file.")
+                                    .arg(QLatin1String(kPostgresWaitVariable), QLatin1String(kPostgresWaitKey));
+        if (!lock.holders.isEmpty())
+            return DbError(QStringLiteral("ORA-00054: resource busy: the statement waited %1 s for a lock%2 held by "
+                                          "another session of the database server (%3), so it was cancelled. Try "
+                                          "again once that session has ended its work; %4")
+                               .arg(waited, lock.table.isEmpty() ? QString() : QStringLiteral(" on %1").arg(lock.table),
+                                    lock.holders.join(QStringLiteral("; ")), setting),
+                           54, shown);
+        return DbError(QStringLiteral("The database server did not answer within %1 s, so the statement was "
+                                      "cancelled after %2 s. Check the server and the network; %3")
+                           .arg(QString::number(waitSeconds_), waited, setting),
+                       1013, shown);
     }
 
     // Cancels the running statement and reads what is left of its results; should they not
@@ -320,6 +410,7 @@ private:
     int waitSeconds_;
     std::function<void()> progress_;
     bool broken_ = false;
+    QElapsedTimer sent_; // since the statement was sent
 };
 
 // ---- values ----------------------------------------------------------------------------------
@@ -816,6 +907,8 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
                                     "fallback_application_name", "dbname",           nullptr};
     const char* const values[] = {waitText.constData(),    "1",     idle.constData(),     "10",   "3",
                                   userTimeout.constData(), "est04", conninfo.constData(), nullptr};
+    QElapsedTimer connecting;
+    connecting.start();
     auto handle = ownedHandle<ConnectionHandle>(PQconnectdbParams(keywords, values, 1));
     PGconn* raw = handle.get();
     if (!raw)
@@ -824,7 +917,8 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
         // libpq's message names the server, never the password; the connection string is shown masked.
         QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
         if (message.contains(QLatin1String("timeout expired")))
-            message = QStringLiteral("the server did not answer within %1 s (%2)").arg(wait).arg(message);
+            message = QStringLiteral("the server did not answer within %1 s (given up after %2 s: %3)")
+                          .arg(QString::number(wait), seconds(connecting.elapsed()), message);
         throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
                           .arg(pg::redactConnectionString(connection), message),
                       12170);

@@ -160,7 +160,7 @@ public:
             return false;
         }
         if (rc != SQLITE_ROW) {
-            const DbError error = sqlite::engineError(db_, rc, sql_);
+            const DbError error = sqlite::inFile(sqlite::engineError(db_, rc, sql_), db_);
             stmt_.reset();
             throw error;
         }
@@ -223,7 +223,7 @@ public:
         try {
             return run(sql, params);
         } catch (const DbError& e) {
-            throw DbError(e.message(), e.code(), oracle::redact(sql));
+            throw sqlite::inFile(DbError(e.message(), e.code(), oracle::redact(sql)), db_);
         }
     }
 
@@ -233,17 +233,17 @@ public:
             const sqlite::Translation t = translated(sql);
             return runAll(t, params);
         } catch (const DbError& e) {
-            throw DbError(e.message(), e.code(), oracle::redact(sql));
+            throw sqlite::inFile(DbError(e.message(), e.code(), oracle::redact(sql)), db_);
         }
     }
 
-    void begin() override { sqlite::exec(db_, "BEGIN"); }
+    void begin() override { exec("BEGIN"); }
     // A write transaction takes the file's write lock at once, so that its reads see the last
     // desk's commit and two desks never wait on each other's locks.
     void beginWrite() override
     {
         try {
-            sqlite::exec(db_, "BEGIN IMMEDIATE");
+            exec("BEGIN IMMEDIATE");
         } catch (const DbError& e) {
             if ((e.code() & 0xff) != SQLITE_BUSY)
                 throw;
@@ -252,27 +252,37 @@ public:
                           e.code(), e.statement());
         }
     }
-    void savepoint(const QString& name) override { sqlite::exec(db_, ("SAVEPOINT " + name.toUtf8()).constData()); }
-    void releaseSavepoint(const QString& name) override { sqlite::exec(db_, ("RELEASE " + name.toUtf8()).constData()); }
+    void savepoint(const QString& name) override { exec(("SAVEPOINT " + name.toUtf8()).constData()); }
+    void releaseSavepoint(const QString& name) override { exec(("RELEASE " + name.toUtf8()).constData()); }
     void rollbackToSavepoint(const QString& name) override
     {
-        sqlite::exec(db_, ("ROLLBACK TO " + name.toUtf8()).constData());
-        sqlite::exec(db_, ("RELEASE " + name.toUtf8()).constData());
+        exec(("ROLLBACK TO " + name.toUtf8()).constData());
+        exec(("RELEASE " + name.toUtf8()).constData());
     }
     bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
     void commit() override
     {
         if (inTransaction())
-            sqlite::exec(db_, "COMMIT");
+            exec("COMMIT");
     }
     void rollback() override
     {
         if (inTransaction())
-            sqlite::exec(db_, "ROLLBACK");
+            exec("ROLLBACK");
     }
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
 private:
+    // A statement of the engine's own, its file named should the file fail it.
+    void exec(const char* sql)
+    {
+        try {
+            sqlite::exec(db_, sql);
+        } catch (const DbError& e) {
+            throw sqlite::inFile(e, db_);
+        }
+    }
+
     std::unique_ptr<Cursor> run(const QString& sql, const Params& params)
     {
         const sqlite::Translation t = translated(sql);
@@ -367,7 +377,13 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed
-    check(raw, rc);
+    if (rc != SQLITE_OK) {
+        const DbError e = sqlite::engineError(raw, rc);
+        const QString reason = sqlite::systemReason(raw, e.code());
+        throw DbError(QStringLiteral("Cannot open the database %1: %2%3")
+                          .arg(file, e.message(), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)),
+                      e.code());
+    }
     check(raw, sqlite3_busy_timeout(raw, 5000), QStringLiteral("busy timeout"));
     // A double-quoted name is an identifier, never a text value: a misspelt column is an error.
     check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), QStringLiteral("SQLITE_DBCONFIG_DQS_DML"));

@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_handle.h"
 
+#include "platform/file_name.h"
+
 namespace db::sqlite {
 
 DbError engineError(sqlite3* db, int rc, const QString& statement)
@@ -9,6 +11,38 @@ DbError engineError(sqlite3* db, int rc, const QString& statement)
     if (db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff))
         return DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), statement);
     return DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc, statement);
+}
+
+DbError inFile(const DbError& e, sqlite3* db, const QString& file, const QString& otherReason)
+{
+    const int primary = e.code() & 0xff;
+    const bool filesFault = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL
+                            || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_READONLY;
+    if (!filesFault || file.isEmpty() || e.message().contains(file))
+        return e;
+    QString reason = systemReason(db, e.code());
+    if (reason.isEmpty())
+        reason = otherReason;
+    return DbError(QStringLiteral("%1 (database file %2%3)")
+                       .arg(e.message(), file, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                   e.code(), e.statement());
+}
+
+QString systemReason(sqlite3* db, int code)
+{
+    // The engine records the system's error for these two alone; for any other fault what it
+    // holds is an older failure's.
+    const int primary = code & 0xff;
+    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
+        return {};
+    const int systemError = sqlite3_system_errno(db);
+    return systemError ? qt_error_string(systemError) : QString();
+}
+
+DbError inFile(const DbError& e, sqlite3* db)
+{
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return inFile(e, db, file ? platform::fileNameFromBytes(QByteArray(file)) : QString());
 }
 
 void check(sqlite3* db, int rc, const QString& statement)

@@ -533,6 +533,33 @@ private slots:
         QVERIFY(erpdb::rolePasswordMatches({row[0].toString(), row[1].toString()}, configured));
     }
 
+    // The password cannot be stored once the objects are made on a server (the settings file is
+    // read-only): the reason given ends its sentence before the advice that follows it.
+    void serverSetUpThatCannotStoreThePassword()
+    {
+        const QString folder = path(QStringLiteral("read-only-config"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/est04.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[connection]\nuser=korvo\n");
+        }
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QString message;
+        bool made = false;
+        try {
+            erpdb::makeOnServerWithRolePassword(file, [&](const QString&) { made = true; });
+        } catch (const platform::Error& e) {
+            message = e.message();
+        }
+        QVERIFY(made);
+        QVERIFY2(message.contains(file), qPrintable(message));
+        const qsizetype advice = message.indexOf(QLatin1String(" The ERP's objects were made"));
+        QVERIFY2(advice > 0 && message.at(advice - 1) == QLatin1Char('.'), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("..")), qPrintable(message));
+    }
+
     // Killed at any moment, demo-db leaves either no file under the name or a complete database;
     // what it left behind does not stop the next run.
     void killedDemoNeverLeavesAHalfFile()

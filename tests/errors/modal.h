@@ -1,7 +1,8 @@
 #pragma once
 // Answers the modal windows that the code under test opens: `act` runs from the event loop once
-// a modal window of type W is up (which happens inside that window's own modal loop). Gives up
-// after about ten seconds when none shows, or when `context` goes; `seen` then stays false.
+// a window of type W has been shown (which happens inside that window's own modal loop) and is
+// active. Waits as long as the window takes to show, while `context` lives; `seen` stays false
+// until then.
 #include <functional>
 #include <memory>
 
@@ -10,23 +11,24 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "tests/support/modal_watch.h"
+
 namespace modal {
 
 template <class W>
-void whenShown(QObject* context, std::function<void(W&)> act, bool* seen = nullptr, int triesLeft = 500)
+void whenShown(QObject* context, std::function<void(W&)> act, bool* seen = nullptr)
 {
     if (seen)
         *seen = false;
-    // The context ends the polling when it goes (at the end of the test that started it).
-    QTimer::singleShot(triesLeft == 500 ? 0 : 20, context, [context, act = std::move(act), seen, triesLeft]() mutable {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+    // The watch goes with the context (at the end of the test that started it).
+    auto* watch = new testsupport::ModalWatch(
+        [act = std::move(act), seen](QWidget* w) {
             if (seen)
                 *seen = true;
-            act(*w);
-        } else if (triesLeft > 0) {
-            whenShown<W>(context, std::move(act), seen, triesLeft - 1);
-        }
-    });
+            act(*static_cast<W*>(w));
+        },
+        [](QWidget* w) { return qobject_cast<W*>(w) != nullptr; }, false);
+    watch->setParent(context);
 }
 
 // Counts the windows of type W shown while it lives (to tell that none was).

@@ -262,12 +262,20 @@ private slots:
             "no answer within the wait",
             [](db::Connection&, const QString& server) {
                 const ScopedVariable wait("EST04_PG_TIMEOUT", "2");
+                const auto waiting = db::openPostgres(server);
+                db::execPostgresNative(*waiting, "SELECT pg_sleep(10)", QStringLiteral("a long statement"));
+            },
+            "did not answer within 2 s", "O servidor do banco de dados não respondeu");
+        row(
+            "a lock held by another session",
+            [](db::Connection&, const QString& server) {
+                const ScopedVariable wait("EST04_PG_TIMEOUT", "2");
                 const auto other = db::openPostgres(server);
                 exec(*other, "BEGIN; LOCK TABLE korvo_fis.empresa IN ACCESS EXCLUSIVE MODE");
                 const auto waiting = db::openPostgres(server);
                 waiting->query(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"), {});
             },
-            "did not answer within 2 s", "O servidor do banco de dados não respondeu");
+            "for a lock on korvo_fis.empresa held by another session", "O banco de dados está ocupado");
         row(
             "unreachable server",
             [](db::Connection&, const QString&) {

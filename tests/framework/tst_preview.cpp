@@ -16,6 +16,7 @@
 #include "platform/report/view/page_viewer.h"
 #include "platform/ui/module_application.h"
 #include "support/preview_report.h"
+#include "tests/support/modal_watch.h"
 
 using report::PageViewer;
 
@@ -28,25 +29,17 @@ class TestPreview : public QObject {
     int generations_ = 0;
 
     // Opens the preview of report_ through Execute and runs body inside its modal loop once the
-    // window is active; the window is closed afterwards if the body left it open. False when the
-    // body never ran.
+    // window is shown and active; the window is closed afterwards if the body left it open. False
+    // when the body never ran.
     bool runPreview(const std::function<void(TF_Preview&)>& body)
     {
         auto preview = std::make_unique<TF_Preview>();
         TF_Preview* p = preview.get();
-        bool ran = false;
-        QTimer::singleShot(0, p, [&, p] {
-            const auto closeAfter = qScopeGuard([p] {
-                if (p->isVisible())
-                    p->close();
-            });
-            if (!QTest::qWaitForWindowActive(p))
-                return;
-            ran = true;
-            body(*p);
-        });
+        // Driven by the window's showing: its layout and first page are made while it shows,
+        // which processes events, so a zero timer could run before the window is filled.
+        const testsupport::ModalWatch watch([&](QWidget*) { body(*p); }, [p](QWidget* w) { return w == p; });
         preview->Execute(*report_);
-        return ran;
+        return watch.ran();
     }
 
     static QWidget* focus() { return QApplication::focusWidget(); }

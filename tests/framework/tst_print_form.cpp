@@ -34,6 +34,7 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "support/preview_report.h"
 #include "support/xlsx_reader.h"
+#include "tests/support/modal_watch.h"
 
 using ui::MessageButton;
 using ui::MessageKind;
@@ -89,28 +90,16 @@ class TestPrintForm : public QObject {
         db_->exec(QStringLiteral("INSERT INTO PRODUTO VALUES ('ZZ SEM DADOS', NULL, NULL, NULL, NULL)"));
     }
 
-    // Runs body once the window that find() gives is shown and active (a modal window's creation
-    // processes pending events, so a zero timer would run before the window exists); the window
-    // is closed afterwards if the body left it open.
+    // Runs body once the window that find() gives has been shown, its showing over (a modal
+    // window's creation and showing process pending events, so a zero timer or a poll of its
+    // visibility could run before it exists or before it is filled), and is active; the window
+    // is closed afterwards if the body left it open. cleanup() drops a watch that met no window.
     template <class Find, class Body>
     void whenShown(Find find, Body body)
     {
-        auto* poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, find, body] {
-            QWidget* window = find();
-            if (!window || !window->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            const auto close = qScopeGuard([window] {
-                if (window->isVisible())
-                    window->close();
-            });
-            if (QTest::qWaitForWindowActive(window))
-                body();
-        });
-        poll->start();
+        auto* watch =
+            new testsupport::ModalWatch([body](QWidget*) { body(); }, [find](QWidget* w) { return w == find(); });
+        watch->setParent(this);
     }
 
     // Shows a window and waits until it is the active one.
@@ -167,6 +156,8 @@ private slots:
     }
     void cleanup()
     {
+        qDeleteAll(
+            findChildren<QObject*>(QString::fromLatin1(testsupport::ModalWatch::kName), Qt::FindDirectChildrenOnly));
         db_.reset();
         QCOMPARE(errors_, QStringList());
         QVERIFY(!F_Preview());

@@ -30,6 +30,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "support/test_database.h"
+#include "tests/support/modal_watch.h"
 
 using namespace lookup;
 
@@ -76,18 +77,22 @@ void type(const QString& text)
     QTest::keyClicks(focused(), text);
 }
 
-// Runs the steps once the dialog's modal loop shows it, and closes the dialog should the steps
-// leave it open (a failed check inside them must not hang the test).
+// Runs the steps once the dialog's modal loop has shown it and it is active, and closes the
+// dialog should the steps leave it open (a failed check inside them must not hang the test).
+// The watch belongs to the dialog until it has run; cleanup() drops one that never did.
 void whenShown(QDialog* dialog, std::function<void()> steps)
 {
-    QTimer::singleShot(0, dialog, [dialog, steps = std::move(steps)] {
-        if (QTest::qWaitForWindowActive(dialog))
-            steps();
-        else
-            qWarning("the dialog did not become the active window");
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    auto* watch = new testsupport::ModalWatch([steps = std::move(steps)](QWidget*) { steps(); },
+                                              [dialog](QWidget* w) { return w == dialog; });
+    watch->setParent(dialog);
+}
+
+// Drops the watches of whenShown() that met no dialog.
+void dropWatches(QObject* dialog)
+{
+    if (dialog)
+        qDeleteAll(dialog->findChildren<QObject*>(QString::fromLatin1(testsupport::ModalWatch::kName),
+                                                  Qt::FindDirectChildrenOnly));
 }
 
 // A code as a number; -1 for Null.
@@ -218,6 +223,9 @@ private slots:
 
     void cleanup()
     {
+        for (QObject* dialog :
+             std::initializer_list<QObject*>{global_.get(), global2_.get(), global5_.get(), report_.get()})
+            dropWatches(dialog);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
         ui::MessageBox::clearAnswerer();
         database_.reset();

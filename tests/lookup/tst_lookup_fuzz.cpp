@@ -20,6 +20,7 @@
 #include "platform/ui/module_application.h"
 #include "support/key_fuzzer.h"
 #include "support/test_database.h"
+#include "tests/support/modal_watch.h"
 
 using namespace lookup;
 
@@ -51,18 +52,17 @@ class TestLookupFuzz : public QObject {
         int left = sequences;
         int openings = 0;
         while (left > 0) {
-            QTimer::singleShot(0, dialog, [&] {
-                if (!QTest::qWaitForWindowActive(dialog))
-                    qWarning("the dialog did not become the active window");
-                while (left > 0 && dialog->isVisible()) {
-                    if (searchBox->isVisible())
-                        searchBox->setFocus();
-                    fuzzer.sendSequence(searchBox);
-                    --left;
-                }
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
+            // Sent once the dialog's showing is over and it is active, from its modal loop.
+            const testsupport::ModalWatch watch(
+                [&](QWidget*) {
+                    while (left > 0 && dialog->isVisible()) {
+                        if (searchBox->isVisible())
+                            searchBox->setFocus();
+                        fuzzer.sendSequence(searchBox);
+                        --left;
+                    }
+                },
+                [dialog](QWidget* w) { return w == dialog; });
             try {
                 open();
             } catch (const platform::Error& e) {

@@ -34,6 +34,7 @@
 #include "stock_age/U_RIdadeEstoque.h"
 #include "stock_age/layout_relatorio.h"
 #include "support/pdf_text.h"
+#include "tests/support/modal_watch.h"
 
 using plugin::Module;
 
@@ -54,35 +55,10 @@ QString focusedName()
     return focused() ? focused()->objectName() : QString();
 }
 
-// Runs the steps on the next modal window the code under test opens, and closes it should the
-// steps leave it open (a failed check inside them must not hang the test). The watch ends with
-// the object, so no step outlives the test that set it.
-class OnNextModal {
-public:
-    explicit OnNextModal(std::function<void(QWidget*)> steps) : steps_(std::move(steps))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { check(); });
-        poll_.start(10);
-    }
-
-private:
-    void check()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        poll_.stop();
-        if (!QTest::qWaitForWindowActive(modal))
-            qWarning("the modal window did not become active");
-        steps_(modal);
-        if (modal->isVisible())
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-    }
-
-    std::function<void(QWidget*)> steps_;
-    QTimer poll_;
-};
+// Runs the steps on the next modal window the code under test opens, once its showing is over
+// and it is active, and closes it should the steps leave it open (a failed check inside them must
+// not hang the test). The watch ends with the object, so no step outlives the test that set it.
+using OnNextModal = testsupport::ModalWatch;
 
 QStringList messages()
 {
@@ -155,10 +131,23 @@ class TestReportWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w_));
     }
 
+    // Gives the entry the focus as the user's Tab does. Keys reach it, and leaving it (by a key,
+    // or by a click on a button of the toolbar, which clears the focus) runs its exit check, only
+    // while its window is the active one: the window is made active and the focus waited for,
+    // as a loaded machine may still be handing the activation back from a window closed before.
+    void focar(QWidget* entry)
+    {
+        entry->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(entry->window()));
+        entry->setFocus(Qt::TabFocusReason);
+        // The grid hands the focus on to the editor of its current cell.
+        QTRY_VERIFY(focused() && (focused() == entry || entry->isAncestorOf(focused())));
+    }
+
     // Types into the entry after giving it the focus, then leaves it with Tab.
     void digitar(QWidget* entry, const QString& text)
     {
-        entry->setFocus(Qt::TabFocusReason);
+        focar(entry);
         QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(entry, text);
         QTest::keyClick(entry, Qt::Key_Tab);
@@ -168,7 +157,7 @@ class TestReportWindow : public QObject {
     void editarFaixa(int row, const QString& inicial, const QString& final_)
     {
         ui::DataGrid* grid = w_->gridDiasFabricacao;
-        grid->setFocus(Qt::TabFocusReason);
+        focar(grid);
         const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(grid->cellEditor());
@@ -193,6 +182,9 @@ class TestReportWindow : public QObject {
     // Imprime with the print dialog cancelled: the run binds and opens the query, nothing prints.
     void executarSemImprimir()
     {
+        // The click clears the focus of the entry being edited, which runs its exit check only
+        // in the active window.
+        QTRY_VERIFY(w_->isActiveWindow());
         w_->PrintDialog1Handler = [](QPrintDialog&) { return false; };
         QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
     }
@@ -292,7 +284,7 @@ private slots:
 
     void enterWalksTheFieldsInTabOrder()
     {
-        w_->edtEmpresa->setFocus(Qt::TabFocusReason);
+        focar(w_->edtEmpresa);
         QStringList visited{focusedName()};
         for (int i = 0; i < 10; ++i) {
             QTest::keyClick(focused(), Qt::Key_Return);
@@ -320,17 +312,17 @@ private slots:
         QFETCH(QString, dialog);
         auto* field = w_->findChild<QWidget*>(entry);
         QVERIFY(field);
-        field->setFocus(Qt::TabFocusReason);
+        focar(field);
         QString opened;
         const OnNextModal watch([&](QWidget* modal) {
             opened = modal->objectName();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         QTest::keyClick(field, Qt::Key_F3);
-        if (dialog.isEmpty()) {
-            QTest::qWait(50);
-            QVERIFY(!QApplication::activeModalWidget());
-        }
+        // A dialog opened later, from an event the key left behind, is met here as well.
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.ran(), !dialog.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(opened, dialog);
         QVERIFY(QTest::qWaitForWindowActive(w_));
         QCOMPARE(focusedName(), entry); // a cancelled lookup changes nothing
@@ -421,7 +413,7 @@ private slots:
         QFETCH(QString, focus);
         auto* field = w_->findChild<QLineEdit*>(entry);
         if (typed.isEmpty()) {
-            field->setFocus(Qt::TabFocusReason);
+            focar(field);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(field, Qt::Key_Delete);
             QTest::keyClick(field, Qt::Key_Tab);
@@ -559,9 +551,10 @@ private slots:
         bool previewed = false;
         const OnNextModal watch([&](QWidget*) { previewed = true; });
         QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(messages(), QStringList{u("Operação não Permitida! Faixa Cadastrada.")});
         QVERIFY(!previewed);
+        QVERIFY(!watch.ran());
         QVERIFY(!w_->Q_Relatorio->active());
         QVERIFY(!w_->BotaoClicado);
         QCOMPARE(dias().state(), db::Query::State::Edit); // the user's values stay in edit
@@ -569,7 +562,7 @@ private slots:
 
     void refusedExitCheckEndsTheRun()
     {
-        w_->edtLinhaProduto->setFocus(Qt::TabFocusReason);
+        focar(w_->edtLinhaProduto);
         QTest::keyClicks(w_->edtLinhaProduto, u("99"));
         QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
         QCOMPARE(messages(), QStringList{u("Linha de Produto não Encontrada!")});
@@ -594,7 +587,7 @@ private slots:
 
     void nonNumericProductRunsForEveryProduct()
     {
-        w_->EdtProduto->setFocus(Qt::TabFocusReason);
+        focar(w_->EdtProduto);
         QTest::keyClick(w_->EdtProduto, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w_->EdtProduto, u("10a1"));
         ErroMostrado erro;
@@ -602,6 +595,7 @@ private slots:
         executarSemImprimir();
         // Leaving the entry met the conversion error, shown by the error window; the entry and
         // its label stay as they were.
+        QVERIFY2(watch->ran(), "the error window was not shown");
         QVERIFY(erro.tecnica.contains(u("10a1")));
         QVERIFY(messages().isEmpty());
         QCOMPARE(w_->EdtProduto->text(), u("10a1"));

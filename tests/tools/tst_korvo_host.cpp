@@ -1,5 +1,6 @@
 // korvo-host as a program: its help and its start-up errors without a display, and the session
 // rows it leaves behind when the module cannot be loaded.
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <QProcess>
@@ -129,6 +130,37 @@ private slots:
         QTest::newRow("QT_QPA_PLATFORM=wayland without a compositor")
             << db << QStringLiteral("QT_QPA_PLATFORM=wayland") << 1
             << QStringLiteral("korvo-host: cannot open display: tried wayland (WAYLAND_DISPLAY is not set)");
+        // Every option once, as est04 takes them; a value that names nothing is refused by name.
+        QTest::newRow("option given twice")
+            << QStringList{QStringLiteral("--db"), QStringLiteral("@db"), language, QStringLiteral("1"), language,
+                           QStringLiteral("3")}
+            << QString() << 2 << QStringLiteral("korvo-host: option --language is given more than once\n");
+        QTest::newRow("option given twice, once with =")
+            << QStringList{QStringLiteral("--db=@db"), QStringLiteral("--db"), QStringLiteral("@db")} << QString() << 2
+            << QStringLiteral("korvo-host: option --db is given more than once\n");
+        QTest::newRow("flag given twice")
+            << QStringList{QStringLiteral("--non-modal"), QStringLiteral("--db"), QStringLiteral("@db"),
+                           QStringLiteral("--non-modal")}
+            << QString() << 2 << QStringLiteral("korvo-host: option --non-modal is given more than once\n");
+        QTest::newRow("help given twice") << QStringList{QStringLiteral("-h"), QStringLiteral("--help")} << QString()
+                                          << 2 << QStringLiteral("korvo-host: option --help is given more than once\n");
+        QTest::newRow("empty module name")
+            << QStringList{QStringLiteral("--db"), QStringLiteral("@db"), QStringLiteral("--module"), QString()}
+            << QString() << 2
+            << QStringLiteral("korvo-host: --module needs the file name of the module (libest04.so)\n");
+        QTest::newRow("empty module name to check")
+            << QStringList{QStringLiteral("--check-module"), QStringLiteral("--module"), QString()} << QString() << 2
+            << QStringLiteral("korvo-host: --module needs the file name of the module (libest04.so)\n");
+        // A library that loads but is not the module: named, with what it lacks.
+        QTest::newRow("library without the exports")
+            << QStringList{QStringLiteral("--db"), QStringLiteral("@db"), QStringLiteral("--module"),
+                           QStringLiteral("@library")}
+            << QString() << 1
+            << QStringLiteral("korvo-host: O módulo @library não exporta DBSync, Ex_F_RIdadeEstoque, LibExit.\n");
+        QTest::newRow("library without the exports, checked")
+            << QStringList{QStringLiteral("--check-module"), QStringLiteral("--module"), QStringLiteral("@library")}
+            << QString() << 1
+            << QStringLiteral("korvo-host: O módulo @library não exporta DBSync, Ex_F_RIdadeEstoque, LibExit.\n");
         QTest::newRow("damaged demo database") << QStringList{QStringLiteral("--module"), QStringLiteral("@missing")}
                                                << QString() << 1 << QStringLiteral("@demo: file is not a database");
     }
@@ -145,13 +177,18 @@ private slots:
             QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
             damaged.write(QByteArray("not a database, whatever it once was\n").repeated(40));
         }
+        // The engine's own library: loads, and exports none of the module's entry points.
+        Dl_info library{};
+        QVERIFY(dladdr(reinterpret_cast<void*>(&sqlite3_open), &library) && library.dli_fname);
+        const QString libraryFile = QFile::decodeName(library.dli_fname);
         for (QString& a : args) {
-            if (a == QLatin1String("@db"))
-                a = database_;
-            else if (a == QLatin1String("@missing"))
+            a.replace(QLatin1String("@db"), database_);
+            if (a == QLatin1String("@missing"))
                 a = dir_.filePath(QStringLiteral("missing/libest04.so"));
+            else if (a == QLatin1String("@library"))
+                a = libraryFile;
         }
-        message.replace(QLatin1String("@demo"), demo);
+        message.replace(QLatin1String("@demo"), demo).replace(QLatin1String("@library"), libraryFile);
         if (!display.isEmpty() && QFile::exists(QStringLiteral("/tmp/.X11-unix/X97")))
             QSKIP("an X server listens on display :97 here");
         const Run r = host(args, display.isEmpty() ? QStringLiteral("offscreen") : QString(), display);

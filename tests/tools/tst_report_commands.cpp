@@ -450,7 +450,8 @@ private slots:
         QTest::newRow("one line, horizon 30") << QStringList{QStringLiteral("--linha"), QStringLiteral("@linha"),
                                                              QStringLiteral("--dias-vencer"), QStringLiteral("30")}
                                               << U("Quilos por faixa de idade (dias desde a produção)");
-        QTest::newRow("no rows") << QStringList{QStringLiteral("--tipos"), QString()}
+        // A company that holds no stock.
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--empresa"), QStringLiteral("9999")}
                                  << U("Quilos por faixa de idade (dias desde a produção)");
     }
     void pdfChartPage()
@@ -535,10 +536,12 @@ private slots:
         QVERIFY(last.contains(QStringLiteral("Pag.:%1").arg(after.size())));
         // The header's filters come from the rows, as on the table's pages.
         QCOMPARE(last.contains(U("Empresa:<Todas>")), lines.size() > 1);
-        // "Vencidos" heads the table's column and a block of figures; listed, it also names the
-        // expired bar and its legend.
+        // "Vencidos" heads a block of figures (the table's headings stay off the chart page);
+        // listed, it also names the expired bar and its legend.
         QCOMPARE(int(last.count(QStringLiteral("Vencidos"))),
-                 filters.contains(QStringLiteral("--sem-vencidas")) ? 2 : 4);
+                 filters.contains(QStringLiteral("--sem-vencidas")) ? 1 : 3);
+        QVERIFY2(!last.contains(QStringLiteral("ProdutoDescrição")) && !last.contains(QStringLiteral("CxKgCxKg")),
+                 qPrintable(last));
     }
 
     // --grafico adds, after the two sheets, the table "Quilos por Faixa" and the chart sheet
@@ -561,11 +564,8 @@ private slots:
             << QStringList{QStringLiteral("--grafico"), QStringLiteral("--modo"), QStringLiteral("validade"),
                            QStringLiteral("--linha"), QStringLiteral("@linha")}
             << true << U("Quilos por faixa de validade (dias até o vencimento)");
-        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--tipos"),
-                                                QStringLiteral("tendal"),    QStringLiteral("--linha"),
-                                                QStringLiteral("@linha"),    QStringLiteral("--produto"),
-                                                QStringLiteral("@produto"),  QStringLiteral("--almoxarifado"),
-                                                QStringLiteral("999")}
+        QTest::newRow("no rows") << QStringList{QStringLiteral("--grafico"), QStringLiteral("--empresa"),
+                                                QStringLiteral("9999")}
                                  << true << age;
     }
     void xlsxChartSheet()
@@ -760,7 +760,6 @@ private slots:
                                 QStringLiteral("1.5"),
                                 QStringLiteral("1,5"),
                                 QStringLiteral("0x1F"),
-                                QStringLiteral("@produto "),
                                 QStringLiteral("- 5"),
                                 QStringLiteral("99999999999")};
         for (const QString& command : {QStringLiteral("rows"), QStringLiteral("pdf"), QStringLiteral("xlsx")})
@@ -799,6 +798,9 @@ private slots:
         QTest::addColumn<bool>("everyProduct");
         QTest::newRow("code") << QStringLiteral("@produto") << false;
         QTest::newRow("blanks before the code") << QStringLiteral("  @produto") << false;
+        // Blanks after it as before it: both dropped, never the report of every product.
+        QTest::newRow("blanks after the code") << QStringLiteral("@produto  ") << false;
+        QTest::newRow("blanks on both sides") << QStringLiteral(" @produto ") << false;
         QTest::newRow("plus sign") << QStringLiteral("+@produto") << false;
         QTest::newRow("0") << QStringLiteral("0") << true;
         QTest::newRow("empty") << QString() << true;
@@ -840,6 +842,95 @@ private slots:
             QVERIFY(records < all.out.count(QLatin1Char('\n')) - 1);
             QVERIFY2(firstPage.contains(withoutSpaces(product_.description)), qPrintable(firstPage));
         }
+    }
+
+    // The numbers of the filters as the window's fields and the database's columns hold them: a
+    // code of a company (4 digits) or a warehouse (6 digits), a horizon of days (0 to 99999), none
+    // negative; a list of types that names at least one. Each command refuses the same values
+    // the same way, naming the option and what it takes, before touching anything; a line that
+    // does not exist is named as it was typed.
+    void numbersBeyondTheirFields_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* name;
+            QStringList args;
+            int code;
+            const char* message;
+        } cases[] = {
+            {"negative company",
+             {QStringLiteral("--empresa"), QStringLiteral("-1")},
+             2,
+             "--empresa needs a whole number from 0 to 9999, not \"-1\""},
+            {"company wider than its column",
+             {QStringLiteral("--empresa"), QStringLiteral("10000")},
+             2,
+             "--empresa needs a whole number from 0 to 9999, not \"10000\""},
+            {"negative warehouse",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("-20")},
+             2,
+             "--almoxarifado needs a whole number from 0 to 999999, not \"-20\""},
+            {"warehouse wider than its column",
+             {QStringLiteral("--almoxarifado"), QStringLiteral("1000000")},
+             2,
+             "--almoxarifado needs a whole number from 0 to 999999, not \"1000000\""},
+            {"negative horizon",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("-5")},
+             2,
+             "--dias-vencer needs a whole number from 0 to 99999, not \"-5\""},
+            {"horizon past every date",
+             {QStringLiteral("--dias-vencer"), QStringLiteral("999999999")},
+             2,
+             "--dias-vencer needs a whole number from 0 to 99999, not \"999999999\""},
+            {"no type",
+             {QStringLiteral("--tipos"), QString()},
+             2,
+             "--tipos takes a comma list of one or more of tendal, desossa, miudos, subproduto, not \"\""},
+            {"blank types",
+             {QStringLiteral("--tipos"), QStringLiteral(" ")},
+             2,
+             "--tipos takes a comma list of one or more of tendal, desossa, miudos, subproduto"},
+            {"line of nine digits",
+             {QStringLiteral("--linha"), QStringLiteral("-999999999")},
+             1,
+             "no product line has the code -999999999\n"},
+        };
+        for (const char* command : {"rows", "pdf", "xlsx"})
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(command), QLatin1String(c.name))))
+                    << QString::fromLatin1(command) << c.args << c.code << QString::fromLatin1(c.message);
+        QTest::newRow("pdf: current company wider than its column")
+            << QStringLiteral("pdf") << QStringList{QStringLiteral("--empresa-atual"), QStringLiteral("10000")} << 2
+            << QStringLiteral("--empresa-atual needs a whole number from 0 to 9999, not \"10000\"");
+    }
+    void numbersBeyondTheirFields()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString db = copyOfDemo(QStringLiteral("numeros.db"));
+        const QString out = dir_.filePath(QStringLiteral("numeros.") + command);
+        QFile::remove(out);
+        QStringList line{command, QStringLiteral("--db"), db};
+        if (command != QLatin1String("rows"))
+            line << QStringLiteral("--out") << out;
+        const QByteArray before = sha256Of(db);
+
+        const Run r = est04(line + args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (code == 2)
+            QVERIFY2(r.err.contains(QStringLiteral("%1: ").arg(command))
+                         && r.err.contains(QStringLiteral("usage: est04 ") + command),
+                     qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(out));
+        if (code == 2)
+            QCOMPARE(sha256Of(db), before);
     }
 
     void badInput_data()
@@ -998,8 +1089,14 @@ private slots:
                 *row("umask 077, replacing")
                     << command << old << QStringLiteral("umask 077; @run") << 0 << QString() << "written"
                     << "600";
-            *row("file size limit") << command << (report ? old : QString()) << full << 1 << QString() << "untouched"
-                                    << QString();
+            // The file and the system's reason named, whichever write met the limit (the first
+            // ones, where the spreadsheet library reports it itself, or later ones).
+            *row("file size limit") << command << (report ? old : QString()) << full << 1
+                                    << QStringLiteral("File too large") << "untouched" << QString();
+            *row("file size limit at the first block")
+                << command << (report ? old : QString())
+                << QStringLiteral("(trap '' XFSZ; ulimit -f 1; umask 022; @run)") << 1
+                << QStringLiteral("File too large") << "untouched" << QString();
             *row("killed") << command << (report ? old : QString()) << killed << 0 << QString() << "either"
                            << "644";
             *row("name not UTF-8") << command << QStringLiteral("OUT=$(printf 'r\\351')") << plain << 0 << QString()
@@ -1043,6 +1140,12 @@ private slots:
         const Run r = shell(folder, out + QString(run).replace(QStringLiteral("@run"), tool));
         QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(r.err)));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (run.contains(QLatin1String("ulimit")))
+            QVERIFY2(r.err.contains(QLatin1String("target")) && !r.err.contains(QLatin1String(".part-")),
+                     qPrintable(r.err));
+        // Our message alone: no library's own lines before it.
+        QVERIFY2(!r.err.contains(QLatin1String("[ERROR]")) && !r.err.contains(QLatin1String("[WARNING]")),
+                 qPrintable(r.err));
 
         // A complete file of the command's kind under exactly the target's name, with the mode given.
         const QString kind =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -209,9 +210,9 @@ private slots:
                      QStringLiteral("A 10 dias de Vencer"));
             QVERIFY(records[i][columns.indexOf(QStringLiteral("P_EMPRESA"))].startsWith(QStringLiteral("(")));
         }
-        // No classification at all: the header alone.
-        const Run noClasses =
-            est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--tipos"), QString()});
+        // A company that holds no stock: the header alone.
+        const Run noClasses = est04({QStringLiteral("rows"), QStringLiteral("--db"), file, QStringLiteral("--empresa"),
+                                     QStringLiteral("9999")});
         QVERIFY2(noClasses.code == 0, qPrintable(noClasses.err));
         QCOMPARE(readCsv(QString::fromUtf8(noClasses.out)).size(), size_t(1));
     }
@@ -286,6 +287,13 @@ private slots:
         QTest::newRow("not an ERP database")
             << QStringList{db, QStringLiteral("@other")}
             << QStringLiteral("@other is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        // The file named, with the engine's reason and the system's where it gave one.
+        QTest::newRow("a folder as the database")
+            << QStringList{db, QStringLiteral("@folder")}
+            << QStringLiteral("Cannot open the database @folder: unable to open database file (Is a directory)");
+        QTest::newRow("damage found after opening")
+            << QStringList{db, QStringLiteral("@damaged")}
+            << QStringLiteral("database disk image is malformed (database file @damaged)");
         QTest::newRow("empty database option")
             << QStringList{db, QString()} << QStringLiteral("--db needs a file name or a server URI");
     }
@@ -312,8 +320,23 @@ private slots:
             QCOMPARE(sqlite3_exec(handle.get(), "CREATE TABLE NOTAS (TEXTO TEXT)", nullptr, nullptr, nullptr),
                      SQLITE_OK);
         }
+        const QString folder = dir_.filePath(QStringLiteral("pasta.db"));
+        QVERIFY(QDir().mkpath(folder));
+        // A database whose schema reads well and whose stock does not: the pages past its middle
+        // overwritten.
+        const QString damaged = copyOfDemo(QStringLiteral("danificado.db"));
+        {
+            QFile d(damaged);
+            QVERIFY(d.open(QIODevice::ReadWrite));
+            QVERIFY(d.seek(d.size() / 2));
+            d.write(QByteArray(int(d.size() / 2), '\xA5'));
+        }
         for (QString& a : args) {
-            if (a == QLatin1String("@"))
+            if (a == QLatin1String("@folder"))
+                a = folder;
+            else if (a == QLatin1String("@damaged"))
+                a = damaged;
+            else if (a == QLatin1String("@"))
                 a = file;
             else if (a == QLatin1String("@missing"))
                 a = missing;
@@ -322,7 +345,10 @@ private slots:
             else if (a == QLatin1String("@other"))
                 a = other;
         }
-        message.replace(QLatin1String("@text"), text).replace(QLatin1String("@other"), other);
+        message.replace(QLatin1String("@text"), text)
+            .replace(QLatin1String("@other"), other)
+            .replace(QLatin1String("@folder"), folder)
+            .replace(QLatin1String("@damaged"), damaged);
         const QByteArray before = sha256Of(file);
         const QByteArray textBefore = sha256Of(text);
         const QByteArray otherBefore = sha256Of(other);
@@ -666,6 +692,9 @@ private slots:
         QTest::newRow("zero") << false << QStringLiteral("0") << variable;
         QTest::newRow("more than a day") << false << QStringLiteral("86401") << variable;
         QTest::newRow("letters in the configuration file") << true << QStringLiteral("abc") << key;
+        // Read by the settings as a list of two values: quoted as the file holds it.
+        QTest::newRow("decimal comma in the configuration file") << true << QStringLiteral("5,6") << key;
+        QTest::newRow("list in the configuration file") << true << QStringLiteral("5,6,7") << key;
     }
     void badServerWait()
     {
@@ -691,25 +720,37 @@ private slots:
                   {QStringLiteral("rows"), QStringLiteral("--db"), QStringLiteral("postgresql://korvo@127.0.0.1:1/x")});
         const Run r = finish(run);
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(named) && r.err.contains(wait), qPrintable(r.err));
+        QVERIFY2(r.err.contains(named) && r.err.contains(QStringLiteral("it holds \"%1\"").arg(wait)),
+                 qPrintable(r.err));
         QVERIFY2(!r.err.contains(QLatin1String("Cannot connect")), qPrintable(r.err));
     }
 
-    // A server that stops answering: the run gives up after the configured wait with a message
-    // that says so, instead of hanging.
+    // A server that keeps the run waiting: the run gives up after the configured wait with a
+    // message that says what it waited for (a lock another session holds: which session, on
+    // what; or an answer that never came) and how long it waited in all, instead of hanging.
     void serverThatStopsAnswering_data()
     {
-        QTest::addColumn<bool>("duringTheRun");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QStringList>("message");
         QTest::newRow("its session stopped during the run")
-            << true << QStringLiteral("The database server did not answer within 3 s");
+            << QStringLiteral("stopped session")
+            << QStringList{QStringLiteral("The database server did not answer within 3 s, so the statement was "
+                                          "cancelled after "),
+                           QStringLiteral("EST04_PG_TIMEOUT")};
         QTest::newRow("the server stopped before connecting")
-            << false << QStringLiteral("the server did not answer within 3 s");
+            << QStringLiteral("stopped server")
+            << QStringList{QStringLiteral("the server did not answer within 3 s (given up after ")};
+        QTest::newRow("another session holds a lock")
+            << QStringLiteral("lock")
+            << QStringList{QStringLiteral("ORA-00054: resource busy: the statement waited "),
+                           QStringLiteral(" s for a lock on korvo.etiqueta held by another session of the database "
+                                          "server (process @holder, user "),
+                           QStringLiteral(", application est04 test holder), so it was cancelled.")};
     }
     void serverThatStopsAnswering()
     {
-        QFETCH(bool, duringTheRun);
-        QFETCH(QString, message);
+        QFETCH(QString, what);
+        QFETCH(QStringList, message);
         if (testpg::server().isEmpty())
             QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
         testpg::ScratchDatabase server(QStringLiteral("senha-de-teste"), false);
@@ -718,6 +759,7 @@ private slots:
         options.shipped = 50;
         erpdb::createDemoPostgres(server.connection(), QStringLiteral("senha-de-teste"), options);
         const auto admin = db::openPostgres(server.connection());
+        erpdb::execPostgres(*admin, "SET application_name = 'est04 test holder'");
 
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -725,11 +767,15 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         run.setProcessEnvironment(env);
         std::unique_ptr<Stopped> stopped;
-        if (duringTheRun) {
-            // The run's query waits for a lock this session holds; its session is stopped there
-            // and the lock given back, so the session never answers.
+        QElapsedTimer ran;
+        ran.start();
+        if (what != QLatin1String("stopped server")) {
+            // The run's query waits for a lock this session holds.
             erpdb::execPostgres(*admin, "BEGIN; LOCK TABLE korvo.etiqueta IN ACCESS EXCLUSIVE MODE");
             run.start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
+        }
+        if (what == QLatin1String("stopped session")) {
+            // Its session is stopped there and the lock given back, so the session never answers.
             // Read outside the lock's transaction, which keeps its first view of the sessions.
             const auto watcher = db::openPostgres(server.connection());
             qint64 backend = 0;
@@ -744,17 +790,28 @@ private slots:
             }
             stopped = std::make_unique<Stopped>(pid_t(backend));
             erpdb::execPostgres(*admin, "ROLLBACK");
-        } else {
+        } else if (what == QLatin1String("stopped server")) {
             const pid_t postmaster = parentOf(firstNumber(*admin, "SELECT pg_backend_pid()"));
             QVERIFY(postmaster > 1);
             stopped = std::make_unique<Stopped>(postmaster);
             run.start(program(), {QStringLiteral("rows"), QStringLiteral("--db"), server.connection()});
         }
         const Run r = finish(run);
+        const double elapsed = double(ran.elapsed()) / 1000.0;
         stopped.reset();
+        if (what == QLatin1String("lock"))
+            erpdb::execPostgres(*admin, "ROLLBACK");
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        for (QString part : message) {
+            part.replace(QLatin1String("@holder"), QString::number(firstNumber(*admin, "SELECT pg_backend_pid()")));
+            QVERIFY2(r.err.contains(part), qPrintable(r.err));
+        }
         QVERIFY(r.out.isEmpty());
+        // The time said is the time waited: the configured wait at least, the whole run at most.
+        static const QRegularExpression said(QStringLiteral("(?:waited|after) ([0-9]+\\.[0-9]) s"));
+        const QRegularExpressionMatch m = said.match(r.err);
+        QVERIFY2(m.hasMatch(), qPrintable(r.err));
+        QVERIFY2(m.captured(1).toDouble() >= 2.9 && m.captured(1).toDouble() <= elapsed + 0.1, qPrintable(r.err));
     }
 
     // A name that is not UTF-8 names the same file all the way down.

@@ -34,7 +34,7 @@ int pdfCommand(const QStringList& args)
     const ReportOptions o = readReportOptions(a);
     const bool grafico = a.has(QStringLiteral("grafico"));
     const QString out = readOutput(a);
-    const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 999'999'999));
+    const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 9'999));
 
     // The product's text and its label, as the window's check gives them. The options refused a
     // text that is no whole number; a code the window does not find is refused here.
@@ -55,7 +55,7 @@ int pdfCommand(const QStringList& args)
                     throw platform::Error(o.filtros.linha == 0
                                               ? QStringLiteral("no product has the code %1").arg(produto)
                                               : QStringLiteral("no product of the line %1 has the code %2")
-                                                    .arg(o.filtros.linha)
+                                                    .arg(wholeNumber(o.filtros.linha))
                                                     .arg(produto));
                 rotulo = *descricao;
             },

@@ -10,12 +10,22 @@ namespace {
 
 // The numeric entries of the report window hold whole numbers.
 constexpr qint64 kMaior = 999'999'999;
+// The codes as wide as their columns: CODIGO_EMPRESA NUMBER(4), CODIGO_ALMOXARIFADO NUMBER(6);
+// 0 stands for all of them.
+constexpr qint64 kMaiorEmpresa = 9'999;
+constexpr qint64 kMaiorAlmoxarifado = 999'999;
+// A horizon in days that reaches past every expiry date a label carries, and whose date both
+// engines still hold (273 years).
+constexpr qint64 kMaiorDiasVencer = 99'999;
 
 void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
 {
     f.tendal = f.desossa = f.miudos = f.subProduto = false;
+    // A report of no type has no rows: an empty list is a slip, not a choice.
     if (lista.trimmed().isEmpty())
-        return;
+        throw UsageError(QStringLiteral("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
+                                        "subproduto, not \"%1\"")
+                             .arg(lista));
     for (const QString& item : lista.split(QLatin1Char(','))) {
         const QString tipo = item.trimmed().toLower();
         if (tipo == QLatin1String("tendal"))
@@ -27,28 +37,33 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
         else if (tipo == QLatin1String("subproduto"))
             f.subProduto = true;
         else
-            throw UsageError(QStringLiteral("--tipos takes a comma list of tendal, desossa, miudos, subproduto, "
-                                            "not \"%1\"")
+            throw UsageError(QStringLiteral("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
+                                            "subproduto, not \"%1\"")
                                  .arg(item));
     }
 }
 
-// --produto as the run reads it: a whole number (blanks before it and a sign allowed), or "0" for
-// every product, which an empty text also means. The run reads any other text as every product,
-// so a text that only looks like a code ("12a", "1e3", "1 OR 1=1") is refused rather than
-// widening the report.
+// --produto: a whole number (a sign allowed), or "0" for every product, which an empty text also
+// means. Blanks around it are dropped on both sides alike: the run would read blanks after a
+// code as every product. The run reads any other text as every product, so a text that only
+// looks like a code ("12a", "1e3", "1 OR 1=1") is refused rather than widening the report.
 QString lerProduto(const QString& texto)
 {
-    if (stock_age::lerCodigoProduto(texto) != 0)
-        return texto;
-    // Zero as the run writes a whole number (blanks before it, a sign), or nothing at all.
-    static const QRegularExpression zero(QStringLiteral("^ *[-+]?0+$"));
-    if (!zero.match(texto).hasMatch() && !texto.trimmed().isEmpty())
+    const QString codigo = texto.trimmed();
+    if (stock_age::lerCodigoProduto(codigo) != 0)
+        return codigo;
+    static const QRegularExpression zero(QStringLiteral("^[-+]?0+$"));
+    if (!zero.match(codigo).hasMatch() && !codigo.isEmpty())
         throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(texto));
     return QStringLiteral("0");
 }
 
 } // namespace
+
+QString wholeNumber(double value)
+{
+    return QString::number(value, 'f', 0);
+}
 
 QStringList reportValueOptions()
 {
@@ -74,10 +89,10 @@ ReportOptions readReportOptions(const CommandArgs& a)
     if (o.database.isEmpty())
         throw UsageError(QStringLiteral("--db needs a file name or a server URI"));
     stock_age::FiltrosRelatorio& f = o.filtros;
-    f.empresa = double(a.integer(QStringLiteral("empresa"), 0, -kMaior, kMaior));
-    f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, -kMaior, kMaior));
+    f.empresa = double(a.integer(QStringLiteral("empresa"), 0, 0, kMaiorEmpresa));
+    f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, 0, kMaiorAlmoxarifado));
     f.linha = double(a.integer(QStringLiteral("linha"), 0, -kMaior, kMaior));
-    f.diasVencer = double(a.integer(QStringLiteral("dias-vencer"), 5, -kMaior, kMaior));
+    f.diasVencer = double(a.integer(QStringLiteral("dias-vencer"), 5, 0, kMaiorDiasVencer));
     f.produto = lerProduto(a.value(QStringLiteral("produto"), QStringLiteral("0")));
     if (a.has(QStringLiteral("tipos")))
         lerTipos(a.value(QStringLiteral("tipos")), f);
@@ -114,7 +129,7 @@ void runReport(const std::function<void()>& run)
     try {
         run();
     } catch (const stock_age::LinhaNaoEncontrada& e) {
-        throw platform::Error(QStringLiteral("no product line has the code %1").arg(e.linha()));
+        throw platform::Error(QStringLiteral("no product line has the code %1").arg(wholeNumber(e.linha())));
     }
 }
 

@@ -35,6 +35,9 @@ QString readOutput(const CommandArgs& args);
 // The rules --out is written under: never over the --db file.
 platform::FileRules outputRules(const CommandArgs& args);
 
+// A whole number of the filters as it was typed, in full ("-999999999", never "-1e+09").
+QString wholeNumber(double value);
+
 // Runs a command's report, a line code that names no line failing with a message that says so.
 void runReport(const std::function<void()>& run);
 

@@ -12,6 +12,7 @@
 #include "platform/db/file_name.h"
 #include "platform/db/pg_dialect.h"
 #include "platform/errors.h"
+#include "tools/korvo-host/module_file.h"
 
 namespace korvo_host {
 
@@ -66,7 +67,7 @@ void HostWindow::loadModule()
     report_ = reinterpret_cast<Est04ExRIdadeEstoque>(dlsym(library_, "Ex_F_RIdadeEstoque"));
     libExit_ = reinterpret_cast<Est04LibExit>(dlsym(library_, "LibExit"));
     if (!dbSync_ || !report_ || !libExit_)
-        throw platform::Error(QStringLiteral("O módulo não exporta DBSync, Ex_F_RIdadeEstoque e LibExit."));
+        throw platform::Error(withoutExportsMessage(options_.modulePath, missingExports(library_)));
     handle_ = {sessionName_.constData(), driverName_.constData(), connection_->nativeHandle()};
     dbSync_(nullptr, &handle_, nullptr);
 }

@@ -50,6 +50,20 @@ void printOut(const QString& text)
     std::fflush(stdout);
 }
 
+// The first option given more than once (under any of its names), as "--name"; empty when none is.
+QString repeatedOption(const QCommandLineParser& parser, const QList<QCommandLineOption>& options)
+{
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : options) {
+        qsizetype times = 0;
+        for (const QString& name : option.names())
+            times += given.count(name);
+        if (times > 1)
+            return QStringLiteral("--") + option.names().constLast();
+    }
+    return {};
+}
+
 // The folder of the running program (before the application object exists).
 QString programFolder()
 {
@@ -136,10 +150,17 @@ int main(int argc, char** argv)
         QStringLiteral("Load the module, check that it exports DBSync, "
                        "Ex_F_RIdadeEstoque and LibExit, and exit without calling them."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Displays version information."));
-    parser.addOptions({helpOption, versionOption, dbOption, languageOption, companyOption, nonModalOption, moduleOption,
-                       openOption, checkOption});
+    const QList<QCommandLineOption> known{helpOption,     versionOption, dbOption,   languageOption, companyOption,
+                                          nonModalOption, moduleOption,  openOption, checkOption};
+    parser.addOptions(known);
     if (!parser.parse(arguments)) {
         printError(parser.errorText());
+        return 2;
+    }
+    // An option given twice is a slip (a script's default left in beside the user's choice):
+    // refused, as est04 refuses it, rather than the last one silently winning.
+    if (const QString repeated = repeatedOption(parser, known); !repeated.isEmpty()) {
+        printError(QStringLiteral("option %1 is given more than once").arg(repeated));
         return 2;
     }
     if (parser.isSet(helpOption)) {
@@ -170,6 +191,10 @@ int main(int argc, char** argv)
     if (!ok || options.company < 1 || options.company > kMaxCompany) {
         printError(
             QStringLiteral("--company takes a company code from 1 to %1, not \"%2\"").arg(kMaxCompany).arg(company));
+        return 2;
+    }
+    if (parser.isSet(moduleOption) && parser.value(moduleOption).isEmpty()) {
+        printError(QStringLiteral("--module needs the file name of the module (libest04.so)"));
         return 2;
     }
     options.modal = !parser.isSet(nonModalOption);

@@ -36,13 +36,23 @@ void checkModule(const QString& path)
     if (!library)
         throw platform::Error(
             QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
+    const QStringList missing = missingExports(library.get());
+    if (!missing.isEmpty())
+        throw platform::Error(withoutExportsMessage(path, missing));
+}
+
+QStringList missingExports(void* library)
+{
     QStringList missing;
     for (const char* name : {"DBSync", "Ex_F_RIdadeEstoque", "LibExit"})
-        if (!dlsym(library.get(), name))
+        if (!dlsym(library, name))
             missing.append(QLatin1String(name));
-    if (!missing.isEmpty())
-        throw platform::Error(
-            QStringLiteral("O módulo %1 não exporta %2.").arg(path, missing.join(QStringLiteral(", "))));
+    return missing;
+}
+
+QString withoutExportsMessage(const QString& path, const QStringList& missing)
+{
+    return QStringLiteral("O módulo %1 não exporta %2.").arg(path, missing.join(QStringLiteral(", ")));
 }
 
 } // namespace korvo_host

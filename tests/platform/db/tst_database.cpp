@@ -403,6 +403,8 @@ private slots:
         QVERIFY2(!error.isEmpty(), "the block did not fail");
         QVERIFY2(!error.contains(QLatin1String("savepoint")), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("disk")), qPrintable(error));
+        // The file named, with the reason the system gave (a write past the limit).
+        QVERIFY2(error.contains(QStringLiteral("(database file %1: File too large)").arg(file_)), qPrintable(error));
         QVERIFY(!db_->inTransaction());
         QCOMPARE(scalar("SELECT COUNT(*) FROM T"), QStringLiteral("1000"));
     }

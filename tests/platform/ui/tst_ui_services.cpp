@@ -17,6 +17,7 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
+#include "tests/support/modal_watch.h"
 
 using ui::MessageBox;
 using ui::MessageButton;
@@ -50,17 +51,20 @@ enum class Thrown { PlatformError, DbError, StdException, Unknown, SilentAbort }
     throw 0;
 }
 
-// Runs `action` once the next modal box is up, then closes the box with `button`.
-void answerNextBox(std::function<void(QMessageBox*)> look, const QString& button)
+// Runs `look` once the next modal box has been shown, then closes the box with `button`; while
+// the watch it gives lives.
+std::unique_ptr<testsupport::ModalWatch> answerNextBox(std::function<void(QMessageBox*)> look, const QString& button)
 {
-    QTimer::singleShot(0, [look = std::move(look), button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        look(box);
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == button)
-                b->click();
-    });
+    return std::make_unique<testsupport::ModalWatch>(
+        [look = std::move(look), button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            look(box);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button)
+                    b->click();
+        },
+        [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
 }
 
 } // namespace
@@ -131,15 +135,14 @@ private slots:
     {
         app_->setExceptionHandler(nullptr);
         QString shown;
-        answerNextBox([&](QMessageBox* box) { shown = box->text(); }, QStringLiteral("OK"));
+        const auto answer = answerNextBox([&](QMessageBox* box) { shown = box->text(); }, QStringLiteral("OK"));
         app_->dispatch([] { throwOne(Thrown::PlatformError); });
         QCOMPARE(shown, QStringLiteral("Código inválido"));
 
-        bool boxShown = false;
-        QTimer::singleShot(0, [&] { boxShown = QApplication::activeModalWidget() != nullptr; });
+        const testsupport::ModalWatch anyBox([](QWidget*) {});
         app_->dispatch([] { throwOne(Thrown::SilentAbort); });
         QCoreApplication::processEvents();
-        QVERIFY(!boxShown);
+        QVERIFY(!anyBox.ran());
     }
 
     void handlerThatFailsDoesNotEscape()
@@ -147,7 +150,7 @@ private slots:
         // Nothing leaves dispatch; the default display shows the error and the handler's failure.
         app_->setExceptionHandler([](const std::exception&) { throw std::runtime_error("handler broke"); });
         QString shown;
-        answerNextBox([&](QMessageBox* box) { shown = box->text(); }, QStringLiteral("OK"));
+        const auto answer = answerNextBox([&](QMessageBox* box) { shown = box->text(); }, QStringLiteral("OK"));
         app_->dispatch([] { throwOne(Thrown::DbError); });
         QCOMPARE(shown, QStringLiteral("ORA-00942: table or view does not exist\n\nhandler broke"));
     }
@@ -364,7 +367,7 @@ private slots:
         QString caption;
         QStringList offered;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        answerNextBox(
+        const auto first = answerNextBox(
             [&](QMessageBox* box) {
                 caption = box->windowTitle();
                 icon = box->icon();
@@ -378,7 +381,7 @@ private slots:
         offered.sort();
         QCOMPARE(offered, (QStringList{QStringLiteral("&No"), QStringLiteral("&Sí")}));
 
-        answerNextBox([](QMessageBox*) {}, QStringLiteral("&Sí"));
+        const auto second = answerNextBox([](QMessageBox*) {}, QStringLiteral("&Sí"));
         QVERIFY(MessageBox::confirm(QStringLiteral("¿Continuar?")));
     }
 
