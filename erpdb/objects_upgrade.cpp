@@ -65,6 +65,10 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
                        int target, const UpgradeReport& report)
 {
     const QString shown = shownDatabaseName(server);
+    // Up to date: nothing to write, so a database that cannot be written to (a backup, a
+    // read-only file) says so too.
+    if (const int version = objectsVersion(connection, server); version == target)
+        return {version, version};
     // Taken for writing at once: a second upgrade, or a desk seeding the brackets, waits for this
     // one and then reads the version it left.
     connection.beginWrite();
