@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/sqlite_handle.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 namespace erpdb {
@@ -71,7 +72,7 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
         return {version, version};
     // Taken for writing at once: a second upgrade, or a desk seeding the brackets, waits for this
     // one and then reads the version it left.
-    connection.beginWrite();
+    db::Transaction transaction(connection, db::Transaction::Kind::Write);
     Upgrade upgrade;
     const UpgradeStep* step = nullptr;
     try {
@@ -93,12 +94,9 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
         step = nullptr;
         if (upgrade.to != upgrade.from)
             recordVersion(connection, upgrade.to);
-        connection.commit();
+        transaction.commit();
     } catch (const std::exception& e) {
-        try {
-            connection.rollback();
-        } catch (...) { // the failure that stopped the upgrade is the one to report
-        }
+        // The guard undoes everything on the way out.
         if (!step)
             throw;
         throw platform::Error(QStringLiteral("upgrading %1 failed at the step %2 -> %3 (%4): %5; the database was "
