@@ -163,6 +163,14 @@ CREATE TABLE korvo.korvo_role (
   password_hash varchar(64) NOT NULL
 );
 
+-- The version of these objects, which every program of the module checks before it reads the
+-- database: est04 upgrade-db brings the objects of an older version up to it. Every change to the
+-- objects raises it and comes with its upgrade step (erpdb/objects_upgrade.cpp).
+CREATE TABLE korvo_ora.est04_objects_version (
+  version integer NOT NULL
+);
+INSERT INTO korvo_ora.est04_objects_version (version) VALUES (2);
+
 -- ---- Oracle's rules for the session (KORVO_ORA comes first on the search path) --------------
 
 -- A session setting of the module, empty when unset.

@@ -126,3 +126,11 @@ CREATE TABLE KORVO_ROLE (
   SALT          VARCHAR2(64) NOT NULL,
   PASSWORD_HASH VARCHAR2(64) NOT NULL
 );
+
+-- The version of these objects, which every program of the module checks before it reads the
+-- database: est04 upgrade-db brings the objects of an older version up to it. Every change to the
+-- objects raises it and comes with its upgrade step (erpdb/objects_upgrade.cpp).
+CREATE TABLE EST04_OBJECTS_VERSION (
+  VERSION NUMBER(6) NOT NULL
+);
+INSERT INTO EST04_OBJECTS_VERSION (VERSION) VALUES (2);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLocale>
 
+#include "erpdb/objects_version.h"
 #include "errors/U_Erro.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_KORVO.h"
@@ -104,6 +105,8 @@ void Module::dbSync(const Est04ConnectionHandle* handle)
 void Module::openReport(bool modal)
 {
     application_->ensureMainWindow();
+    if (!objectsVersionAccepted())
+        return;
     auto* window = new TF_RIdadeEstoque(application_->mainWindow()); // owned by the application object
     lastReport_ = window;
     if (!modal) {
@@ -118,6 +121,20 @@ void Module::openReport(bool modal)
         return;
     }
     window->exec();
+}
+
+bool Module::objectsVersionAccepted()
+{
+    try {
+        if (!dataModule_)
+            throw platform::Error(QStringLiteral("O módulo EST04 já foi finalizado."));
+        db::Database& database = dataModule_->Database1;
+        erpdb::checkObjectsVersion(database.connection(), database.param(QStringLiteral("SERVER NAME")));
+        return true;
+    } catch (...) {
+        application_->handleException(std::current_exception());
+        return false;
+    }
 }
 
 void Module::libExit()

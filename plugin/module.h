@@ -47,6 +47,9 @@ public:
 
 private:
     Module();
+    // Whether the database holds the objects of this build's version; when it does not (or it is no
+    // ERP database), the error window says so and what to run, and false is returned. Reads only.
+    bool objectsVersionAccepted();
     std::unique_ptr<ui::ModuleApplication> application_;
     std::unique_ptr<TF_PesquisaGlobal> pesquisaGlobal_;
     std::unique_ptr<TF_PesquisaGlobal2> pesquisaGlobal2_;

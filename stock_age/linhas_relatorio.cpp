@@ -3,53 +3,18 @@
 #include <QBuffer>
 #include <QTextStream>
 
+#include "erpdb/objects_version.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
 #include "platform/db/query.h"
+#include "platform/errors.h"
 #include "stock_age/csv_rows.h"
 #include "stock_age/dias_fabricacao.h"
 #include "stock_age/relatorio.h"
 
 namespace stock_age {
-
-namespace {
-
-// Refuses a database that lacks what the report reads (another program's file, an empty
-// one), naming it and the first missing table, rather than failing later on some statement.
-void verificarBancoErp(const QString& arquivo)
-{
-    struct Objeto {
-        const char* nome;
-        const char* tipo;
-    };
-    static const Objeto kObjetos[] = {
-        {"KORVO_VEN.PARAM_REL_IDADE_ESTOQUE", "table"},
-        {"KORVO.V_POSICAO_ETIQUETA", "view"},
-        {"KORVO_VEN.LINHA", "table"},
-        {"KORVO_VEN.PRODUTO", "table"},
-        {"KORVO_FIS.EMPRESA", "table"},
-        {"KORVO_MAT.ALMOXARIFADO", "table"},
-    };
-    for (const Objeto& objeto : kObjetos) {
-        const QString nome = QString::fromLatin1(objeto.nome);
-        try {
-            db::Query q;
-            q.setSql({QStringLiteral("SELECT COUNT(*) FROM ") + nome + QStringLiteral(" WHERE 1 = 0")});
-            q.open();
-        } catch (const db::DbError& e) {
-            // The embedded engine's words, or the server's (in the ERP's code).
-            if (!e.message().startsWith(QLatin1String("no such table")) && e.code() != 942)
-                throw;
-            const QString shown = db::isPostgresServer(arquivo) ? db::pg::redactConnectionString(arquivo) : arquivo;
-            throw platform::Error(QStringLiteral("%1 is not an ERP database (it has no %2 %3)")
-                                      .arg(shown, QLatin1String(objeto.tipo), nome.mid(nome.indexOf(u'.') + 1)));
-        }
-    }
-}
-
-} // namespace
 
 void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
                               const VerificarRelatorio& verificar, const UsarRelatorio& usar)
@@ -61,7 +26,9 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
     database.setParams({QStringLiteral("SERVER NAME=") + arquivo});
     database.open();
     try {
-        verificarBancoErp(arquivo);
+        // Before anything is written: another program's file, or one whose objects are of another
+        // version, is refused by its name, rather than failing later on some statement.
+        erpdb::checkObjectsVersion(database.connection(), arquivo);
 
         const double linha = sequencialLinha(filtros.linha);
         if (verificar)

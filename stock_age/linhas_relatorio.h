@@ -21,7 +21,8 @@ using VerificarRelatorio = std::function<void()>;
 using UsarRelatorio = std::function<void(db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao)>;
 
 // Runs the stock-age query on the ERP database file as the report window does: opens the file
-// under the alias Data_Base, resolves the line code (LinhaNaoEncontrada when it names no line),
+// under the alias Data_Base, refuses it unless it holds the objects of this build's version
+// (erpdb::checkObjectsVersion), resolves the line code (LinhaNaoEncontrada when it names no line),
 // runs verificar, opens the brackets from the bracket table, seeded with the default brackets when
 // it is empty as the window's show step does (on a database that cannot be written to, the default
 // brackets in memory; filtros.faixas is not read), binds and opens the

@@ -4,12 +4,13 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
-#include "session/U_Datamodule_Library.h"
-#include "session/U_KORVO.h"
-#include "plugin/module.h"
+#include "erpdb/objects_version.h"
+#include "errors/U_Erro.h"
+#include "errors/modal.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -17,6 +18,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "platform/ui/translation_dispatcher.h"
+#include "plugin/module.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_KORVO.h"
+#include "stock_age/U_RIdadeEstoque.h"
 #include "support/test_database.h"
 
 using plugin::Module;
@@ -210,6 +215,58 @@ private slots:
         QVERIFY(ui::MessageBox::recorded().empty());
         delete first.data();
         delete second.data();
+    }
+
+    // A database whose objects are of another version, or no ERP database at all, is refused
+    // before the report window opens: the error window names it and says what to do.
+    void reportRefusesAnotherObjectsVersion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QString>("message");
+        const QString older =
+            QStringLiteral("@db was made by an older version of EST04 (objects version 1); run: est04 upgrade-db @db");
+        const QString newer =
+            QStringLiteral("@db was made by a newer version (%1); this EST04 knows up to %2")
+                .arg(QString::number(erpdb::kObjectsVersion + 1), QString::number(erpdb::kObjectsVersion));
+        const QString none = QStringLiteral("@db is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        for (const bool modal : {true, false}) {
+            const QString how = modal ? QStringLiteral(", modal") : QStringLiteral(", non-modal");
+            // Version 1 differs from this version by the version's record alone.
+            QTest::newRow(qPrintable(QStringLiteral("older") + how))
+                << QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION") << modal << older;
+            QTest::newRow(qPrintable(QStringLiteral("newer") + how))
+                << QStringLiteral("UPDATE EST04_OBJECTS_VERSION SET VERSION = %1").arg(erpdb::kObjectsVersion + 1)
+                << modal << newer;
+            QTest::newRow(qPrintable(QStringLiteral("no ERP database") + how))
+                << QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION; DROP TABLE PARAM_REL_IDADE_ESTOQUE") << modal
+                << none;
+        }
+    }
+    void reportRefusesAnotherObjectsVersion()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, modal);
+        QFETCH(QString, message);
+        db_->exec(change);
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*SERVER NAME', '%1', 1)").arg(db_->file()));
+        sync();
+        message.replace(QLatin1String("@db"), db_->file());
+        QString shown;
+        bool seen = false;
+        modal::whenShown<TF_Erro>(
+            this,
+            [&](TF_Erro& window) {
+                shown = window.Memo1->toPlainText();
+                window.reject();
+            },
+            &seen);
+        const modal::ShowCounter<TF_RIdadeEstoque> reports;
+        Module::current().openReport(modal);
+        QVERIFY(seen);
+        QCOMPARE(shown, message);
+        QCOMPARE(reports.count(), 0);
+        QVERIFY(Module::current().lastReportWindow() == nullptr);
     }
 
     // ---- shared query routines ----

@@ -545,7 +545,7 @@ private slots:
                 erpdb::execPostgres(*admin, "ALTER ROLE est04_leitor PASSWORD '" + password + "'");
                 erpdb::execPostgres(*admin, "GRANT USAGE ON SCHEMA korvo, korvo_fis, korvo_mat, korvo_ven, korvo_ora "
                                             "TO est04_leitor; GRANT SELECT ON ALL TABLES IN SCHEMA korvo, korvo_fis, "
-                                            "korvo_mat, korvo_ven TO est04_leitor");
+                                            "korvo_mat, korvo_ven, korvo_ora TO est04_leitor");
                 QUrl url(connection);
                 url.setUserName(QStringLiteral("est04_leitor"));
                 connection = url.toString(QUrl::FullyEncoded);

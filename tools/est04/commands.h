@@ -22,6 +22,7 @@ struct Command {
 
 int initDbCommand(const QStringList& args);
 int demoDbCommand(const QStringList& args);
+int upgradeDbCommand(const QStringList& args);
 int helpCommand(const QStringList& args);
 int rowsCommand(const QStringList& args);
 int pdfCommand(const QStringList& args);
@@ -37,6 +38,12 @@ inline constexpr Command commands[] = {
      "Creates FILE as an ERP database with invented demo data: N labels in stock (default 3000),\n"
      "N shipped labels in the history (default four times the stock), random seed S (default 1).",
      demoDbCommand},
+    {"upgrade-db", "FILE|postgresql://...",
+     "Brings the module's objects in the database up to this version's, keeping every row, in one\n"
+     "transaction: one line per step, nothing changed when a step fails. Run it once per database\n"
+     "after installing a new version (on a server, as the login that owns the objects); a database\n"
+     "that is up to date is left as it is.",
+     upgradeDbCommand},
     {"rows", "--db FILE|postgresql://... " EST04_REPORT_FILTERS,
      "Writes the stock-age report's rows as CSV, run as the report window runs it. Defaults: every\n"
      "company, warehouse, line and product, 5 days to expire, --tipos tendal,desossa,miudos,subproduto,\n"
