@@ -9,12 +9,6 @@
 #include "session/module_instances.h"
 
 class QDialog;
-class TDataModule_Library;
-class TF_Erro;
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 
 namespace ui {
 class ModuleApplication;

@@ -145,6 +145,16 @@ int ocorrencias(const QString& texto, const QString& palavra)
     return int(texto.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(palavra))));
 }
 
+// Gives bracket `linha` of the bracket data set new bounds (none: the bracket is cleared).
+void mudarFaixa(db::Query& q, int linha, const db::Value& inicial, const db::Value& final_)
+{
+    QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(double(linha))));
+    q.edit();
+    q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(inicial);
+    q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(final_);
+    q.post();
+}
+
 } // namespace
 
 class TestLayoutRelatorio : public QObject {
@@ -428,11 +438,7 @@ private slots:
         Execucao run;
         db::Query& q = run.dias().Q_DiasFabricacao();
         const auto faixa = [&](int linha, const db::Value& inicial, const db::Value& final_) {
-            QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(double(linha))));
-            q.edit();
-            q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(inicial);
-            q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(final_);
-            q.post();
+            mudarFaixa(q, linha, inicial, final_);
         };
         const struct {
             const char* nome;
@@ -1002,11 +1008,7 @@ private slots:
         run.layout().definirGrafico(true);
         db::Query& q = run.dias().Q_DiasFabricacao();
         const auto faixa = [&](int linha, const db::Value& inicial, const db::Value& final_) {
-            QVERIFY(q.locate(QStringLiteral("LINHA"), db::Value(double(linha))));
-            q.edit();
-            q.fieldByName(QStringLiteral("VALOR_INICIAL")).setValue(inicial);
-            q.fieldByName(QStringLiteral("VALOR_FINAL")).setValue(final_);
-            q.post();
+            mudarFaixa(q, linha, inicial, final_);
         };
         const struct {
             const char* nome;
