@@ -121,7 +121,6 @@ SettingsFile::SettingsFile(const QString& path) : path_(path)
         throw Error(QStringLiteral("Cannot read the settings file \"%1\": %2.").arg(path, file.errorString()));
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    endsInBreak_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     lines_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -202,7 +201,7 @@ void SettingsFile::save(bool ownerOnly) const
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Cannot write the settings file \"%1\": its folder cannot be made.").arg(path_));
     QString text = lines_.join(QLatin1Char('\n'));
-    if (endsInBreak_ || !lines_.isEmpty())
+    if (!lines_.isEmpty())
         text += QLatin1Char('\n');
     FileRules rules;
     rules.ownerOnly = ownerOnly;

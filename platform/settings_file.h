@@ -45,7 +45,6 @@ private:
 
     QString path_;
     QStringList lines_;
-    bool endsInBreak_ = true;
 };
 
 // Holds the module's settings file for one process at a time (a lock on its folder) while a

@@ -77,24 +77,10 @@ bool hasDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-// The display platforms the toolkit is to try, each with what names its display ("xcb
-// (DISPLAY=:0)"): those QT_QPA_PLATFORM lists, or else those the environment names. Empty when
-// only the offscreen stand-ins are asked for, or nothing at all.
-QStringList displaysToTry()
+// The display platforms the toolkit is to try: those QT_QPA_PLATFORM lists, or else those the
+// environment names. Empty when only the offscreen stand-ins are asked for, or nothing at all.
+QStringList displayPlatforms()
 {
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const auto described = [&](const QString& platform) {
-        const auto named = [&](const char* variable, const QString& value) {
-            return value.isEmpty() ? QStringLiteral("%1 (%2 is not set)").arg(platform, QLatin1String(variable))
-                                   : QStringLiteral("%1 (%2=%3)").arg(platform, QLatin1String(variable), value);
-        };
-        if (platform.startsWith(QLatin1String("wayland")))
-            return named("WAYLAND_DISPLAY", wayland);
-        if (platform == QLatin1String("xcb"))
-            return named("DISPLAY", display);
-        return platform;
-    };
     QStringList platforms;
     const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (!asked.isEmpty()) {
@@ -105,15 +91,25 @@ QStringList displaysToTry()
             platforms << name;
         }
     } else {
-        if (!wayland.isEmpty())
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             platforms << QStringLiteral("wayland");
-        if (!display.isEmpty())
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
             platforms << QStringLiteral("xcb");
     }
-    QStringList tried;
-    for (const QString& p : platforms)
-        tried << described(p);
-    return tried;
+    return platforms;
+}
+
+// A platform with what names its display: "xcb (DISPLAY=:0)", "wayland (WAYLAND_DISPLAY is not set)".
+QString describedDisplay(const QString& platform)
+{
+    const char* variable = platform.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY"
+                           : platform == QLatin1String("xcb")            ? "DISPLAY"
+                                                                         : nullptr;
+    if (!variable)
+        return platform;
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QStringLiteral("%1 (%2 is not set)").arg(platform, QLatin1String(variable))
+                           : QStringLiteral("%1 (%2=%3)").arg(platform, QLatin1String(variable), value);
 }
 
 } // namespace
@@ -221,18 +217,18 @@ int main(int argc, char** argv)
     // display or a Wayland compositor named by a desktop setting seen from ssh or a timer).
     // Offered the offscreen platform as a fall-back it starts there instead, and the host says
     // which display it could not open; the toolkit's own warnings about it are not shown.
-    const QStringList tried = displaysToTry();
-    if (!tried.isEmpty()) {
-        QStringList platforms;
-        for (const QString& display : tried)
-            platforms << display.section(QLatin1Char(' '), 0, 0);
+    const QStringList platforms = displayPlatforms();
+    if (!platforms.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", (platforms.join(QLatin1Char(';')) + QStringLiteral(";offscreen")).toLocal8Bit());
         qInstallMessageHandler(quietPlatformStart);
     }
     QApplication app(argc, argv);
-    if (!tried.isEmpty()) {
+    if (!platforms.isEmpty()) {
         qInstallMessageHandler(nullptr);
         if (!hasDisplay()) {
+            QStringList tried;
+            for (const QString& p : platforms)
+                tried << describedDisplay(p);
             printError(QStringLiteral("cannot open display: tried %1").arg(tried.join(QStringLiteral(", "))));
             return 1;
         }
