@@ -781,8 +781,9 @@ private slots:
             qint64 backend = 0;
             for (int i = 0; i < 400 && !backend; ++i) {
                 QTest::qWait(50);
+                // This database's run only: another test may run est04 on the same server at once.
                 backend = firstNumber(*watcher, "SELECT pid FROM pg_stat_activity WHERE application_name = 'est04' "
-                                                "AND wait_event_type = 'Lock'");
+                                                "AND wait_event_type = 'Lock' AND datname = current_database()");
             }
             if (backend == 0) {
                 const Run early = finish(run);
