@@ -22,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -156,7 +157,7 @@ std::pair<size_t, double> singlePass(sqlite3* db)
     if (rc != SQLITE_DONE)
         throw std::runtime_error(sqlite3_errmsg(db));
     const auto key = [](const Label& l) {
-        return std::tuple(l.warehouse, std::cref(l.line), l.productNumber, l.expiry, !l.production.has_value(),
+        return std::tuple(l.warehouse, std::string_view(l.line), l.productNumber, l.expiry, !l.production.has_value(),
                           l.production.value_or(0), l.label);
     };
     std::sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) { return key(a) < key(b); });
