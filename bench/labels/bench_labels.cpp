@@ -7,12 +7,20 @@
 //     through the same driver as the list.
 // Both read every row forwards and keep nothing but what the baseline sorts.
 //
-//   bench_labels [--sizes=10000,100000,1000000] [--data-dir=DIR] [--plan]
+//   bench_labels [--sizes=10000,100000,1000000] [--data-dir=DIR] [--plan] [--pdf]
 //                [--postgres=postgresql://user@host:port/database] [benchmark options]
+//
+// --pdf also writes the printed list of every label with `est04 pdf --modo etiquetas` (the
+// program beside this one) on the smallest and the largest file, each in a process of its own,
+// and gives their peak resident memory and its ratio: the pages are streamed to the PDF, so
+// memory does not follow the number of pages.
 //
 // The demo databases are those of bench_stock_age (ten times the stock in the history), made on
 // first use and kept.
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +34,14 @@
 #include <tuple>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -281,7 +294,74 @@ void printPlan(const DemoDatabase& database)
     sqlite3_close(db);
 }
 
-int run(const bench::BenchOptions& options, bool plan)
+// One run of `est04 pdf --modo etiquetas` with every label, as a plant would print them: its wall
+// time and the peak resident memory of its process.
+struct PdfRun {
+    double seconds = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+PdfRun runPdf(const DemoDatabase& database, const QString& out)
+{
+    const QString est04 = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("est04"));
+    const QByteArray program = QFile::encodeName(est04);
+    const QByteArray db = QFile::encodeName(database.file);
+    const QByteArray target = QFile::encodeName(out);
+    const char* argv[] = {program.constData(), "pdf",  "--db",  db.constData(),     "--modo", "etiquetas",
+                          "--dias-vencer",     "9999", "--out", target.constData(), nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    PdfRun r;
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        r.seconds = double(timer.elapsed()) / 1000.0;
+        r.peakMiB = double(usage.ru_maxrss) / 1024.0;
+        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return r;
+}
+
+// The printed list's memory: the smallest and the largest database's whole PDF, each in a process
+// of its own, so that each peak is its own.
+void printPdfMemory(const std::vector<DemoDatabase>& databases)
+{
+    const DemoDatabase* small = nullptr;
+    const DemoDatabase* large = nullptr;
+    for (const DemoDatabase& b : databases) {
+        if (b.onServer)
+            continue;
+        if (!small || b.inStock < small->inStock)
+            small = &b;
+        if (!large || b.inStock > large->inStock)
+            large = &b;
+    }
+    if (!small || small == large)
+        return;
+    QTemporaryDir dir;
+    std::printf("\nest04 pdf --modo etiquetas --dias-vencer 9999 (every label), one process each:\n");
+    std::printf("%10s %9s | %9s %10s %9s\n", "engine", "in stock", "seconds", "peak MiB", "PDF MiB");
+    PdfRun runs[2];
+    int i = 0;
+    for (const DemoDatabase* b : {small, large}) {
+        const QString out = dir.filePath(QStringLiteral("lista_%1.pdf").arg(b->inStock));
+        const PdfRun r = runs[i++] = runPdf(*b, out);
+        std::printf("%10s %9lld | %9.1f %10.1f %9.1f%s\n", b->engine(), static_cast<long long>(b->inStock), r.seconds,
+                    r.peakMiB, double(QFileInfo(out).size()) / (1024.0 * 1024.0), r.ok ? "" : "  failed!");
+        QFile::remove(out);
+    }
+    if (runs[0].peakMiB > 0)
+        std::printf("peak memory %lld labels / %lld labels: %.2f\n", static_cast<long long>(large->inStock),
+                    static_cast<long long>(small->inStock), runs[1].peakMiB / runs[0].peakMiB);
+}
+
+int run(const bench::BenchOptions& options, bool plan, bool pdf)
 {
     std::vector<DemoDatabase> databases;
     for (const qint64 n : options.sizes)
@@ -321,6 +401,8 @@ int run(const bench::BenchOptions& options, bool plan)
                     static_cast<long long>(b.inStock), l.rows, s.ms, l.ms, l.ms / s.ms, "", s.cpuMs, l.cpuMs,
                     l.cpuMs / s.cpuMs, differ ? "  rows or kg differ!" : "");
     }
+    if (pdf)
+        printPdfMemory(databases);
     return 0;
 }
 
@@ -333,10 +415,11 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
 
     const QString kPlan = QStringLiteral("--plan");
-    const bench::BenchOptions options = bench::readOptions(argc, argv, {kPlan});
+    const QString kPdf = QStringLiteral("--pdf");
+    const bench::BenchOptions options = bench::readOptions(argc, argv, {kPlan, kPdf});
     int status = 1;
     try {
-        status = run(options, options.has(kPlan));
+        status = run(options, options.has(kPlan), options.has(kPdf));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_labels: %s\n", e.what());
     }
