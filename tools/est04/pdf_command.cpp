@@ -74,8 +74,8 @@ int pdfCommand(const QStringList& args)
                     c.rotuloProduto = rotulo;
                     return c;
                 };
-                layout.ppRelatorio().writePdf(out, 0, 0, outputRules(a));
-                paginas = layout.ppRelatorio().pageCount();
+                // Laid out, painted and dropped a page at a time: the count comes with the file.
+                paginas = layout.ppRelatorio().writePdf(out, 0, 0, outputRules(a));
             });
     });
     printOut(QStringLiteral("Wrote the stock-age report to %1 (%2 %3)\n")
