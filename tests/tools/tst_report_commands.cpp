@@ -489,8 +489,9 @@ private slots:
             double validade;
         };
         std::map<QString, Label> expected;
+        // An alias of its own: the database of filtersSelectTheirRows may hold the default one.
         if (!labels_)
-            labels_ = std::make_unique<fixture::Database>();
+            labels_ = std::make_unique<fixture::Database>(QStringLiteral("sqlite"), QStringLiteral("Etiquetas"));
         const double hoje = labels_->hoje();
         const auto iso = [](double day) {
             return db::DateTime{day}.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
