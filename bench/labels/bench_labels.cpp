@@ -5,7 +5,10 @@
 //     the practical floor for this engine;
 //   - on a server, the server's own plain SELECT of those columns with the same ORDER BY, read
 //     through the same driver as the list.
-// Both read every row forwards and keep nothing but what the baseline sorts.
+// Both read every row forwards and keep nothing but what the baseline sorts. Beside them, the
+// preview's first page (the query opened as the window opens it, the header statement, the first
+// page laid out and painted) against the list's query alone (every row read) and against the
+// query up to its first row, which the sort in the statement makes most of the work.
 //
 //   bench_labels [--sizes=10000,100000,1000000] [--data-dir=DIR] [--plan] [--pdf]
 //                [--postgres=postgresql://user@host:port/database] [benchmark options]
@@ -50,8 +53,10 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/report/report.h"
 #include "report_query.h"
 #include "stock_age/etiquetas_vencimento.h"
+#include "stock_age/layout_etiquetas.h"
 
 namespace {
 
@@ -231,6 +236,40 @@ void runList(benchmark::State& state, const DemoDatabase& database)
     state.counters["total_kg"] = r.second;
 }
 
+// The query as the preview opens it, up to its first row.
+void runFirstRow(benchmark::State& state, const DemoDatabase& database)
+{
+    const bench::OpenDatabase connection(database.file);
+    for (auto _ : state) {
+        db::Query q;
+        stock_age::prepararEtiquetas(q);
+        stock_age::vincularParametrosEtiquetas(q, filtrosLista(), 0);
+        q.open();
+        benchmark::DoNotOptimize(q.eof());
+    }
+}
+
+// The preview's first page: the query opened as the window opens it, the header statement, and
+// the first page of the printed list laid out and painted into a picture.
+void runFirstPage(benchmark::State& state, const DemoDatabase& database)
+{
+    const bench::OpenDatabase connection(database.file, 1);
+    const stock_age::FiltrosRelatorio filtros = filtrosLista();
+    for (auto _ : state) {
+        db::Query q;
+        stock_age::prepararEtiquetas(q);
+        stock_age::vincularParametrosEtiquetas(q, filtros, 0);
+        q.open();
+        const stock_age::CabecalhoEtiquetas cabecalho = stock_age::consultarCabecalhoEtiquetas(filtros, 0, {});
+        stock_age::LayoutEtiquetas layout;
+        layout.definirConsulta(q);
+        layout.lerCabecalho = [&cabecalho] { return cabecalho; };
+        const QImage page = layout.ppEtiquetas().renderPage(0, 4);
+        benchmark::DoNotOptimize(page.constBits());
+        state.counters["pages_laid_out"] = layout.ppEtiquetas().generatedPageCount();
+    }
+}
+
 void runBaseline(benchmark::State& state, const DemoDatabase& database)
 {
     try {
@@ -383,12 +422,17 @@ int run(const bench::BenchOptions& options, bool plan, bool pdf)
         timed(benchmark::RegisterBenchmark(("baseline/" + b.name()).c_str(),
                                            [b](benchmark::State& s) { runBaseline(s, b); }));
         timed(benchmark::RegisterBenchmark(("list/" + b.name()).c_str(), [b](benchmark::State& s) { runList(s, b); }));
+        timed(benchmark::RegisterBenchmark(("first_row/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runFirstRow(s, b); }));
+        timed(benchmark::RegisterBenchmark(("first_page/" + b.name()).c_str(),
+                                           [b](benchmark::State& s) { runFirstPage(s, b); }));
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%10s %9s %9s | %9s %11s %9s %6s | %11s %9s %6s\n", "engine", "in stock", "listed", "base ms",
-                "list ms", "/base", "", "base cpu", "list cpu", "/base");
+    std::printf("\n%10s %9s %9s | %9s %11s %9s %6s | %11s %9s %6s | %9s %9s %6s %6s\n", "engine", "in stock", "listed",
+                "base ms", "list ms", "/base", "", "base cpu", "list cpu", "/base", "1st row", "1st page", "/list",
+                "/row");
     for (const DemoDatabase& b : databases) {
         const auto base = reporter.measures.find("baseline/" + b.name());
         const auto list = reporter.measures.find("list/" + b.name());
@@ -397,9 +441,14 @@ int run(const bench::BenchOptions& options, bool plan, bool pdf)
         const auto& s = base->second;
         const auto& l = list->second;
         const bool differ = s.rows != l.rows || std::fabs(s.totalKg - l.totalKg) > 1e-6 * std::max(1.0, l.totalKg);
-        std::printf("%10s %9lld %9.0f | %9.1f %11.1f %9.2f %6s | %11.1f %9.1f %6.2f%s\n", b.engine(),
-                    static_cast<long long>(b.inStock), l.rows, s.ms, l.ms, l.ms / s.ms, "", s.cpuMs, l.cpuMs,
-                    l.cpuMs / s.cpuMs, differ ? "  rows or kg differ!" : "");
+        const auto row = reporter.measures.find("first_row/" + b.name());
+        const auto page = reporter.measures.find("first_page/" + b.name());
+        const double rowMs = row == reporter.measures.end() ? 0 : row->second.ms;
+        const double pageMs = page == reporter.measures.end() ? 0 : page->second.ms;
+        std::printf("%10s %9lld %9.0f | %9.1f %11.1f %9.2f %6s | %11.1f %9.1f %6.2f | %9.1f %9.1f %6.2f %6.2f%s\n",
+                    b.engine(), static_cast<long long>(b.inStock), l.rows, s.ms, l.ms, l.ms / s.ms, "", s.cpuMs,
+                    l.cpuMs, l.cpuMs / s.cpuMs, rowMs, pageMs, pageMs / l.ms, rowMs > 0 ? pageMs / rowMs : 0.0,
+                    differ ? "  rows or kg differ!" : "");
     }
     if (pdf)
         printPdfMemory(databases);
