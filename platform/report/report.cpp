@@ -178,9 +178,9 @@ std::pair<int, int> Report::pageRange(int fromPage, int toPage)
     return {first, last};
 }
 
-int Report::eachPage(int fromPage, int toPage, bool keep, const PageUse& use)
+int Report::eachPage(int fromPage, int toPage, const PageUse& use)
 {
-    if (keep || !pages_.empty()) {
+    if (!pages_.empty()) {
         const auto [first, last] = pageRange(fromPage, toPage);
         for (int i = first; i <= last; ++i)
             use(pages_[size_t(i - 1)]);
@@ -254,7 +254,7 @@ int Report::print(QPrinter& printer, int fromPage, int toPage)
         }
         printed = last - first + 1;
     } else {
-        printed = eachPage(fromPage, toPage, false, [&](const Page& page) {
+        printed = eachPage(fromPage, toPage, [&](const Page& page) {
             for (int k = 0; k < copies; ++k)
                 sheet(page);
         });
@@ -281,7 +281,7 @@ int Report::writePdf(const QString& path, int fromPage, int toPage, const platfo
         writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("EST04"));
         QPainter painter;
-        written = eachPage(fromPage, toPage, false, [&](const Page& page) {
+        written = eachPage(fromPage, toPage, [&](const Page& page) {
             if (painter.isActive() ? !writer.newPage() : !painter.begin(&writer))
                 throw failed();
             report::paintPage(painter, page, sheetRect(painter, page.size));

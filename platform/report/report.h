@@ -134,9 +134,9 @@ private:
     using PageUse = std::function<void(const Page&)>;
     bool generateUpTo(int index);
     std::pair<int, int> pageRange(int fromPage, int toPage);
-    // Hands pages fromPage..toPage to `use` in order, streamed or kept as said above (kept
-    // whenever `keep`), and gives how many.
-    int eachPage(int fromPage, int toPage, bool keep, const PageUse& use);
+    // Hands pages fromPage..toPage to `use` in order, streamed or kept as said above, and gives
+    // how many.
+    int eachPage(int fromPage, int toPage, const PageUse& use);
 
     PageSetup pageSetup_;
     platform::FormatSettings settings_;
