@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -258,7 +259,9 @@ void exportQueryByText(db::Query& query, const QString& path, int columns)
         columns = fields;
     if (columns < 0 || columns > fields)
         throw platform::Error(
-            QStringLiteral("A consulta tem %1 campos; a exportação pede %2 colunas.").arg(fields).arg(columns));
+            QCoreApplication::translate("framework", "A consulta tem %1 campos; a exportação pede %2 colunas.")
+                .arg(fields)
+                .arg(columns));
 
     XlsxFile file(path, exportRules(query));
     const int sheet = file.addSheet();

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -126,7 +127,7 @@ bool Report::hasPage(int index)
 const Page& Report::page(int index)
 {
     if (!generateUpTo(index))
-        throw platform::Error(QStringLiteral("O relatório não tem a página %1").arg(index + 1));
+        throw platform::Error(QCoreApplication::translate("report", "O relatório não tem a página %1").arg(index + 1));
     return pages_[size_t(index)];
 }
 
@@ -170,7 +171,9 @@ std::pair<int, int> Report::pageRange(int fromPage, int toPage)
         last = std::min(toPage, generatedPageCount());
     }
     if (first > last)
-        throw platform::Error(QStringLiteral("O relatório não tem páginas entre %1 e %2").arg(fromPage).arg(toPage));
+        throw platform::Error(QCoreApplication::translate("report", "O relatório não tem páginas entre %1 e %2")
+                                  .arg(fromPage)
+                                  .arg(toPage));
     return {first, last};
 }
 
@@ -200,23 +203,23 @@ void Report::print(QPrinter& printer, int fromPage, int toPage)
         printer.setDocName(documentName_);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw platform::Error(QStringLiteral("Não foi possível iniciar a impressão"));
+        throw platform::Error(QCoreApplication::translate("report", "Não foi possível iniciar a impressão"));
     bool firstSheet = true;
     for (int index : sequence) {
         if (!firstSheet && !printer.newPage())
-            throw platform::Error(QStringLiteral("A impressão foi interrompida"));
+            throw platform::Error(QCoreApplication::translate("report", "A impressão foi interrompida"));
         firstSheet = false;
         report::paintPage(painter, pages_[size_t(index)], sheetRect(painter, pages_[size_t(index)].size));
     }
     if (!painter.end())
-        throw platform::Error(QStringLiteral("A impressão não terminou"));
+        throw platform::Error(QCoreApplication::translate("report", "A impressão não terminou"));
 }
 
 void Report::writePdf(const QString& path, int fromPage, int toPage, const platform::FileRules& rules)
 {
     const auto [first, last] = pageRange(fromPage, toPage);
     const auto failed = [&] {
-        return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+        return platform::Error(QCoreApplication::translate("report", "Não foi possível gravar o arquivo %1").arg(path));
     };
 
     // Checked before the pages are painted, so a refused target costs no work.

@@ -2,6 +2,7 @@
 // prints it.
 #include "commands.h"
 #include "console.h"
+#include "language.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "report_options.h"
@@ -52,11 +53,10 @@ int pdfCommand(const QStringList& args)
                     return;
                 const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
                 if (!descricao)
-                    throw platform::Error(o.filtros.linha == 0
-                                              ? QStringLiteral("no product has the code %1").arg(produto)
-                                              : QStringLiteral("no product of the line %1 has the code %2")
-                                                    .arg(wholeNumber(o.filtros.linha))
-                                                    .arg(produto));
+                    throw platform::Error(o.filtros.linha == 0 ? Text::tr("no product has the code %1").arg(produto)
+                                                               : Text::tr("no product of the line %1 has the code %2")
+                                                                     .arg(wholeNumber(o.filtros.linha))
+                                                                     .arg(produto));
                 rotulo = *descricao;
             },
             [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
@@ -78,10 +78,8 @@ int pdfCommand(const QStringList& args)
                 paginas = layout.ppRelatorio().pageCount();
             });
     });
-    printOut(QStringLiteral("Wrote the stock-age report to %1 (%2 %3)\n")
-                 .arg(out)
-                 .arg(paginas)
-                 .arg(paginas == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
+    printOut(paginas == 1 ? Text::tr("Wrote the stock-age report to %1 (1 page)\n").arg(out)
+                          : Text::tr("Wrote the stock-age report to %1 (%2 pages)\n").arg(out).arg(paginas));
     return exitOk;
 }
 

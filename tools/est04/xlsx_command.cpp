@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "console.h"
 #include "framework/query_export.h"
+#include "language.h"
 #include "platform/db/query.h"
 #include "report_options.h"
 #include "stock_age/layout_relatorio.h"
@@ -96,7 +97,7 @@ int xlsxCommand(const QStringList& args)
                 framework::exportQueryByFieldType(Q_Relatorio, out, 1, g);
             });
     });
-    printOut(QStringLiteral("Wrote the stock-age rows to %1\n").arg(out));
+    printOut(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
     return exitOk;
 }
 
