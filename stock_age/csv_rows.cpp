@@ -1,5 +1,7 @@
 #include "stock_age/csv_rows.h"
 
+#include <vector>
+
 #include <QCoreApplication>
 #include <QIODevice>
 
@@ -40,17 +42,27 @@ QString csvField(const db::Value& value, db::FieldType type)
 
 void writeCsv(db::Query& query, QIODevice& out)
 {
-    QStringList header;
+    QStringList columns;
     for (int i = 0; i < query.fieldCount(); ++i)
-        header << csvText(query.field(i).name());
+        columns << query.field(i).name();
+    writeCsv(query, out, columns);
+}
+
+void writeCsv(db::Query& query, QIODevice& out, const QStringList& columns)
+{
+    std::vector<db::Field*> fields;
+    QStringList header;
+    for (const QString& c : columns) {
+        fields.push_back(&query.fieldByName(c));
+        header << csvText(c);
+    }
     writeLine(out, header.join(QLatin1Char(',')) + QLatin1Char('\n'));
+    QStringList line;
     for (query.first(); !query.eof(); query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.fieldCount(); ++i) {
-            const db::Field& f = query.field(i);
-            fields << csvField(f.value(), f.type());
-        }
-        writeLine(out, fields.join(QLatin1Char(',')) + QLatin1Char('\n'));
+        line.clear();
+        for (const db::Field* f : fields)
+            line << csvField(f->value(), f->type());
+        writeLine(out, line.join(QLatin1Char(',')) + QLatin1Char('\n'));
     }
 }
 

@@ -16,5 +16,7 @@ QString csvField(const db::Value& value, db::FieldType type);
 // Writes the header and every row of the open query, from its first row on, UTF-8, lines ending
 // in "\n". Moves the query to its end.
 void writeCsv(db::Query& query, QIODevice& out);
+// The same with the named columns alone, in the order given.
+void writeCsv(db::Query& query, QIODevice& out, const QStringList& columns);
 
 } // namespace stock_age

@@ -17,8 +17,7 @@
 
 namespace stock_age {
 
-void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
-                              const VerificarRelatorio& verificar, const UsarRelatorio& usar)
+void abrirBaseArquivo(const QString& arquivo, const std::function<void()>& usar)
 {
     if (db::Database::find(QStringLiteral("Data_Base")))
         throw platform::Error(
@@ -31,7 +30,21 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
         // Before anything is written: another program's file, or one whose objects are of another
         // version, is refused by its name, rather than failing later on some statement.
         erpdb::checkObjectsVersion(database.connection(), arquivo);
+        usar();
+    } catch (const db::DbError& e) {
+        // The server's words name a table, not the database: a run against one of several
+        // servers says which one refused (a login that may not read it, say).
+        if (!db::isPostgresServer(arquivo))
+            throw;
+        throw db::DbError(QStringLiteral("%1: %2").arg(db::pg::redactConnectionString(arquivo), e.message()), e.code(),
+                          e.statement());
+    }
+}
 
+void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
+                              const VerificarRelatorio& verificar, const UsarRelatorio& usar)
+{
+    abrirBaseArquivo(arquivo, [&] {
         const double linha = sequencialLinha(filtros.linha);
         if (verificar)
             verificar();
@@ -52,14 +65,7 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
 
         Q_Relatorio.close();
         dias.fechar();
-    } catch (const db::DbError& e) {
-        // The server's words name a table, not the database: a run against one of several
-        // servers says which one refused (a login that may not read it, say).
-        if (!db::isPostgresServer(arquivo))
-            throw;
-        throw db::DbError(QStringLiteral("%1: %2").arg(db::pg::redactConnectionString(arquivo), e.message()), e.code(),
-                          e.statement());
-    }
+    });
 }
 
 void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida)

@@ -20,6 +20,12 @@ using VerificarRelatorio = std::function<void()>;
 // Writes the report out from the open query and the open bracket data set.
 using UsarRelatorio = std::function<void(db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao)>;
 
+// Opens the ERP database named by arquivo (a file or a server's URI) under the alias Data_Base,
+// refuses it unless it holds the objects of this build's version (erpdb::checkObjectsVersion) and
+// runs usar while it is open. A statement a server refuses names the server (masked). So no other
+// component may hold the alias Data_Base meanwhile.
+void abrirBaseArquivo(const QString& arquivo, const std::function<void()>& usar);
+
 // Runs the stock-age query on the ERP database file as the report window does: opens the file
 // under the alias Data_Base, refuses it unless it holds the objects of this build's version
 // (erpdb::checkObjectsVersion), resolves the line code (LinhaNaoEncontrada when it names no line),

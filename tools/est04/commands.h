@@ -25,6 +25,7 @@ int demoDbCommand(const QStringList& args);
 int upgradeDbCommand(const QStringList& args);
 int helpCommand(const QStringList& args);
 int rowsCommand(const QStringList& args);
+int labelsCommand(const QStringList& args);
 int pdfCommand(const QStringList& args);
 int xlsxCommand(const QStringList& args);
 
@@ -54,6 +55,13 @@ inline constexpr Command commands[] = {
                   "expired labels listed, mode idade. The brackets come from the bracket table, which gets the\n"
                   "default brackets when it is empty."),
      rowsCommand},
+    {"labels", "--db FILE|postgresql://... " EST04_LABEL_FILTERS,
+     QT_TRANSLATE_NOOP("est04",
+                       "Writes the labels to ship first as CSV, one row per box in stock: those the report's filters\n"
+                       "select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by\n"
+                       "warehouse, line, product, expiry date, production date and label. Same filters and defaults\n"
+                       "as rows; a label without an expiry date is never listed."),
+     labelsCommand},
     {"pdf", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--empresa-atual N] [--grafico] --out FILE.pdf",
      QT_TRANSLATE_NOOP(
          "est04", "Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the\n"

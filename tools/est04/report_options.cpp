@@ -66,11 +66,14 @@ QString wholeNumber(double value)
     return QString::number(value, 'f', 0);
 }
 
-QStringList reportValueOptions()
+QStringList reportValueOptions(Modes modes)
 {
-    return {QStringLiteral("db"),    QStringLiteral("empresa"), QStringLiteral("almoxarifado"),
-            QStringLiteral("linha"), QStringLiteral("produto"), QStringLiteral("dias-vencer"),
-            QStringLiteral("tipos"), QStringLiteral("modo")};
+    QStringList options{QStringLiteral("db"),    QStringLiteral("empresa"), QStringLiteral("almoxarifado"),
+                        QStringLiteral("linha"), QStringLiteral("produto"), QStringLiteral("dias-vencer"),
+                        QStringLiteral("tipos")};
+    if (modes != Modes::None)
+        options << QStringLiteral("modo");
+    return options;
 }
 
 QStringList reportFlags()
@@ -78,7 +81,7 @@ QStringList reportFlags()
     return {QStringLiteral("sem-vencidas")};
 }
 
-ReportOptions readReportOptions(const CommandArgs& a)
+ReportOptions readReportOptions(const CommandArgs& a, Modes modes)
 {
     if (!a.positional().isEmpty())
         throw UsageError(Text::tr("unexpected argument \"%1\"").arg(a.positional().first()));
@@ -103,6 +106,10 @@ ReportOptions readReportOptions(const CommandArgs& a)
         f.tipo = stock_age::TipoRelatorio::IdadeEstoque;
     else if (modo == QLatin1String("validade"))
         f.tipo = stock_age::TipoRelatorio::ValidadeEstoque;
+    else if (modo == QLatin1String("etiquetas") && modes == Modes::ReportOrLabels)
+        o.etiquetas = true;
+    else if (modes == Modes::ReportOrLabels)
+        throw UsageError(Text::tr("--modo takes idade, validade or etiquetas, not \"%1\"").arg(modo));
     else
         throw UsageError(Text::tr("--modo takes idade or validade, not \"%1\"").arg(modo));
     return o;

@@ -13,21 +13,34 @@
 #define EST04_REPORT_FILTERS                                                                                           \
     "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
     "[--tipos LIST] [--sem-vencidas] [--modo idade|validade]"
+// The same for the commands that also write the label list (pdf, xlsx).
+#define EST04_REPORT_FILTERS_ETIQUETAS                                                                                 \
+    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
+    "[--tipos LIST] [--sem-vencidas] [--modo idade|validade|etiquetas]"
+// The filters of the label list, which has no mode.
+#define EST04_LABEL_FILTERS                                                                                            \
+    "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
+    "[--tipos LIST] [--sem-vencidas]"
 
 namespace est04 {
 
 struct ReportOptions {
     QString database; // --db
     stock_age::FiltrosRelatorio filtros;
+    bool etiquetas = false; // --modo etiquetas: the label list instead of the report
 };
 
+// Which modes --modo takes: the report's two, the label list's as well, or none (the label list's
+// own command).
+enum class Modes { Report, ReportOrLabels, None };
+
 // The names of the report's options that take a value, and of its flags (without "--").
-QStringList reportValueOptions();
+QStringList reportValueOptions(Modes modes = Modes::Report);
 QStringList reportFlags();
 
 // Reads --db and the filters; UsageError for a missing --db, a positional argument or a value
 // that is not what its option takes. The defaults are the report window's.
-ReportOptions readReportOptions(const CommandArgs& args);
+ReportOptions readReportOptions(const CommandArgs& args, Modes modes = Modes::Report);
 
 // --out FILE of the commands that write a file: UsageError when it is missing, platform::Error
 // when the rules of finished files refuse it (checked before the database is touched).

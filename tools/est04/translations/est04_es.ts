@@ -420,6 +420,21 @@ rows; el archivo solo se reemplaza cuando está completo.</translation>
         <source>Lists the commands.</source>
         <translation>Lista los comandos.</translation>
     </message>
+    <message>
+        <source>--modo takes idade, validade or etiquetas, not &quot;%1&quot;</source>
+        <translation>--modo acepta idade, validade o etiquetas, no &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Writes the labels to ship first as CSV, one row per box in stock: those the report&apos;s filters
+select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by
+warehouse, line, product, expiry date, production date and label. Same filters and defaults
+as rows; a label without an expiry date is never listed.</source>
+        <translation>Escribe como CSV las etiquetas que expedir primero, una fila por caja en existencias: las que los
+filtros del informe seleccionan y vencen en --dias-vencer días o menos (también las vencidas, salvo
+con --sem-vencidas), por almacén, línea, producto, fecha de vencimiento, fecha de producción y
+etiqueta. Mismos filtros y valores por defecto que rows; nunca se lista una etiqueta sin fecha de
+vencimiento.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>

@@ -420,6 +420,20 @@ só é substituído quando está completo.</translation>
         <source>Lists the commands.</source>
         <translation>Lista os comandos.</translation>
     </message>
+    <message>
+        <source>--modo takes idade, validade or etiquetas, not &quot;%1&quot;</source>
+        <translation>--modo recebe idade, validade ou etiquetas, não &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Writes the labels to ship first as CSV, one row per box in stock: those the report&apos;s filters
+select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by
+warehouse, line, product, expiry date, production date and label. Same filters and defaults
+as rows; a label without an expiry date is never listed.</source>
+        <translation>Escreve como CSV as etiquetas a expedir primeiro, uma linha por caixa em estoque: as que os filtros
+do relatório selecionam e que vencem em até --dias-vencer dias (também as vencidas, salvo com
+--sem-vencidas), por almoxarifado, linha, produto, data de validade, data de produção e etiqueta.
+Mesmos filtros e padrões de rows; uma etiqueta sem data de validade nunca é listada.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>

@@ -1,0 +1,60 @@
+#pragma once
+// The labels to ship first ("PVPS: primeiro que vence, primeiro que sai"): one row per box in
+// stock that expires within the horizon, in the order the cold store ships them. The report
+// window's third mode, `est04 labels` and `est04 pdf|xlsx --modo etiquetas` all run it through here.
+//
+// The labels are those the stock-age report counts under the same filters (company, warehouse,
+// line, product, product types, neither cancelled nor shipped, the same rule for labels of type
+// G), that have an expiry date no later than today's midnight + DIAS_VENCER days (both at
+// midnight). A label that expired before today's midnight is listed only when expired labels are
+// listed. Ordered by warehouse code, line code, product code as a number, expiry date and
+// production date as stored, label number.
+#include <functional>
+
+#include <QIODevice>
+#include <QStringList>
+
+#include "stock_age/filtros_relatorio.h"
+
+namespace db {
+class Query;
+}
+
+namespace stock_age {
+
+// The statement, one line each, in the ERP's dialect.
+QStringList sqlEtiquetas();
+
+// The columns of the list as its CSV holds them, in this order; the statement gives them first and
+// then what the printed list adds (DESCRICAO_LINHA, the line's description).
+QStringList colunasEtiquetas();
+
+// Gives the query its statement and field definitions (the two dates are date-times).
+void prepararEtiquetas(db::Query& Q_Etiquetas);
+
+// Binds every parameter of the statement from the filters; sequencialLinha is the line's internal
+// number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
+void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, double sequencialLinha);
+
+// The filters as the list's page header echoes them, read in one statement whatever the rows
+// (an empty list still prints its header): P_EMPRESA, P_LINHA, P_ALMOXARIFADO, P_DATA_ESTOQUE,
+// USUARIO, P_DIAS_VENCER, worded as the stock-age report's header words them.
+QStringList sqlCabecalhoEtiquetas();
+void vincularParametrosCabecalho(db::Query& Q_Cabecalho, const FiltrosRelatorio& filtros, double sequencialLinha);
+
+// SITUACAO: a label whose expiry date is before today's midnight is expired.
+inline constexpr const char* kSituacaoVencida = "VENCIDA";
+inline constexpr const char* kSituacaoAVencer = "A VENCER";
+
+// Runs the list on the ERP database named by arquivo (a file or a server's URI) under the rules of
+// every command (linhas_relatorio.h: executarRelatorioArquivo, without the brackets): checks its
+// objects' version, resolves the line, runs verificar, opens the list's query and hands it to usar.
+using UsarEtiquetas = std::function<void(db::Query& Q_Etiquetas)>;
+void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
+                              const std::function<void()>& verificar, const UsarEtiquetas& usar);
+
+// The list as CSV (csv_rows.h), the columns of colunasEtiquetas(). Nothing reaches saida unless
+// every row was read.
+void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida);
+
+} // namespace stock_age
