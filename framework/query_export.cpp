@@ -209,20 +209,40 @@ void addChart(XlsxFile& file, const ChartSheet& chart)
     file.addColumnChartSheet(chart.name, chart.title, table, 1, std::max(int(chart.series.size()), 1), categories);
 }
 
-void exportByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet* chart)
+// The indexes of the fields a sheet holds, in its columns' order: every field, or the named ones.
+std::vector<int> exportedFields(db::Query& query, const QStringList* names)
 {
+    std::vector<int> indexes;
+    if (!names) {
+        for (int c = 0; c < query.fieldCount(); ++c)
+            indexes.push_back(c);
+        return indexes;
+    }
+    for (const QString& name : *names) {
+        const db::Field* field = query.findField(name);
+        if (!field)
+            throw platform::Error(QCoreApplication::translate("framework", "A consulta não tem o campo %1.").arg(name));
+        indexes.push_back(field->index());
+    }
+    return indexes;
+}
+
+void exportByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet* chart,
+                       const QStringList* names = nullptr)
+{
+    const std::vector<int> fields = exportedFields(query, names);
     XlsxFile file(path, exportRules(query));
     const int data = file.addSheet(QString::fromUtf8("Relatório"));
     for (int i = 0; i < emptySheets; ++i)
         file.addSheet();
 
     query.first();
-    const int fields = query.fieldCount();
-    for (int c = 0; c < fields; ++c)
-        file.writeText(data, 0, c, query.field(c).displayName());
+    const int columns = int(fields.size());
+    for (int c = 0; c < columns; ++c)
+        file.writeText(data, 0, c, query.field(fields[size_t(c)]).displayName());
     for (int row = 1; !query.eof(); ++row, query.next()) {
-        for (int c = 0; c < fields; ++c) {
-            const db::Field& field = query.field(c);
+        for (int c = 0; c < columns; ++c) {
+            const db::Field& field = query.field(fields[size_t(c)]);
             switch (field.type()) {
             case db::FieldType::Float: file.writeNumber(data, row, c, field.isNull() ? 0 : field.asFloat()); break;
             case db::FieldType::Integer:
@@ -250,6 +270,11 @@ void exportQueryByFieldType(db::Query& query, const QString& path, int emptyShee
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet& chart)
 {
     exportByFieldType(query, path, emptySheets, &chart);
+}
+
+void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const QStringList& fields)
+{
+    exportByFieldType(query, path, emptySheets, nullptr, &fields);
 }
 
 void exportQueryByText(db::Query& query, const QString& path, int columns)

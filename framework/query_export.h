@@ -38,6 +38,9 @@ struct ChartSheet {
 };
 // As above, then the chart's table and the chart sheet after the empty sheets.
 void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const ChartSheet& chart);
+// As the first, with the named fields alone, in that order; platform::Error before anything is
+// written when the query has no field of one of the names.
+void exportQueryByFieldType(db::Query& query, const QString& path, int emptySheets, const QStringList& fields);
 
 // From the texts: one sheet; for each record and each of the first `columns` fields (all of
 // them when 0) the field's text becomes a number when it reads as one under the regional

@@ -289,6 +289,77 @@ void FinishedFile::commit()
     }
 }
 
+// ---- FinishedFileDevice --------------------------------------------------------------------------
+
+FinishedFileDevice::FinishedFileDevice(FinishedFile& file) : file_(file)
+{
+    block_.reserve(kBlock);
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+FinishedFileDevice::~FinishedFileDevice()
+{
+    // What was not finished is not written: the file is removed unless committed anyway.
+    block_.clear();
+    QIODevice::close();
+}
+
+qint64 FinishedFileDevice::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 FinishedFileDevice::writeData(const char* data, qint64 size)
+{
+    if (failed_)
+        return -1;
+    if (block_.size() + size > kBlock) {
+        writeBlock();
+        if (failed_)
+            return -1;
+    }
+    if (size >= kBlock) {
+        try {
+            file_.write(data, size);
+        } catch (const Error& e) {
+            failed_ = true;
+            error_ = e.message();
+            return -1;
+        }
+        return size;
+    }
+    block_.append(data, size);
+    return size;
+}
+
+void FinishedFileDevice::writeBlock()
+{
+    if (failed_ || block_.isEmpty())
+        return;
+    try {
+        file_.write(block_);
+    } catch (const Error& e) {
+        failed_ = true;
+        error_ = e.message();
+    }
+    block_.resize(0); // keeps the capacity
+}
+
+void FinishedFileDevice::close()
+{
+    if (!isOpen())
+        return;
+    writeBlock();
+    QIODevice::close();
+}
+
+void FinishedFileDevice::finish()
+{
+    close();
+    if (failed_)
+        throw Error(error_);
+}
+
 void removeTemporariesOnSignals()
 {
     struct sigaction action {};

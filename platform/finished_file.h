@@ -16,6 +16,7 @@
 // The new file's mode follows the umask (0666 & ~umask), or owner-only for secrets; a replaced
 // file's mode is not kept. File names carry their bytes (platform/file_name.h).
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,41 @@ private:
     QString companion_;
     int companionSlot_ = -1;
     bool committed_ = false;
+};
+
+// A finished file as a device, for a writer that takes a QIODevice (QPdfWriter): what it writes is
+// gathered into blocks of kBlock bytes and each block goes through FinishedFile::write, so every
+// write is checked and the whole document is never held in memory. A failed write does not throw
+// through the writer: the device keeps the first failure and refuses every later write, failed()
+// tells, and finish() throws it. Opened write-only on construction; sequential.
+class FinishedFileDevice final : public QIODevice {
+public:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    explicit FinishedFileDevice(FinishedFile& file);
+    ~FinishedFileDevice() override;
+    FinishedFileDevice(const FinishedFileDevice&) = delete;
+    FinishedFileDevice& operator=(const FinishedFileDevice&) = delete;
+
+    bool isSequential() const override { return true; }
+    // Writes the gathered block and closes; a failure is kept for finish().
+    void close() override;
+    bool failed() const { return failed_; }
+    // Writes the gathered block and closes; platform::Error with the first failure's message when
+    // any write failed. Call it before FinishedFile::commit().
+    void finish();
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void writeBlock();
+
+    FinishedFile& file_;
+    QByteArray block_;
+    bool failed_ = false;
+    QString error_;
 };
 
 // Removes the temporaries of finished files still being written when the process gets SIGINT,

@@ -18,8 +18,6 @@
 
 #include "framework/NumEdit.h"
 #include "framework/toolbar_strip.h"
-#include "session/U_KORVO.h"
-#include "session/module_instances.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/database.h"
@@ -34,7 +32,11 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "platform/ui/translator.h"
 #include "platform/ui/wait_cursor.h"
+#include "session/U_KORVO.h"
+#include "session/module_instances.h"
 #include "stock_age/dias_fabricacao.h"
+#include "stock_age/etiquetas_vencimento.h"
+#include "stock_age/layout_etiquetas.h"
 #include "stock_age/layout_relatorio.h"
 #include "stock_age/produto.h"
 #include "stock_age/relatorio.h"
@@ -123,7 +125,9 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
                                           ui::MessageBox::warning(texto, this);
                                   },
                                   this)),
-      layout_(std::make_unique<stock_age::LayoutRelatorio>())
+      layout_(std::make_unique<stock_age::LayoutRelatorio>()),
+      layoutEtiquetas_(std::make_unique<stock_age::LayoutEtiquetas>()),
+      cabecalhoEtiquetas_(std::make_unique<stock_age::CabecalhoEtiquetas>())
 {
     setObjectName(QStringLiteral("F_RIdadeEstoque"));
     setWindowTitle(u("EST04 - Relatório de Idade do Estoque"));
@@ -137,11 +141,16 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
     Q_Relatorio = new db::Query(QStringLiteral("Data_Base"), this);
     Q_Relatorio->setObjectName(QStringLiteral("Q_Relatorio"));
     stock_age::prepararRelatorio(*Q_Relatorio);
+    Q_Etiquetas = new db::Query(QStringLiteral("Data_Base"), this);
+    Q_Etiquetas->setObjectName(QStringLiteral("Q_Etiquetas"));
+    stock_age::prepararEtiquetas(*Q_Etiquetas);
 
     montarTela();
 
     layout_->definirConsulta(*Q_Relatorio);
     layout_->lerCabecalho = [this] { return cabecalho(); };
+    layoutEtiquetas_->definirConsulta(*Q_Etiquetas);
+    layoutEtiquetas_->lerCabecalho = [this] { return *cabecalhoEtiquetas_; };
     ppRelatorio = &layout_->ppRelatorio();
     MainTable = Q_Relatorio;
 
@@ -157,6 +166,7 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
     ui::connect(sbtPesquisaProduto, &QToolButton::clicked, this, [this] { sbtPesquisaProdutoClick(); });
     ui::connect(RbIdadeEstoque, &QRadioButton::clicked, this, [this] { RbIdadeEstoqueClick(); });
     ui::connect(RbValidadeEstoque, &QRadioButton::clicked, this, [this] { RbValidadeEstoqueClick(); });
+    ui::connect(RbEtiquetasVencimento, &QRadioButton::clicked, this, [this] { RbEtiquetasVencimentoClick(); });
     ui::connect(btnAlterar, &QToolButton::clicked, this, [this] { btnAlterarClick(); });
     // F3 in the company, warehouse and product entries (the line entry has no key handler).
     edtEmpresa->installEventFilter(this);
@@ -243,9 +253,12 @@ void TF_RIdadeEstoque::montarTela()
     RbIdadeEstoque->setChecked(true);
     RbValidadeEstoque = new QRadioButton(u("Prazo de Validade"), gbOpcao);
     RbValidadeEstoque->setObjectName(QStringLiteral("RbValidadeEstoque"));
+    RbEtiquetasVencimento = new QRadioButton(u("Etiquetas por Vencimento"), gbOpcao);
+    RbEtiquetasVencimento->setObjectName(QStringLiteral("RbEtiquetasVencimento"));
     auto* opcaoLayout = new QVBoxLayout(gbOpcao);
     opcaoLayout->addWidget(RbIdadeEstoque);
     opcaoLayout->addWidget(RbValidadeEstoque);
+    opcaoLayout->addWidget(RbEtiquetasVencimento);
     opcaoLayout->addStretch();
     ckbImprimirGrafico = caixa(gbOpcao, QStringLiteral("ckbImprimirGrafico"), u("Imprimir gráfico"));
     ckbImprimirGrafico->setChecked(false);
@@ -300,7 +313,8 @@ void TF_RIdadeEstoque::montarTela()
     QWidget::setTabOrder(ckbEtiquetasVencidas, gridDiasFabricacao);
     QWidget::setTabOrder(gridDiasFabricacao, RbIdadeEstoque);
     QWidget::setTabOrder(RbIdadeEstoque, RbValidadeEstoque);
-    QWidget::setTabOrder(RbValidadeEstoque, ckbImprimirGrafico);
+    QWidget::setTabOrder(RbValidadeEstoque, RbEtiquetasVencimento);
+    QWidget::setTabOrder(RbEtiquetasVencimento, ckbImprimirGrafico);
 }
 
 db::Query& TF_RIdadeEstoque::Q_DiasFabricacao() const
@@ -546,8 +560,23 @@ void TF_RIdadeEstoque::RbValidadeEstoqueClick()
     AtualizarTipoRelatorio();
 }
 
+void TF_RIdadeEstoque::RbEtiquetasVencimentoClick()
+{
+    AtualizarTipoRelatorio();
+}
+
 void TF_RIdadeEstoque::AtualizarTipoRelatorio()
 {
+    // The label list has no brackets and no chart; its query and its report are the ones the
+    // window's exports take.
+    const bool etiquetas = RbEtiquetasVencimento->isChecked();
+    gridDiasFabricacao->setEnabled(!etiquetas);
+    btnAlterar->setEnabled(!etiquetas);
+    ckbImprimirGrafico->setEnabled(!etiquetas);
+    MainTable = etiquetas ? Q_Etiquetas : Q_Relatorio;
+    ppRelatorio = etiquetas ? &layoutEtiquetas_->ppEtiquetas() : &layout_->ppRelatorio();
+    if (etiquetas)
+        return;
     if (RbIdadeEstoque->isChecked()) {
         gpDiasFabricacao->setTitle(u("Dias de Fabricação"));
         layout_->definirTitulo(stock_age::TipoRelatorio::IdadeEstoque);
@@ -608,6 +637,10 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
     stock_age::FiltrosRelatorio f = filtros();
     const double linha = stock_age::sequencialLinha(f.linha);
     AtualizarTipoRelatorio();
+    if (RbEtiquetasVencimento->isChecked()) {
+        executarEtiquetas(Sender, f, linha);
+        return;
+    }
     Q_Relatorio->close();
     // Locating a bracket row posts a pending grid edit with its check; a refusal ends the run.
     f.faixas = stock_age::lerFaixas(Q_DiasFabricacao());
@@ -624,6 +657,26 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
         Preview(Sender, relatorio);
     } else {
         report::printReport(relatorio, this, 0, PrintDialog1Handler);
+    }
+}
+
+void TF_RIdadeEstoque::executarEtiquetas(QObject* Sender, const stock_age::FiltrosRelatorio& f, double linha)
+{
+    Q_Etiquetas->close();
+    stock_age::vincularParametrosEtiquetas(*Q_Etiquetas, f, linha);
+    {
+        // As the report's statement: the windows stay painted, and on a server a long wait
+        // offers to cancel.
+        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
+        *cabecalhoEtiquetas_ = stock_age::consultarCabecalhoEtiquetas(f, linha, lblProdutoSel->text());
+        Q_Etiquetas->open();
+    }
+    report::Report& lista = layoutEtiquetas_->ppEtiquetas();
+    if (Sender == B_Visualiza) {
+        lista.setAllowPrintToFile(true);
+        Preview(Sender, lista);
+    } else {
+        report::printReport(lista, this, 0, PrintDialog1Handler);
     }
 }
 

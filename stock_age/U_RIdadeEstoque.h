@@ -2,11 +2,13 @@
 // TF_RIdadeEstoque: the stock-age report window. The user picks a company, warehouse, product
 // line and product (0 meaning all of them), the product classifications, whether expired labels
 // are listed, the about-to-expire horizon and the mode, adjusts the six day brackets in the
-// bracket grid and runs the report to the preview or the printer.
+// bracket grid and runs the report to the preview or the printer. The third mode, "Etiquetas por
+// Vencimento", runs the list of the labels to ship first under the same filters instead.
 //
 // The window holds the controls and their handlers only: the query and its binding
-// (relatorio.h), the bracket table (dias_fabricacao.h) and the printed layout
-// (layout_relatorio.h) are plain classes the command line runs too.
+// (relatorio.h), the bracket table (dias_fabricacao.h) and the printed layouts
+// (layout_relatorio.h, layout_etiquetas.h; the list's statement in etiquetas_vencimento.h) are
+// plain classes the command line runs too.
 #include <memory>
 
 #include "framework/C_Print_Form5.h"
@@ -28,7 +30,9 @@ class DataGrid;
 }
 namespace stock_age {
 class DiasFabricacao;
+class LayoutEtiquetas;
 class LayoutRelatorio;
+struct CabecalhoEtiquetas;
 struct CabecalhoRelatorio;
 } // namespace stock_age
 
@@ -64,12 +68,15 @@ public:
     QGroupBox* gbOpcao;
     QRadioButton* RbIdadeEstoque;
     QRadioButton* RbValidadeEstoque;
-    QCheckBox* ckbImprimirGrafico; // the chart page after the summary; off at open
+    QRadioButton* RbEtiquetasVencimento; // the label list: brackets and chart do not apply
+    QCheckBox* ckbImprimirGrafico;       // the chart page after the summary; off at open
 
     db::Query* Q_Relatorio;              // the stock-age query; stays open after a run
+    db::Query* Q_Etiquetas;              // the label list's query; stays open after a run of the list
     db::Query& Q_DiasFabricacao() const; // the bracket data set
     stock_age::DiasFabricacao& diasFabricacao() const { return *diasFabricacao_; }
     stock_age::LayoutRelatorio& layout() const { return *layout_; }
+    stock_age::LayoutEtiquetas& layoutEtiquetas() const { return *layoutEtiquetas_; }
 
     // The filters as the controls hold them now (brackets not read).
     stock_age::FiltrosRelatorio filtros() const;
@@ -87,6 +94,7 @@ public:
     void EdtProdutoExit();
     void RbIdadeEstoqueClick();
     void RbValidadeEstoqueClick();
+    void RbEtiquetasVencimentoClick();
     void btnAlterarClick();
     void FormClose();
 
@@ -99,6 +107,8 @@ protected:
 
 private:
     void AtualizarTipoRelatorio();
+    // The run of the label list: its header and its rows read, then the preview or the printer.
+    void executarEtiquetas(QObject* Sender, const stock_age::FiltrosRelatorio& filtros, double sequencialLinha);
     // An exit check that refused its entry (after its warning) also ends the action that took
     // the focus away, such as a run.
     [[noreturn]] void recusar();
@@ -106,7 +116,9 @@ private:
 
     stock_age::DiasFabricacao* diasFabricacao_; // child of this window
     std::unique_ptr<stock_age::LayoutRelatorio> layout_;
-    bool produtoEntrou_ = false; // EdtProduto was entered since it was last left
+    std::unique_ptr<stock_age::LayoutEtiquetas> layoutEtiquetas_;
+    std::unique_ptr<stock_age::CabecalhoEtiquetas> cabecalhoEtiquetas_; // of the list's last run
+    bool produtoEntrou_ = false;                                        // EdtProduto was entered since it was last left
     bool saidaRecusada_ = false; // an exit check refused since the last run started
 };
 

@@ -136,6 +136,9 @@ void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& fi
         db::Query Q_Etiquetas;
         Q_Etiquetas.setObjectName(QStringLiteral("Q_Etiquetas"));
         prepararEtiquetas(Q_Etiquetas);
+        // Read once, forwards: a plant's whole stock is a million rows, none of which is needed
+        // again once written out.
+        Q_Etiquetas.setForwardOnly(true);
         vincularParametrosEtiquetas(Q_Etiquetas, filtros, linha);
         Q_Etiquetas.open();
         usar(Q_Etiquetas);

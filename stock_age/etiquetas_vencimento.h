@@ -49,6 +49,7 @@ inline constexpr const char* kSituacaoAVencer = "A VENCER";
 // Runs the list on the ERP database named by arquivo (a file or a server's URI) under the rules of
 // every command (linhas_relatorio.h: executarRelatorioArquivo, without the brackets): checks its
 // objects' version, resolves the line, runs verificar, opens the list's query and hands it to usar.
+// The query reads forward only (db::Query::setForwardOnly), so it holds one row at a time.
 using UsarEtiquetas = std::function<void(db::Query& Q_Etiquetas)>;
 void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
                               const std::function<void()>& verificar, const UsarEtiquetas& usar);

@@ -119,6 +119,14 @@ void Query::defineField(const QString& name, FieldType type, const QString& disp
     definitions_[name.toUpper()] = {type, displayLabel};
 }
 
+void Query::setForwardOnly(bool forwardOnly)
+{
+    if (forwardOnly == forwardOnly_)
+        return;
+    close();
+    forwardOnly_ = forwardOnly;
+}
+
 void Query::open()
 {
     if (active())
@@ -141,6 +149,7 @@ void Query::open()
         fields_.push_back(std::move(f));
     }
     rows_.clear();
+    dropped_ = 0;
     buffer_.reset();
     cursor_ = std::move(cursor);
     database_ = &db;
@@ -169,6 +178,7 @@ void Query::close()
     state_ = State::Inactive;
     cursor_.reset();
     rows_.clear();
+    dropped_ = 0;
     buffer_.reset();
     fields_.clear();
     current_ = -1;
@@ -186,11 +196,11 @@ void Query::execSql()
     Database::byAlias(alias_).connection().execute(sqlText(), params_);
 }
 
-bool Query::fetchOne()
+// Reads the cursor's next row, its values converted to the fields' types.
+bool Query::readRow(Row& row)
 {
     if (!cursor_)
         return false;
-    Row row;
     if (!cursor_->next(row.values)) {
         cursor_.reset();
         return false;
@@ -201,12 +211,49 @@ bool Query::fetchOne()
             f.type_ = typeFromValue(row.values[i]);
         row.values[i] = coerce(row.values[i], f.type_);
     }
+    return true;
+}
+
+bool Query::fetchOne()
+{
+    Row row;
+    if (!readRow(row))
+        return false;
     rows_.push_back(std::move(row));
     return true;
 }
 
+// A forward-only query back at its start: the statement runs again on the same connection, the
+// fields stay as they are. A failure closes the query, as one in open() does.
+void Query::runAgain()
+{
+    cursor_.reset(); // the engine's statement or server cursor goes before the next one comes
+    rows_.clear();
+    dropped_ = 0;
+    current_ = -1;
+    try {
+        cursor_ = database_->connection().query(sqlText(), params_);
+        if (cursor_->columns().size() != fields_.size())
+            throw DbError(QStringLiteral("The statement gave %1 columns when run again instead of %2")
+                              .arg(cursor_->columns().size())
+                              .arg(fields_.size()));
+        fetchOne();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::refuseForwardOnly(const char* what) const
+{
+    if (forwardOnly_)
+        throw DbError(QStringLiteral("Cannot %1 a forward-only dataset: it holds only its current row")
+                          .arg(QString::fromLatin1(what)));
+}
+
 bool Query::fetchMore(int count)
 {
+    refuseForwardOnly("fetch ahead in");
     const int before = fetchedCount();
     for (int i = 0; i < count && fetchOne(); ++i) {}
     if (fetchedCount() > before) {
@@ -218,6 +265,7 @@ bool Query::fetchMore(int count)
 
 void Query::fetchAll()
 {
+    refuseForwardOnly("fetch every row of");
     const int before = fetchedCount();
     while (fetchOne()) {}
     if (fetchedCount() > before)
@@ -227,6 +275,7 @@ void Query::fetchAll()
 int Query::recordCount()
 {
     checkActive("count the records of");
+    refuseForwardOnly("count the records of");
     fetchAll();
     return fetchedCount();
 }
@@ -235,7 +284,7 @@ bool Query::isEmpty()
 {
     if (!active())
         return true;
-    if (rows_.empty())
+    if (rows_.empty() && !forwardOnly_) // forward only: open() read the first row, if any
         fetchMore(1);
     return rows_.empty();
 }
@@ -264,16 +313,17 @@ Field& Query::fieldByName(const QString& name)
 
 const Value& Query::valueAt(int row, int column) const
 {
-    if (row == current_ && buffer_)
+    const int held = row - dropped_;
+    if (held == current_ && buffer_)
         return buffer_->values.at(size_t(column));
-    if (row < 0 || row >= fetchedCount())
+    if (held < 0 || held >= fetchedCount())
         return kNull;
-    return rows_[size_t(row)].values.at(size_t(column));
+    return rows_[size_t(held)].values.at(size_t(column));
 }
 
 const Value& Query::currentValue(int column) const
 {
-    return valueAt(current_, column);
+    return valueAt(recNo(), column);
 }
 
 Value& Query::bufferValue(int column)
@@ -308,6 +358,17 @@ void Query::setCurrent(int row)
 void Query::first()
 {
     checkBrowse();
+    if (forwardOnly_) {
+        const int before = recNo();
+        if (dropped_ > 0)
+            runAgain();
+        current_ = rows_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = rows_.empty();
+        if (recNo() != before)
+            emit currentChanged(recNo());
+        return;
+    }
     if (rows_.empty())
         fetchMore(1);
     setCurrent(rows_.empty() ? -1 : 0);
@@ -318,6 +379,19 @@ void Query::first()
 void Query::next()
 {
     checkBrowse();
+    if (forwardOnly_) {
+        Row row;
+        if (!rows_.empty() && readRow(row)) {
+            rows_.front() = std::move(row);
+            ++dropped_;
+            bof_ = false;
+            eof_ = false;
+            emit currentChanged(recNo());
+        } else {
+            eof_ = true;
+        }
+        return;
+    }
     if (current_ + 1 < fetchedCount() || fetchMore(1)) {
         setCurrent(current_ + 1);
         bof_ = false;
@@ -330,6 +404,7 @@ void Query::next()
 void Query::prior()
 {
     checkBrowse();
+    refuseForwardOnly("move back in");
     if (current_ > 0) {
         setCurrent(current_ - 1);
         bof_ = false;
@@ -342,6 +417,7 @@ void Query::prior()
 void Query::last()
 {
     checkBrowse();
+    refuseForwardOnly("go to the last row of");
     fetchAll();
     setCurrent(fetchedCount() - 1);
     eof_ = true;
@@ -351,6 +427,7 @@ void Query::last()
 void Query::moveTo(int row)
 {
     checkBrowse();
+    refuseForwardOnly("move to a row of");
     while (row >= fetchedCount() && fetchMore(64)) {}
     if (rows_.empty()) {
         setCurrent(-1);
@@ -366,6 +443,7 @@ void Query::moveTo(int row)
 bool Query::locate(const QString& fieldName, const Value& v)
 {
     checkBrowse();
+    refuseForwardOnly("locate a row in");
     const int column = fieldByName(fieldName).index();
     auto same = [&](const Value& a) {
         if (a.isNull() || v.isNull())
@@ -387,6 +465,7 @@ bool Query::locate(const QString& fieldName, const Value& v)
 void Query::edit()
 {
     checkActive("edit");
+    refuseForwardOnly("edit");
     if (modified())
         return;
     if (isEmpty()) {
@@ -401,6 +480,7 @@ void Query::edit()
 void Query::insert()
 {
     checkBrowse();
+    refuseForwardOnly("insert into");
     if (beforeInsert)
         beforeInsert(*this);
     startInsert(std::max(current_, 0));
@@ -409,6 +489,7 @@ void Query::insert()
 void Query::append()
 {
     checkBrowse();
+    refuseForwardOnly("append to");
     fetchAll();
     if (beforeInsert)
         beforeInsert(*this);
@@ -475,6 +556,7 @@ void Query::cancel()
 void Query::remove()
 {
     checkActive("delete from");
+    refuseForwardOnly("delete from");
     if (state_ == State::Insert) {
         cancel();
         return;

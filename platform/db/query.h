@@ -1,6 +1,7 @@
 #pragma once
 // The query component: a statement held as text lines, named parameters, a cursor that fetches
-// rows on demand, fields, and edits cached in memory only, with the data-set events.
+// rows on demand, fields, and edits cached in memory only, with the data-set events. The rows
+// fetched are kept, unless the query reads forward only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +84,17 @@ public:
     void defineField(const QString& name, FieldType type, const QString& displayLabel = {});
     void clearFieldDefinitions() { definitions_.clear(); }
 
+    // Forward only: the query holds its current row alone and drops it when the cursor moves on,
+    // so reading a result of any size takes the memory of one row (a report over a million
+    // labels). first() runs the statement again, with the parameters as they are then, once a
+    // row has been dropped (right after open() it only stays on the first row). What needs
+    // another row than the current one is refused with DbError: prior(), last(), moveTo(),
+    // locate(), recordCount(), fetchMore(), fetchAll() and the cached edits. Fields, their
+    // definitions and types, the engines' waits and the data set's place on its database are those
+    // of any query. Changing it closes the query.
+    void setForwardOnly(bool forwardOnly);
+    bool forwardOnly() const { return forwardOnly_; }
+
     void open();
     void close();
     void execSql();
@@ -98,9 +110,10 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty();
-    int recNo() const { return current_; } // 0-based, -1 when empty
+    int recNo() const { return current_ < 0 ? -1 : dropped_ + current_; } // 0-based, -1 when empty
     bool locate(const QString& fieldName, const Value& v);
 
+    // The rows fetched and held (forward only: at most the current one).
     int fetchedCount() const { return int(rows_.size()); }
     bool fetchedAll() const { return !cursor_; }
     bool fetchMore(int count); // false when nothing more came
@@ -111,8 +124,9 @@ public:
     Field& field(int i);
     Field& fieldByName(const QString& name); // DbError when missing
     Field* findField(const QString& name);
+    // A held row's value by its 0-based number in the result (as recNo()); Null for a row not held.
     const Value& valueAt(int row, int column) const;
-    RowStatus rowStatus(int row) const { return rows_.at(size_t(row)).status; }
+    RowStatus rowStatus(int row) const { return rows_.at(size_t(row - dropped_)).status; }
 
     // Cached edits: kept in memory, never written to the database.
     void edit();
@@ -153,7 +167,10 @@ private:
     void setCurrent(int row);
     void checkActive(const char* what) const;
     void checkBrowse();
+    void refuseForwardOnly(const char* what) const;
+    bool readRow(Row& row);
     bool fetchOne();
+    void runAgain();
     void startInsert(int at);
 
     QString alias_;
@@ -169,7 +186,9 @@ private:
     std::unique_ptr<Cursor> cursor_;
     std::optional<Row> buffer_; // edit or insert buffer
     int insertAt_ = -1;
-    int current_ = -1;
+    int current_ = -1; // index in rows_
+    int dropped_ = 0;  // rows read and dropped before rows_ (forward only)
+    bool forwardOnly_ = false;
     bool eof_ = true;
     bool bof_ = true;
     State state_ = State::Inactive;

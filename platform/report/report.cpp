@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +16,12 @@
 namespace report {
 
 namespace {
+
+platform::Error noPages(int fromPage, int toPage)
+{
+    return platform::Error(
+        QCoreApplication::translate("report", "O relatório não tem páginas entre %1 e %2").arg(fromPage).arg(toPage));
+}
 
 // The sheet at its real size on the painter's device.
 QRectF sheetRect(const QPainter& painter, const QSizeF& mm)
@@ -171,79 +176,127 @@ std::pair<int, int> Report::pageRange(int fromPage, int toPage)
         last = std::min(toPage, generatedPageCount());
     }
     if (first > last)
-        throw platform::Error(QCoreApplication::translate("report", "O relatório não tem páginas entre %1 e %2")
-                                  .arg(fromPage)
-                                  .arg(toPage));
+        throw noPages(fromPage, toPage);
     return {first, last};
 }
 
-void Report::print(QPrinter& printer, int fromPage, int toPage)
+int Report::eachPage(int fromPage, int toPage, bool keep, const PageUse& use)
 {
-    const auto [first, last] = pageRange(fromPage, toPage);
+    if (keep || !pages_.empty()) {
+        const auto [first, last] = pageRange(fromPage, toPage);
+        for (int i = first; i <= last; ++i)
+            use(pages_[size_t(i - 1)]);
+        return last - first + 1;
+    }
+    // Streamed: the generation's own generator lays the pages out, so that the band events read
+    // the report's fields and page number as they do for kept pages.
+    if (!generator_)
+        generate();
+    const int first = std::max(1, fromPage);
+    int used = 0;
+    try {
+        Page page;
+        for (int number = 1; toPage <= 0 || number <= toPage; ++number) {
+            if (!generator_->nextPage(page))
+                break;
+            if (number >= first) {
+                use(page);
+                ++used;
+            }
+            if (generator_->finished())
+                break;
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
+    if (used == 0)
+        throw noPages(fromPage, toPage);
+    return used;
+}
 
-    std::vector<int> order;
-    for (int i = first; i <= last; ++i)
-        order.push_back(i - 1);
-    if (printer.pageOrder() == QPrinter::LastPageFirst)
-        std::reverse(order.begin(), order.end());
+int Report::print(QPrinter& printer, int fromPage, int toPage)
+{
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     // Copies the device cannot make are printed here.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    std::vector<int> sequence;
-    if (printer.collateCopies()) {
-        for (int c = 0; c < copies; ++c)
-            sequence.insert(sequence.end(), order.begin(), order.end());
-    } else {
-        for (int i : order)
-            sequence.insert(sequence.end(), size_t(copies), i);
-    }
+    const bool collate = copies > 1 && printer.collateCopies();
 
     printer.setFullPage(true);
     printer.setPageLayout(pageSetup_.pageLayout());
     if (printer.docName().isEmpty())
         printer.setDocName(documentName_);
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw platform::Error(QCoreApplication::translate("report", "Não foi possível iniciar a impressão"));
     bool firstSheet = true;
-    for (int index : sequence) {
-        if (!firstSheet && !printer.newPage())
+    const auto sheet = [&](const Page& page) {
+        if (firstSheet) {
+            if (!painter.begin(&printer))
+                throw platform::Error(QCoreApplication::translate("report", "Não foi possível iniciar a impressão"));
+        } else if (!printer.newPage()) {
             throw platform::Error(QCoreApplication::translate("report", "A impressão foi interrompida"));
+        }
         firstSheet = false;
-        report::paintPage(painter, pages_[size_t(index)], sheetRect(painter, pages_[size_t(index)].size));
+        report::paintPage(painter, page, sheetRect(painter, page.size));
+    };
+
+    int printed = 0;
+    if (reverse || collate) {
+        const auto [first, last] = pageRange(fromPage, toPage);
+        std::vector<int> order;
+        for (int i = first; i <= last; ++i)
+            order.push_back(i - 1);
+        if (reverse)
+            std::reverse(order.begin(), order.end());
+        for (int c = 0; c < (collate ? copies : 1); ++c) {
+            for (int i : order) {
+                for (int k = 0; k < (collate ? 1 : copies); ++k)
+                    sheet(pages_[size_t(i)]);
+            }
+        }
+        printed = last - first + 1;
+    } else {
+        printed = eachPage(fromPage, toPage, false, [&](const Page& page) {
+            for (int k = 0; k < copies; ++k)
+                sheet(page);
+        });
     }
     if (!painter.end())
         throw platform::Error(QCoreApplication::translate("report", "A impressão não terminou"));
+    return printed;
 }
 
-void Report::writePdf(const QString& path, int fromPage, int toPage, const platform::FileRules& rules)
+int Report::writePdf(const QString& path, int fromPage, int toPage, const platform::FileRules& rules)
 {
-    const auto [first, last] = pageRange(fromPage, toPage);
+    // Checked before any page is laid out, so a refused target costs no work.
+    platform::FinishedFile file(path, rules);
+    platform::FinishedFileDevice out(file);
+    // A failed write says why (the disk is full...); the writer itself only says it failed.
     const auto failed = [&] {
+        out.finish();
         return platform::Error(QCoreApplication::translate("report", "Não foi possível gravar o arquivo %1").arg(path));
     };
-
-    // Checked before the pages are painted, so a refused target costs no work.
-    platform::FinishedFile file(path, rules);
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
+    int written = 0;
     {
-        QPdfWriter writer(&pdf);
+        QPdfWriter writer(&out);
         writer.setPageLayout(pageSetup_.pageLayout());
         writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("EST04"));
         QPainter painter;
-        if (!painter.begin(&writer))
-            throw failed();
-        for (int i = first; i <= last; ++i) {
-            if (i > first && !writer.newPage())
+        written = eachPage(fromPage, toPage, false, [&](const Page& page) {
+            if (painter.isActive() ? !writer.newPage() : !painter.begin(&writer))
                 throw failed();
-            report::paintPage(painter, pages_[size_t(i - 1)], sheetRect(painter, pages_[size_t(i - 1)].size));
-        }
+            report::paintPage(painter, page, sheetRect(painter, page.size));
+            // No page is laid out for a file that can no longer take it.
+            if (out.failed())
+                throw failed();
+        });
         if (!painter.end())
             throw failed();
     }
-    file.write(pdf.data());
+    out.finish();
     file.commit();
+    return written;
 }
 
 } // namespace report

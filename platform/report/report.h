@@ -111,16 +111,32 @@ public:
     void paintPage(QPainter& painter, int index, const QRectF& target);
     // The page as a picture, `dotsPerMm` pixels per millimetre, on white.
     QImage renderPage(int index, double dotsPerMm);
-    // Prints pages `fromPage` to `toPage` (1-based, inclusive; 0 for the first or the last).
-    void print(QPrinter& printer, int fromPage = 0, int toPage = 0);
+    //
+    // print and writePdf take pages `fromPage` to `toPage` (1-based, inclusive; 0 for the first or
+    // the last) and return how many pages they output. On a report none of whose pages has been
+    // laid out yet (not generated, or generate() called and no page asked for: the command line,
+    // an export), each page is laid out, output and dropped before the next one is laid out, so
+    // the memory a run takes does not grow with its pages; the report is left without a
+    // generation (a page asked for afterwards is laid out anew). Once pages have been laid out
+    // (the preview), those are kept and the rest are laid out and kept as page() does.
+    //
+    // Prints the pages. Pages in reverse order, or copies collated here (the device cannot make
+    // them), need every page at once: those are laid out and kept.
+    int print(QPrinter& printer, int fromPage = 0, int toPage = 0);
     // Writes a PDF through the writer of finished files, under its rules (platform/finished_file.h):
-    // the file is replaced only once it is complete. platform::Error on failure.
-    void writePdf(const QString& path, int fromPage = 0, int toPage = 0, const platform::FileRules& rules = {});
+    // painted straight into the file's temporary, which replaces the file only once complete. The
+    // target is checked before any page is laid out; a write that fails stops the run at that page.
+    // platform::Error on failure, leaving no file behind.
+    int writePdf(const QString& path, int fromPage = 0, int toPage = 0, const platform::FileRules& rules = {});
 
 private:
     friend class ReportGenerator;
+    using PageUse = std::function<void(const Page&)>;
     bool generateUpTo(int index);
     std::pair<int, int> pageRange(int fromPage, int toPage);
+    // Hands pages fromPage..toPage to `use` in order, streamed or kept as said above (kept
+    // whenever `keep`), and gives how many.
+    int eachPage(int fromPage, int toPage, bool keep, const PageUse& use);
 
     PageSetup pageSetup_;
     platform::FormatSettings settings_;

@@ -2,6 +2,7 @@
 // the same labels, in stock and shipped, and the stock-age report the same in every row and
 // column, in both modes, with and without expired labels and with filters. Runs only with the
 // suite's PostgreSQL server (EST04_TEST_POSTGRES).
+#include <algorithm>
 #include <cmath>
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "pg_server.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "stock_age/etiquetas_vencimento.h"
 #include "stock_age/relatorio.h"
 
 using stock_age::FiltrosRelatorio;
@@ -104,6 +106,37 @@ std::vector<QStringList> linhas(const QString& banco, const FiltrosRelatorio& fi
         rows.push_back(row);
     }
     return rows;
+}
+
+// The label list's rows, every column as text, and apart the numbers of the labels produced today
+// (their times of day differ between the two demos, and so may their place among the others).
+struct Lista {
+    std::vector<QStringList> linhas; // of the labels produced before today, in the list's order
+    QList<qint64> deHoje;            // sorted
+};
+
+Lista lista(const QString& banco, const FiltrosRelatorio& filtros)
+{
+    const Aberto aberto(banco);
+    db::Query q;
+    stock_age::prepararEtiquetas(q);
+    stock_age::vincularParametrosEtiquetas(q, filtros, stock_age::sequencialLinha(filtros.linha));
+    q.open();
+    const qint64 meiaNoite =
+        std::llround(db::DateTime::fromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0))).days * 86400);
+    Lista l;
+    for (q.first(); !q.eof(); q.next()) {
+        if (segundos(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).value()) >= meiaNoite) {
+            l.deHoje << q.fieldByName(QStringLiteral("SEQUENCIAL_ETIQUETA")).asInteger();
+            continue;
+        }
+        QStringList row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row << q.field(i).name() + QLatin1Char('=') + texto(q.field(i).value());
+        l.linhas.push_back(row);
+    }
+    std::sort(l.deHoje.begin(), l.deHoje.end());
+    return l;
 }
 
 } // namespace
@@ -202,6 +235,42 @@ private slots:
         QCOMPARE(noServidor.size(), noArquivo.size());
         for (size_t i = 0; i < noArquivo.size(); ++i)
             QCOMPARE(noServidor[i], noArquivo[i]);
+    }
+
+    // The label list: the same labels in the same order with the same columns, expired ones
+    // listed or not, at the default horizon and with every label, and filtered.
+    void sameList_data()
+    {
+        QTest::addColumn<bool>("listarVencidas");
+        QTest::addColumn<double>("diasVencer");
+        QTest::addColumn<double>("empresa");
+        QTest::addColumn<double>("linha");
+        for (const bool listar : {true, false}) {
+            const QString vencidas = QLatin1String(listar ? "expired listed" : "expired not listed");
+            QTest::newRow(qPrintable(vencidas + QStringLiteral(", 5 days"))) << listar << 5.0 << 0.0 << 0.0;
+            QTest::newRow(qPrintable(vencidas + QStringLiteral(", 9999 days, company 1, line 10")))
+                << listar << 9999.0 << 1.0 << 10.0;
+        }
+        QTest::newRow("every label") << true << 9999.0 << 0.0 << 0.0;
+    }
+    void sameList()
+    {
+        QFETCH(bool, listarVencidas);
+        QFETCH(double, diasVencer);
+        QFETCH(double, empresa);
+        QFETCH(double, linha);
+        FiltrosRelatorio f;
+        f.listarVencidas = listarVencidas;
+        f.diasVencer = diasVencer;
+        f.empresa = empresa;
+        f.linha = linha;
+        const Lista noArquivo = lista(arquivo_, f);
+        const Lista noServidor = lista(servidor_->connection(), f);
+        QVERIFY(noArquivo.linhas.size() > 10);
+        QCOMPARE(noServidor.linhas.size(), noArquivo.linhas.size());
+        for (size_t i = 0; i < noArquivo.linhas.size(); ++i)
+            QCOMPARE(noServidor.linhas[i], noArquivo.linhas[i]);
+        QCOMPARE(noServidor.deHoje, noArquivo.deHoje);
     }
 };
 

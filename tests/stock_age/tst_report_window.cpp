@@ -21,19 +21,22 @@
 #include "fixture.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
-#include "session/U_Datamodule_Library.h"
-#include "plugin/module.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/label.h"
 #include "platform/report/report.h"
+#include "platform/report/view/page_viewer.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"
+#include "plugin/module.h"
+#include "session/U_Datamodule_Library.h"
 #include "stock_age/U_RIdadeEstoque.h"
+#include "stock_age/layout_etiquetas.h"
 #include "stock_age/layout_relatorio.h"
 #include "support/pdf_text.h"
+#include "support/xlsx_reader.h"
 #include "tests/support/modal_watch.h"
 
 using plugin::Module;
@@ -822,6 +825,194 @@ private slots:
             QVERIFY2(texto.contains(u("16-") + u(v.faixaFinal)), qPrintable(texto));
             QVERIFY2(texto.contains(u("Produto:") + withoutSpaces(u(v.impresso))), qPrintable(texto));
         }
+    }
+
+    // The third option, under the other two in "Opção" and above "Imprimir gráfico": chosen, the
+    // bracket grid, its store button and the chart box are disabled, every filter stays usable,
+    // and the window's query and report are the list's; the other two options give back the
+    // report's, everything enabled again.
+    void labelModeDisablesWhatDoesNotApply()
+    {
+        QCOMPARE(w_->RbEtiquetasVencimento->text(), u("Etiquetas por Vencimento"));
+        QCOMPARE(w_->RbEtiquetasVencimento->parentWidget(), w_->gbOpcao);
+        QVERIFY(w_->RbEtiquetasVencimento->isVisible());
+        QVERIFY(!w_->RbEtiquetasVencimento->isChecked());
+        QVERIFY(w_->gbOpcao->rect().contains(w_->RbEtiquetasVencimento->geometry()));
+        QVERIFY(w_->RbEtiquetasVencimento->geometry().top() >= w_->RbValidadeEstoque->geometry().bottom());
+        QVERIFY(w_->ckbImprimirGrafico->geometry().top() >= w_->RbEtiquetasVencimento->geometry().bottom());
+
+        QWidget* const naoValem[] = {w_->gridDiasFabricacao, w_->btnAlterar, w_->ckbImprimirGrafico};
+        QWidget* const filtros[] = {
+            w_->edtEmpresa, w_->btnEmpresa, w_->edtAlmoxarifado,    w_->btnAlmoxarifado,      w_->edtLinhaProduto,
+            w_->btnLinha,   w_->EdtProduto, w_->sbtPesquisaProduto, w_->edtDiasVencer,        w_->chkTendal,
+            w_->chkDesossa, w_->chkMiudos,  w_->chkSubProduto,      w_->ckbEtiquetasVencidas, w_->B_Visualiza,
+            w_->B_Imprime};
+        for (QRadioButton* modo : {w_->RbValidadeEstoque, w_->RbIdadeEstoque}) {
+            QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+            QVERIFY(w_->RbEtiquetasVencimento->isChecked());
+            for (QWidget* c : naoValem)
+                QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+            for (QWidget* c : filtros)
+                QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+            QCOMPARE(w_->MainTable, w_->Q_Etiquetas);
+            QCOMPARE(w_->ppRelatorio, &w_->layoutEtiquetas().ppEtiquetas());
+
+            QTest::mouseClick(modo, Qt::LeftButton);
+            QVERIFY(modo->isChecked() && !w_->RbEtiquetasVencimento->isChecked());
+            for (QWidget* c : naoValem)
+                QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+            QCOMPARE(w_->MainTable, w_->Q_Relatorio);
+            QCOMPARE(w_->ppRelatorio, &w_->layout().ppRelatorio());
+            QCOMPARE(w_->gpDiasFabricacao->title(),
+                     modo == w_->RbIdadeEstoque ? u("Dias de Fabricação") : u("Dias de Validade"));
+        }
+        QVERIFY(messages().isEmpty());
+    }
+
+    // Visualiza in the third option previews the list under the window's filters, "Dias a Vencer"
+    // as its horizon, and the preview prints it to a file; back in the first option (its chart box
+    // ticked before the switch), Visualiza previews the report with its chart page as before.
+    void labelModePreviewsTheListThenTheReportAgain()
+    {
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QVERIFY(w_->ckbImprimirGrafico->isChecked());
+        digitar(w_->edtDiasVencer, u("120"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+
+        QTemporaryDir dir;
+        const QString impresso = dir.filePath(QStringLiteral("lista.pdf"));
+        QStringList primeira;
+        bool imprimiu = false;
+        const OnNextModal lista([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            primeira = w_->ppRelatorio->page(0).texts();
+            preview->ppViewer1->setPrintDialogHandler([&](QPrintDialog& dialog) {
+                imprimiu = true;
+                dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog.printer()->setOutputFileName(impresso);
+                return true;
+            });
+            QTest::mouseClick(preview->B_Imprime, Qt::LeftButton);
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(lista.ran());
+        QVERIFY2(primeira.contains(u("Etiquetas por Vencimento")), qPrintable(primeira.join(u'|')));
+        QVERIFY(primeira.contains(u("A 120 dias de Vencer")));
+        QVERIFY(primeira.contains(u("Almoxarifado:")) && primeira.contains(u("10 - Camara 10")));
+        QVERIFY(primeira.contains(u("205 - ALCATRA")) && primeira.contains(u("4001 - FARINHA")));
+        QVERIFY(imprimiu);
+        const QString texto = withoutSpaces(pdfPageTexts(impresso).value(0));
+        QVERIFY2(texto.contains(u("EtiquetasporVencimento")) && texto.contains(u("Totalgeral4")), qPrintable(texto));
+        QVERIFY(w_->Q_Etiquetas->active());
+        QCOMPARE(w_->Q_Etiquetas->param(u("DIAS_VENCER")).toDouble(), 120.0);
+        QVERIFY(!w_->Q_Relatorio->active()); // the report's statement did not run
+        QVERIFY(w_->ckbImprimirGrafico->isChecked() && !w_->ckbImprimirGrafico->isEnabled());
+
+        w_->activateWindow(); // back from the preview
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+        QTest::mouseClick(w_->RbIdadeEstoque, Qt::LeftButton);
+        QVERIFY(w_->ckbImprimirGrafico->isEnabled() && w_->ckbImprimirGrafico->isChecked());
+        QList<QStringList> paginas;
+        const OnNextModal relatorio([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            for (int p = 0; p < w_->ppRelatorio->pageCount(); ++p)
+                paginas << w_->ppRelatorio->page(p).texts();
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(relatorio.ran());
+        QVERIFY(w_->Q_Relatorio->active());
+        QCOMPARE(linhas(*w_->Q_Relatorio).size(), 4);
+        QVERIFY(paginas.size() >= 2);
+        QVERIFY(paginas.first().contains(u("Idade do Estoque")));
+        QVERIFY(!paginas.first().contains(u("Etiquetas por Vencimento")));
+        QVERIFY(paginas.last().contains(u("Quilos por faixa de idade (dias desde a produção)")));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // Every filter of the window goes into the list's statement as into the report's; the header
+    // shows the product as the window does. A bracket edit left pending is the report's: the list
+    // neither posts nor checks it, and the report's next run does, as before.
+    void labelModeBindsEveryFilter()
+    {
+        digitar(w_->edtDiasVencer, u("7"));
+        digitar(w_->edtEmpresa, u("1"));
+        digitar(w_->edtAlmoxarifado, u("10"));
+        digitar(w_->edtLinhaProduto, u("10"));
+        digitar(w_->EdtProduto, u("1001"));
+        QTest::mouseClick(w_->chkMiudos, Qt::LeftButton);
+        QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+        editarFaixa(1, u("16"), u("20"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        executarSemImprimir();
+        QVERIFY(messages().isEmpty());
+
+        db::Query& q = *w_->Q_Etiquetas;
+        QVERIFY(q.active());
+        const auto param = [&q](const char* name) { return q.param(QString::fromLatin1(name)).toDouble(); };
+        QCOMPARE(param("DIAS_VENCER"), 7.0);
+        QCOMPARE(param("CODIGO_EMPRESA"), 1.0);
+        QCOMPARE(param("ALMOXARIFADO"), 10.0);
+        QCOMPARE(param("LINHA"), 1.0); // the line's internal number, not its code
+        QCOMPARE(param("TENDAL"), 1.0);
+        QCOMPARE(param("DESOSSA"), 1.0);
+        QCOMPARE(param("MIUDO"), 0.0);
+        QCOMPARE(param("SUBPRODUTO"), 1.0);
+        QCOMPARE(param("IMPRIMI_ETIQUETA_VENCIDA"), 0.0);
+        QCOMPARE(param("P_CODIGO_PRODUTO"), 1001.0);
+        const report::Page& p = w_->layoutEtiquetas().ppEtiquetas().page(0);
+        QVERIFY(p.item(u("ppLabelP_PRODUTO")) && p.item(u("ppLabelP_EMPRESA")));
+        QCOMPARE(p.item(u("ppLabelP_PRODUTO"))->text(), u("1001 - PICANHA"));
+        QCOMPARE(p.item(u("ppLabelP_EMPRESA"))->text(), u("(01) - Frigorifico Um"));
+        QVERIFY(!p.item(u("ppChkListaVencidos"))->checked);
+        QVERIFY(!w_->Q_Relatorio->active());
+        QCOMPARE(dias().state(), db::Query::State::Edit);
+
+        QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+        executarSemImprimir();
+        QVERIFY(messages().isEmpty());
+        QVERIFY(w_->Q_Relatorio->active());
+        QCOMPARE(w_->Q_Relatorio->param(u("DIAS_FINAL_02")).toDouble(), 20.0);
+        QCOMPARE(w_->Q_Relatorio->param(u("TIPO_RELATORIO")).toString(), u("V"));
+        QVERIFY(dias().state() != db::Query::State::Edit);
+    }
+
+    // The window's exports take the list in the third option: the workbook its rows, the PDF its
+    // pages; Imprime prints it.
+    void labelModeExportsAndPrintsTheList()
+    {
+        digitar(w_->edtDiasVencer, u("120"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        w_->PrintDialog1Handler = [&](QPrintDialog& dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(impresso);
+            return true;
+        };
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        QVERIFY(withoutSpaces(pdfPageTexts(impresso).value(0)).contains(u("EtiquetasporVencimento")));
+
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::No; });
+        const QString planilha = dir.filePath(QStringLiteral("lista.xlsx"));
+        w_->exportar_excel2(*w_->MainTable, planilha);
+        const XlsxContent x = readXlsx(planilha);
+        QVERIFY(!x.sheets.empty());
+        QCOMPARE(x.sheets[0].cells.at(u("F1")).value, u("SEQUENCIAL_ETIQUETA"));
+        QStringList etiquetas;
+        for (int row = 2; x.sheets[0].cells.count(u("F%1").arg(row)); ++row)
+            etiquetas << QString::number(x.sheets[0].cells.at(u("F%1").arg(row)).value.toDouble());
+        QCOMPARE(etiquetas, QStringList({u("2"), u("1"), u("4"), u("3")}));
+
+        const QString arquivo = dir.filePath(QStringLiteral("lista.pdf"));
+        w_->exportar_pdf(*w_->ppRelatorio, arquivo);
+        QVERIFY(withoutSpaces(pdfPageTexts(arquivo).value(0)).contains(u("EtiquetasporVencimento")));
+        QVERIFY(messages().contains(u("Relatório exportado com sucesso")));
     }
 
     void storingTheBracketsAsksFirst()

@@ -1,8 +1,9 @@
 // Pictures of the stock-age report window and of its preview on page 1, on an ERP database file
 // (run under a real display server, for instance xvfb-run, or offscreen):
-//   window_screenshot DATABASE window.png preview.png [--grafico] [--validade]
+//   window_screenshot DATABASE window.png preview.png [--grafico] [--validade] [--etiquetas]
 // --grafico ticks "Imprimir gráfico" and pictures the preview's last page, the chart page, whole
-// and enlarged; --validade runs the report by days to expiry.
+// and enlarged; --validade runs the report by days to expiry; --etiquetas chooses the third
+// option and previews the label list.
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -10,23 +11,25 @@
 #include <QToolButton>
 
 #include "framework/U_Preview.h"
-#include "plugin/module.h"
 #include "platform/db/database.h"
 #include "platform/report/view/page_viewer.h"
+#include "plugin/module.h"
 #include "stock_age/U_RIdadeEstoque.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 4) {
-        qCritical("usage: window_screenshot DATABASE window.png preview.png [--grafico] [--validade]");
+        qCritical("usage: window_screenshot DATABASE window.png preview.png [--grafico] [--validade] [--etiquetas]");
         return 2;
     }
     bool grafico = false;
     bool validade = false;
+    bool etiquetas = false;
     for (int i = 4; i < argc; ++i) {
         grafico = grafico || qstrcmp(argv[i], "--grafico") == 0;
         validade = validade || qstrcmp(argv[i], "--validade") == 0;
+        etiquetas = etiquetas || qstrcmp(argv[i], "--etiquetas") == 0;
     }
     const std::unique_ptr<db::Connection> connection = db::openSqlite(QString::fromLocal8Bit(argv[1]));
     plugin::Module::startUp();
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
     window->ckbImprimirGrafico->setChecked(grafico);
     if (validade)
         window->RbValidadeEstoque->click();
+    if (etiquetas)
+        window->RbEtiquetasVencimento->click();
     int result = 0;
     QTimer::singleShot(1500, [&] {
         if (!window->grab().save(QString::fromLocal8Bit(argv[2])))

@@ -2,10 +2,12 @@
 // the rows as a workbook, and bad input failing with a message while the database and whatever
 // was at --out stay as they were. The rules of the files est04 writes, as one table of targets
 // run on every command that writes a file. On a small database of one label per product, every
-// filter of rows, xlsx and pdf against the rows it selects.
+// filter of rows, xlsx and pdf against the rows it selects, and the label list of labels, xlsx and
+// pdf --modo etiquetas against the labels it lists.
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -104,6 +106,7 @@ class TestReportCommands : public QObject {
     QTemporaryDir dir_;
     QString demo_;
     std::unique_ptr<fixture::Database> filters_; // one label of each product, see filtersSelectTheirRows
+    std::unique_ptr<fixture::Database> labels_;  // see labelListOnEveryCommand
     QString seeded_;
     Product product_;
 
@@ -435,6 +438,198 @@ private slots:
         QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
     }
 
+    // The label list on a small database, by every command that writes it: `labels` writes the
+    // header line and each label's row exactly (the dates as rows prints them); the workbook holds
+    // the same rows under the same titles, numbers as numbers and dates as dates; the printed list
+    // has the same labels in the same order, each number under "Etiqueta" and "VENCIDA" on the
+    // expired ones. Labels: 1 PICANHA in warehouse 10, expiring in 100 days; 2 ALCATRA in 20,
+    // expiring in 3 days and a half, 12,345 kg; 3 FIGADO in 30 (company 123), expired 2 days ago;
+    // 4 FARINHA in 10, expiring in 40 days, without weight; 5 PICANHA without expiry date.
+    void labelListOnEveryCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("listed"); // label numbers, in the list's order
+        const struct {
+            const char* name;
+            QStringList args;
+            const char* listed;
+        } cases[] = {
+            {"defaults", {}, "2 3"},
+            {"--sem-vencidas", {QStringLiteral("--sem-vencidas")}, "2"},
+            {"--dias-vencer 45", {QStringLiteral("--dias-vencer"), QStringLiteral("45")}, "4 2 3"},
+            {"--empresa", {QStringLiteral("--empresa"), QStringLiteral("123")}, "3"},
+            {"--almoxarifado", {QStringLiteral("--almoxarifado"), QStringLiteral("20")}, "2"},
+            {"--linha and --produto",
+             {QStringLiteral("--linha"), QStringLiteral("3"), QStringLiteral("--produto"), QStringLiteral("4001"),
+              QStringLiteral("--dias-vencer"), QStringLiteral("45")},
+             "4"},
+            {"--tipos", {QStringLiteral("--tipos"), QStringLiteral("miudos,subproduto")}, "3"},
+            {"none", {QStringLiteral("--sem-vencidas"), QStringLiteral("--almoxarifado"), QStringLiteral("30")}, ""},
+        };
+        for (const char* command : {"labels", "xlsx", "pdf"})
+            for (const auto& c : cases) {
+                QStringList args = c.args;
+                if (qstrcmp(command, "labels") != 0)
+                    args << QStringLiteral("--modo") << QStringLiteral("etiquetas");
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(command), QLatin1String(c.name))))
+                    << QString::fromLatin1(command) << args << QString::fromLatin1(c.listed);
+            }
+    }
+    void labelListOnEveryCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QFETCH(QString, listed);
+        constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+        // Each label as `labels` writes it: its fields, the two dates as days.
+        struct Label {
+            QStringList fields;
+            double producao;
+            double validade;
+        };
+        std::map<QString, Label> expected;
+        // An alias of its own: the database of filtersSelectTheirRows may hold the default one.
+        if (!labels_)
+            labels_ = std::make_unique<fixture::Database>(QStringLiteral("sqlite"), QStringLiteral("Etiquetas"));
+        const double hoje = labels_->hoje();
+        const auto iso = [](double day) {
+            return db::DateTime{day}.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        const struct {
+            int produto, almoxarifado;
+            double producao, validade, peso;
+            const char* fields; // before the dates | after them
+        } made[] = {
+            {101, 10, -10, 100, 5, ""},
+            {102, 20, -20.25, 3.5, 12.345, "20,Camara 20,10,205,ALCATRA,2|3,12.345,A VENCER"},
+            {103, 30, -30, -2, 10, "30,Camara Norte,20,3001,FIGADO,3|-2,10,VENCIDA"},
+            {104, 10, -50, 40, NaN, "10,Camara 10,3,4001,FARINHA,4|40,0,A VENCER"},
+            {101, 10, -5, NaN, 5, ""},
+        };
+        const bool fresh = labels_->count(QStringLiteral("KORVO.ETIQUETA")) == 0;
+        int number = 0;
+        for (const auto& m : made) {
+            ++number;
+            if (fresh) {
+                fixture::Etiqueta e;
+                e.produto = m.produto;
+                e.almoxarifado = m.almoxarifado;
+                e.producao = m.producao;
+                e.validade = m.validade;
+                e.peso = m.peso;
+                labels_->add(e);
+            }
+            const QStringList parts = QString::fromLatin1(m.fields).split(QLatin1Char('|'));
+            if (parts.size() == 2)
+                expected[QString::number(number)] = {parts[0].split(QLatin1Char(','))
+                                                         << iso(hoje + m.producao) << iso(hoje + m.validade)
+                                                         << parts[1].split(QLatin1Char(',')),
+                                                     hoje + m.producao, hoje + m.validade};
+        }
+        const QStringList columns{QStringLiteral("CODIGO_ALMOXARIFADO"),
+                                  QStringLiteral("NOME_ALMOXARIFADO"),
+                                  QStringLiteral("CODIGO_LINHA"),
+                                  QStringLiteral("CODIGO_PRODUTO"),
+                                  QStringLiteral("DESCRICAO_PRODUTO"),
+                                  QStringLiteral("SEQUENCIAL_ETIQUETA"),
+                                  QStringLiteral("DATA_PRODUCAO"),
+                                  QStringLiteral("DATA_VALIDADE"),
+                                  QStringLiteral("DIAS_PARA_VENCER"),
+                                  QStringLiteral("PESO"),
+                                  QStringLiteral("SITUACAO")};
+        const int label = int(columns.indexOf(QStringLiteral("SEQUENCIAL_ETIQUETA")));
+
+        const QString out = dir_.filePath(QStringLiteral("etiquetas.") + command);
+        QStringList line{command, QStringLiteral("--db"), labels_->file()};
+        if (command != u"labels")
+            line << QStringLiteral("--out") << out;
+        const Run r = est04(line + args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        QStringList found;
+        if (command == u"labels") {
+            QVERIFY(r.out.endsWith(QLatin1Char('\n')));
+            const QStringList lines = r.out.split(QLatin1Char('\n')).mid(0, r.out.count(QLatin1Char('\n')));
+            QCOMPARE(lines.value(0), columns.join(QLatin1Char(',')));
+            for (const QString& l : lines.mid(1)) {
+                const QString n = l.split(QLatin1Char(',')).value(label);
+                QVERIFY2(expected.count(n), qPrintable(l));
+                QCOMPARE(l, expected[n].fields.join(QLatin1Char(',')));
+                found << n;
+            }
+        } else if (command == u"xlsx") {
+            const XlsxContent x = readXlsx(out);
+            QCOMPARE(x.sheets.size(), size_t(2));
+            QCOMPARE(x.sheets[0].name, U("Relatório"));
+            QVERIFY(x.sheets[1].cells.empty());
+            const auto& cells = x.sheets[0].cells;
+            const auto cell = [&](int c, int row) -> const XlsxCell* {
+                const auto it = cells.find(QString(QChar(u'A' + c)) + QString::number(row));
+                return it == cells.end() ? nullptr : &it->second;
+            };
+            for (int c = 0; c < columns.size(); ++c) {
+                QVERIFY(cell(c, 1));
+                QCOMPARE(cell(c, 1)->value, columns[c]);
+            }
+            QVERIFY(!cell(int(columns.size()), 1)); // the line's description is the printed list's alone
+            for (int row = 2; cell(0, row); ++row) {
+                QVERIFY(cell(label, row) && !cell(label, row)->text);
+                const QString n = QString::number(cell(label, row)->value.toDouble());
+                QVERIFY2(expected.count(n), qPrintable(n));
+                const Label& e = expected[n];
+                for (int c = 0; c < columns.size(); ++c) {
+                    const XlsxCell* v = cell(c, row);
+                    QVERIFY(v);
+                    const QString& want = e.fields[c];
+                    if (columns[c].startsWith(QLatin1String("DATA_"))) {
+                        // A date cell: the day number with a date format.
+                        QVERIFY2(!v->text && v->style != 0, qPrintable(columns[c]));
+                        QVERIFY(std::abs(v->value.toDouble() - (c == 6 ? e.producao : e.validade)) < 1e-6);
+                    } else if (v->text) {
+                        QCOMPARE(v->value, want);
+                    } else {
+                        QCOMPARE(v->value.toDouble(), want.toDouble());
+                    }
+                }
+                // The figures are numbers.
+                QVERIFY(!cell(int(columns.indexOf(QStringLiteral("PESO"))), row)->text);
+                QVERIFY(!cell(int(columns.indexOf(QStringLiteral("DIAS_PARA_VENCER"))), row)->text);
+                found << n;
+            }
+        } else {
+            const QStringList pages = pdfPageTexts(out);
+            QCOMPARE(pages.size(), 1);
+            const QString text = withoutSpaces(pages[0]);
+            QVERIFY2(text.contains(QStringLiteral("EtiquetasporVencimento")), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("Nenhumaetiqueta")), listed.isEmpty());
+            const std::vector<PdfWord> words = pdfWords(out, 0);
+            const auto heading =
+                std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == u"Etiqueta"; });
+            const auto situation =
+                std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == U("Situação"); });
+            QVERIFY(heading != words.end() && situation != words.end());
+            std::vector<const PdfWord*> numbers;
+            for (const PdfWord& w : words)
+                if (w.box.top() > heading->box.bottom() && std::abs(w.box.right() - heading->box.right()) < 1.2
+                    && expected.count(w.text))
+                    numbers.push_back(&w);
+            std::sort(numbers.begin(), numbers.end(),
+                      [](const PdfWord* a, const PdfWord* b) { return a->box.top() < b->box.top(); });
+            for (const PdfWord* n : numbers) {
+                found << n->text;
+                // "VENCIDA" under "Situação" on an expired label's line, nothing there otherwise.
+                QString mark;
+                for (const PdfWord& w : words)
+                    if (std::abs(w.box.center().y() - n->box.center().y()) < 1.2
+                        && std::abs(w.box.left() - situation->box.left()) < 1.2)
+                        mark = w.text;
+                QCOMPARE(mark, expected[n->text].fields.last() == u"VENCIDA" ? QStringLiteral("VENCIDA") : QString());
+            }
+        }
+        QCOMPARE(found.join(QLatin1Char(' ')), listed);
+    }
+
     // --grafico adds one page after the summary and changes nothing before it (the moment of the
     // stock aside, which the database gives at each run); on it the headline figures are the sums
     // of the rows `est04 rows` gives for the same filters, the average their overall average, under
@@ -681,12 +876,18 @@ private slots:
     void logoOfTheCurrentCompany_data()
     {
         QTest::addColumn<int>("empresa");
+        QTest::addColumn<QStringList>("modo");
         for (int empresa : {1, 2, 120})
-            QTest::addRow("company %d", empresa) << empresa;
+            QTest::addRow("company %d", empresa) << empresa << QStringList();
+        // The label list's header is the report's, logo included.
+        for (int empresa : {1, 120})
+            QTest::addRow("label list, company %d", empresa)
+                << empresa << QStringList{QStringLiteral("--modo"), QStringLiteral("etiquetas")};
     }
     void logoOfTheCurrentCompany()
     {
         QFETCH(int, empresa);
+        QFETCH(QStringList, modo);
         // The mean colour of the pixels that are drawn and not white.
         const auto ink = [](const QImage& image) {
             double r = 0, g = 0, b = 0;
@@ -721,8 +922,9 @@ private slots:
         QVERIFY(logos.count(empresa) && logos.size() >= 3);
         const QString out = dir_.filePath(QStringLiteral("logo-%1.pdf").arg(empresa));
         const Run r =
-            est04({QStringLiteral("pdf"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("logo.db")),
-                   QStringLiteral("--empresa-atual"), QString::number(empresa), QStringLiteral("--out"), out});
+            est04(QStringList{QStringLiteral("pdf"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("logo.db")),
+                              QStringLiteral("--empresa-atual"), QString::number(empresa), QStringLiteral("--out"), out}
+                  + modo);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QPdfDocument document;
         QCOMPARE(document.load(out), QPdfDocument::Error::None);
@@ -960,6 +1162,21 @@ private slots:
             QTest::newRow(qPrintable(c + QStringLiteral(": a folder as --out")))
                 << c << QStringList{out, QStringLiteral("@dir")} << 1 << QStringLiteral("folder");
         }
+        for (const QString& c : {pdf, xlsx})
+            QTest::newRow(qPrintable(c + QStringLiteral(": --grafico with --modo etiquetas")))
+                << c
+                << QStringList{out, c == pdf ? QStringLiteral("@out.pdf") : QStringLiteral("@out.xlsx"),
+                               QStringLiteral("--modo"), QStringLiteral("etiquetas"), QStringLiteral("--grafico")}
+                << 2 << QStringLiteral("the label list (--modo etiquetas) has none");
+        QTest::newRow("pdf --modo etiquetas: product that does not exist")
+            << pdf
+            << QStringList{out,
+                           QStringLiteral("@existing"),
+                           QStringLiteral("--modo"),
+                           QStringLiteral("etiquetas"),
+                           QStringLiteral("--produto"),
+                           QStringLiteral("999999")}
+            << 1 << QStringLiteral("no product has the code 999999");
         QTest::newRow("pdf: product that does not exist")
             << pdf
             << QStringList{out, QStringLiteral("@existing"), QStringLiteral("--produto"), QStringLiteral("999999")} << 1

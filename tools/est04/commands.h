@@ -62,21 +62,26 @@ inline constexpr Command commands[] = {
                        "warehouse, line, product, expiry date, production date and label. Same filters and defaults\n"
                        "as rows; a label without an expiry date is never listed."),
      labelsCommand},
-    {"pdf", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--empresa-atual N] [--grafico] --out FILE.pdf",
+    {"pdf",
+     "--db FILE|postgresql://... " EST04_REPORT_FILTERS_ETIQUETAS " [--empresa-atual N] [--grafico] --out FILE.pdf",
      QT_TRANSLATE_NOOP(
          "est04", "Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the\n"
                   "same filters and defaults as rows. The header shows the product with its description (a code\n"
                   "that names no product, in the line when one is given, is refused) and the logo of the current\n"
                   "company N (default 1). --grafico adds a chart page after the summary, as the window's check box\n"
                   "\"Imprimir gráfico\" does: the totals, expired and about-to-expire figures, the average days and\n"
-                  "the kilograms per bracket by product line. The file is replaced only once it is complete."),
+                  "the kilograms per bracket by product line. --modo etiquetas writes the printed label list\n"
+                  "instead, as the window's option \"Etiquetas por Vencimento\" prints it: the labels that labels\n"
+                  "lists, by warehouse and product, with their totals (no --grafico). The file is replaced only\n"
+                  "once it is complete."),
      pdfCommand},
-    {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS " [--grafico] --out FILE.xlsx",
+    {"xlsx", "--db FILE|postgresql://... " EST04_REPORT_FILTERS_ETIQUETAS " [--grafico] --out FILE.xlsx",
      QT_TRANSLATE_NOOP(
          "est04", "Writes the stock-age report's rows to FILE.xlsx as the report windows export a query: the sheet\n"
                   "\"Relatório\" with the column names and the rows, then an empty sheet. --grafico adds the sheet\n"
                   "\"Quilos por Faixa\" (the kilograms per bracket and product line, with totals) and the chart\n"
                   "sheet \"Gráfico\" drawn from it: a column per bracket stacked by line, as the chart page.\n"
+                  "--modo etiquetas writes the rows that labels writes instead, with its columns (no --grafico).\n"
                   "Same filters and defaults as rows; the file is replaced only once it is complete."),
      xlsxCommand},
     {"help", "", QT_TRANSLATE_NOOP("est04", "Lists the commands."), helpCommand},

@@ -1,11 +1,13 @@
-// est04 pdf: the printed stock-age report as a PDF file, run and laid out as the report window
-// prints it.
+// est04 pdf: the printed stock-age report, or with --modo etiquetas the printed label list, as a
+// PDF file, run and laid out as the report window prints it.
 #include "commands.h"
 #include "console.h"
 #include "language.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "report_options.h"
+#include "stock_age/etiquetas_vencimento.h"
+#include "stock_age/layout_etiquetas.h"
 #include "stock_age/layout_relatorio.h"
 #include "stock_age/linhas_relatorio.h"
 #include "stock_age/produto.h"
@@ -32,8 +34,11 @@ int pdfCommand(const QStringList& args)
     const CommandArgs a(args,
                         reportValueOptions() + QStringList{QStringLiteral("out"), QStringLiteral("empresa-atual")},
                         reportFlags() + QStringList{QStringLiteral("grafico")});
-    const ReportOptions o = readReportOptions(a);
+    const ReportOptions o = readReportOptions(a, Modes::ReportOrLabels);
     const bool grafico = a.has(QStringLiteral("grafico"));
+    if (grafico && o.etiquetas)
+        throw UsageError(Text::tr("--grafico adds the stock-age report's chart page; the label list "
+                                  "(--modo etiquetas) has none"));
     const QString out = readOutput(a);
     const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 9'999));
 
@@ -43,43 +48,61 @@ int pdfCommand(const QStringList& args)
     const bool todos = produto == QLatin1String("0");
     const double codigo = stock_age::lerCodigoProduto(produto);
     QString rotulo;
+    const auto verificarProduto = [&] {
+        if (todos)
+            return;
+        const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
+        if (!descricao)
+            throw platform::Error(o.filtros.linha == 0 ? Text::tr("no product has the code %1").arg(produto)
+                                                       : Text::tr("no product of the line %1 has the code %2")
+                                                             .arg(wholeNumber(o.filtros.linha))
+                                                             .arg(produto));
+        rotulo = *descricao;
+    };
 
     int paginas = 0;
-    runReport([&] {
-        stock_age::executarRelatorioArquivo(
-            o.database, o.filtros,
-            [&] {
-                if (todos)
-                    return;
-                const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
-                if (!descricao)
-                    throw platform::Error(o.filtros.linha == 0 ? Text::tr("no product has the code %1").arg(produto)
-                                                               : Text::tr("no product of the line %1 has the code %2")
-                                                                     .arg(wholeNumber(o.filtros.linha))
-                                                                     .arg(produto));
-                rotulo = *descricao;
-            },
-            [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
+    if (o.etiquetas) {
+        runReport([&] {
+            stock_age::executarEtiquetasArquivo(o.database, o.filtros, verificarProduto, [&](db::Query& Q_Etiquetas) {
                 definirEmpresaAtual(empresaAtual);
-                stock_age::LayoutRelatorio layout;
-                layout.definirConsulta(Q_Relatorio);
-                layout.definirTitulo(o.filtros.tipo);
-                layout.definirGrafico(grafico);
-                // Read on every page from the bracket data set, as the window's header does.
-                layout.lerCabecalho = [&] {
-                    stock_age::CabecalhoRelatorio c;
-                    c.descricoesFaixas = stock_age::descricoesFaixas(Q_DiasFabricacao);
-                    c.listarVencidas = o.filtros.listarVencidas;
-                    c.textoProduto = produto;
-                    c.rotuloProduto = rotulo;
-                    return c;
-                };
-                layout.ppRelatorio().writePdf(out, 0, 0, outputRules(a));
-                paginas = layout.ppRelatorio().pageCount();
+                const stock_age::CabecalhoEtiquetas cabecalho = stock_age::consultarCabecalhoEtiquetas(
+                    o.filtros, stock_age::sequencialLinha(o.filtros.linha), rotulo);
+                stock_age::LayoutEtiquetas layout;
+                layout.definirConsulta(Q_Etiquetas);
+                layout.lerCabecalho = [&cabecalho] { return cabecalho; };
+                // Laid out, painted and dropped a page at a time: the count comes with the file.
+                paginas = layout.ppEtiquetas().writePdf(out, 0, 0, outputRules(a));
             });
-    });
-    printOut(paginas == 1 ? Text::tr("Wrote the stock-age report to %1 (1 page)\n").arg(out)
-                          : Text::tr("Wrote the stock-age report to %1 (%2 pages)\n").arg(out).arg(paginas));
+        });
+    } else {
+        runReport([&] {
+            stock_age::executarRelatorioArquivo(
+                o.database, o.filtros, verificarProduto, [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
+                    definirEmpresaAtual(empresaAtual);
+                    stock_age::LayoutRelatorio layout;
+                    layout.definirConsulta(Q_Relatorio);
+                    layout.definirTitulo(o.filtros.tipo);
+                    layout.definirGrafico(grafico);
+                    // Read on every page from the bracket data set, as the window's header does.
+                    layout.lerCabecalho = [&] {
+                        stock_age::CabecalhoRelatorio c;
+                        c.descricoesFaixas = stock_age::descricoesFaixas(Q_DiasFabricacao);
+                        c.listarVencidas = o.filtros.listarVencidas;
+                        c.textoProduto = produto;
+                        c.rotuloProduto = rotulo;
+                        return c;
+                    };
+                    // Laid out, painted and dropped a page at a time: the count comes with the file.
+                    paginas = layout.ppRelatorio().writePdf(out, 0, 0, outputRules(a));
+                });
+        });
+    }
+    // Whole sentences, as each language builds them.
+    const QString written = o.etiquetas ? (paginas == 1 ? Text::tr("Wrote the label list to %1 (1 page)\n")
+                                                        : Text::tr("Wrote the label list to %1 (%2 pages)\n"))
+                                        : (paginas == 1 ? Text::tr("Wrote the stock-age report to %1 (1 page)\n")
+                                                        : Text::tr("Wrote the stock-age report to %1 (%2 pages)\n"));
+    printOut(paginas == 1 ? written.arg(out) : written.arg(out).arg(paginas));
     return exitOk;
 }
 

@@ -216,6 +216,83 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MISSING")));
     }
 
+    // A forward-only query gives the rows, field types and positions of one that keeps its rows,
+    // holding only the current one; first() reads from the start again by running the statement
+    // anew (so it sees what changed since), and what would need another row is refused.
+    void forwardOnlyHoldsOnlyTheCurrentRow_data() { engineRows(); }
+    void forwardOnlyHoldsOnlyTheCurrentRow()
+    {
+        const QStringList sql{QStringLiteral("SELECT ID, NAME, 45000.25 + ID STAMP, PRICE FROM T"),
+                              QStringLiteral("WHERE ID <= :N ORDER BY ID")};
+        std::unique_ptr<Query> hk;
+        std::unique_ptr<Query> hf;
+        Query& kept = makeQuery(hk, sql);
+        Query& forward = makeQuery(hf, sql);
+        forward.setForwardOnly(true);
+        for (Query* q : {&kept, &forward}) {
+            q->setFloat(QStringLiteral("N"), 700);
+            q->defineField(QStringLiteral("stamp"), FieldType::DateTime);
+            q->open();
+        }
+        QCOMPARE(forward.fieldByName(QStringLiteral("STAMP")).type(), FieldType::DateTime);
+        QCOMPARE(forward.fieldByName(QStringLiteral("STAMP")).asDateTime().toQDateTime(),
+                 QDateTime(QDate(2023, 3, 16), QTime(6, 0))); // day number 45001.25: ID 1's row
+        int rows = 0;
+        for (kept.first(), forward.first(); !kept.eof(); kept.next(), forward.next(), ++rows) {
+            QVERIFY(!forward.eof());
+            QCOMPARE(forward.recNo(), kept.recNo());
+            for (int c = 0; c < kept.fieldCount(); ++c)
+                QVERIFY(forward.field(c).value() == kept.field(c).value());
+            QCOMPARE(forward.fetchedCount(), 1);
+        }
+        QVERIFY(forward.eof());
+        QCOMPARE(rows, 700);
+        QCOMPARE(kept.fetchedCount(), 700);
+        QCOMPARE(forward.field(0).asInteger(), 700); // the last row stays current at the end
+        QVERIFY(forward.valueAt(0, 0).isNull());     // a row dropped reads Null
+        QVERIFY(!forward.isEmpty());
+
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.prior());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.last());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.moveTo(0));
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.locate(QStringLiteral("ID"), Value(1)));
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.recordCount());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.fetchAll());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.edit());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.append());
+        QVERIFY_THROWS_EXCEPTION(DbError, forward.remove());
+        QVERIFY(forward.active());
+
+        exec("DELETE FROM T WHERE ID = 1");
+        forward.first();
+        QCOMPARE(forward.recNo(), 0);
+        QVERIFY(!forward.eof());
+        QCOMPARE(forward.field(0).asInteger(), 2);
+        forward.next();
+        QCOMPARE(forward.field(0).asInteger(), 3);
+        QCOMPARE(forward.recNo(), 1);
+        QCOMPARE(forward.fetchedCount(), 1);
+
+        // Right after opening, first() stays on the row read: the statement does not run twice.
+        forward.close();
+        forward.open();
+        exec("DELETE FROM T WHERE ID = 2");
+        forward.first();
+        QCOMPARE(forward.field(0).asInteger(), 2);
+
+        // An empty result, and letting the database go, as for any data set.
+        forward.close();
+        forward.setFloat(QStringLiteral("N"), 0);
+        forward.open();
+        QVERIFY(forward.eof());
+        QVERIFY(forward.isEmpty());
+        forward.next();
+        forward.first();
+        QVERIFY(forward.eof());
+        db_->close();
+        QVERIFY(!forward.active());
+    }
+
     void cachedEditsStayInMemory_data() { engineRows(); }
     void cachedEditsStayInMemory()
     {

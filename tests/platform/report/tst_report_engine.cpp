@@ -1,8 +1,14 @@
 // The banded report engine without a window: number and date formats, pagination of a grouped
 // report checked as data, sums, events, stretching bands over page breaks, lazy generation, and
 // the PDF and printer outputs read back with Qt's PDF module.
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <optional>
+
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -12,7 +18,10 @@
 #include <QPdfDocument>
 #endif
 
+#include "erpdb/pg_database.h"
+#include "pg_server.h"
 #include "platform/db/database.h"
+#include "platform/db/drivers.h"
 #include "platform/db/query.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/check_box.h"
@@ -71,6 +80,36 @@ std::unique_ptr<Report> memoReport(const QStringList& descriptions)
     auto& rule = r->detail().add<Line>(QStringLiteral("linEsquerda"), QRectF(0, 0, 0, 5), Line::Orientation::Vertical);
     rule.setStretchWithBand(true);
     return r;
+}
+
+// Limits the size of the files this process writes while it lives (a disk that fills up).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previous_)(int) = nullptr;
+};
+
+QByteArray contentsOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QString squeeze(QString s)
@@ -527,6 +566,131 @@ private slots:
         QVERIFY(query.eof());
     }
 
+    // Over a forward-only query the report prints what it prints over one that keeps its rows,
+    // on both engines, while the query holds one row: the pages kept (the preview), and a new
+    // generation (the PDF written after it, then the pages again) reads the statement anew from
+    // its first row.
+    void forwardOnlyQueryPrintsTheSame_data()
+    {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : testpg::engines())
+            QTest::newRow(qPrintable(e)) << e;
+    }
+    void forwardOnlyQueryPrintsTheSame()
+    {
+        QFETCH(QString, engine);
+        const bool server = engine == QLatin1String("postgresql");
+        std::unique_ptr<db::Connection> host;
+        if (server) {
+            host = db::openPostgres(testpg::sharedDatabase().connection());
+            erpdb::execPostgres(*host, "DROP TABLE IF EXISTS public.rpt;"
+                                       "CREATE TABLE public.rpt (linha varchar(5), descricao varchar(20), qtd numeric);"
+                                       "INSERT INTO public.rpt SELECT 'L' || (div(i, 9) + 1), 'Produto ' || i, "
+                                       "1.5 * (i % 9 + 1) FROM generate_series(0, 107) i");
+        } else {
+            const QString file = dir_.filePath(QStringLiteral("forward.db"));
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(raw,
+                                  "DROP TABLE IF EXISTS RPT;"
+                                  "CREATE TABLE RPT (LINHA VARCHAR2(5), DESCRICAO VARCHAR2(20), QTD NUMBER);"
+                                  "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 107) "
+                                  "INSERT INTO RPT SELECT 'L' || (i / 9 + 1), 'Produto ' || i, 1.5 * (i % 9 + 1) "
+                                  "FROM c;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(raw);
+            host = db::openSqlite(file);
+        }
+        db::Database database(QStringLiteral("Data_Base"));
+        database.adopt(QStringLiteral("Default"), server ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE"),
+                       host->nativeHandle());
+        db::Query kept(QStringLiteral("Data_Base"));
+        db::Query forward(QStringLiteral("Data_Base"));
+        forward.setForwardOnly(true);
+        for (db::Query* q : {&kept, &forward}) {
+            q->setSql(
+                {QStringLiteral("SELECT LINHA, DESCRICAO, QTD FROM RPT"), QStringLiteral("ORDER BY LINHA, DESCRICAO")});
+            q->open();
+        }
+        auto a = fixtures::groupedReport({});
+        auto b = fixtures::groupedReport({});
+        a->setQuery(kept);
+        b->setQuery(forward);
+
+        const int pages = a->pageCount();
+        QVERIFY(pages > 5);
+        QCOMPARE(b->pageCount(), pages);
+        for (int p = 0; p < pages; ++p)
+            QCOMPARE(b->page(p).texts(), a->page(p).texts());
+        QCOMPARE(kept.fetchedCount(), 108);
+        QCOMPARE(forward.fetchedCount(), 1);
+
+        b->clear();
+        QCOMPARE(b->writePdf(dir_.filePath(QStringLiteral("forward.pdf"))), pages);
+        QCOMPARE(b->pageCount(), pages);
+        QCOMPARE(b->page(pages - 1).texts(), a->page(pages - 1).texts());
+        QCOMPARE(b->page(0).texts(), a->page(0).texts());
+        QCOMPARE(forward.fetchedCount(), 1);
+    }
+
+    // A PDF that cannot be completed leaves nothing behind and says why: a target the rules refuse
+    // costs no page, and a disk that fills up stops the run at the page it failed on.
+    void failedPdfLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the disk fills up") << QStringLiteral("full") << QStringLiteral("writing failed");
+        QTest::newRow("a read-only file") << QStringLiteral("read-only") << QStringLiteral("read-only");
+        QTest::newRow("a folder that does not exist")
+            << QStringLiteral("no folder") << QStringLiteral("does not exist");
+    }
+    void failedPdfLeavesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        const QString folder = dir_.filePath(QStringLiteral("falha-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        QString target = folder + QStringLiteral("/rel.pdf");
+        if (how == QLatin1String("no folder")) {
+            target = folder + QStringLiteral("/sem/rel.pdf");
+        } else {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("antigo");
+        }
+        if (how == QLatin1String("read-only"))
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), 0444) == 0);
+
+        auto r = fixtures::groupedReport(fixtures::groupedRows(60, 20));
+        int laidOut = 0;
+        r->pageHeader().beforePrint = [&](Band&) { ++laidOut; };
+        QString error;
+        try {
+            std::optional<FileSizeLimit> limit;
+            if (how == QLatin1String("full"))
+                limit.emplace(16 * 1024);
+            r->writePdf(target);
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(error.contains(target), qPrintable(error));
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, how == QLatin1String("no folder") ? QStringList() : QStringList{QStringLiteral("rel.pdf")});
+        if (how != QLatin1String("no folder"))
+            QCOMPARE(contentsOf(target), QByteArray("antigo"));
+        QVERIFY(!r->isGenerated());
+        if (how == QLatin1String("full")) {
+            const int before = laidOut;
+            const int pages = r->pageCount();
+            QVERIFY2(before > 0 && before < pages / 2,
+                     qPrintable(QStringLiteral("%1 of %2 pages laid out").arg(before).arg(pages)));
+        } else {
+            QCOMPARE(laidOut, 0);
+        }
+    }
+
 #ifdef EST04_HAVE_QTPDF
     void pdfHoldsTheScreenTexts()
     {
@@ -588,6 +752,117 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Pag.:2")));
         QVERIFY(text.contains(QLatin1String("B1")));
         QVERIFY(!text.contains(QLatin1String("A1")));
+    }
+
+    // Written before any page was laid out (the command line), the report is laid out, painted and
+    // dropped a page at a time, keeping none and laying out no page past the range; written after
+    // the preview laid a page out, the pages are kept. Both files hold the same pages, each with
+    // the texts of its page on screen.
+    void streamedAndKeptPdfsAgree_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("whole report") << 0 << 0;
+        QTest::newRow("pages 2 to 4") << 2 << 4;
+        QTest::newRow("from page 5 on") << 5 << 0;
+    }
+    void streamedAndKeptPdfsAgree()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        auto r = fixtures::groupedReport(fixtures::groupedRows(6, 7));
+        int laidOut = 0;
+        int mostKept = 0;
+        r->pageFooter().beforePrint = [&](Band& band) {
+            ++laidOut;
+            mostKept = std::max(mostKept, band.report().generatedPageCount());
+        };
+        const QString streamedPath = dir_.filePath(QStringLiteral("streamed.pdf"));
+        const QString keptPath = dir_.filePath(QStringLiteral("kept.pdf"));
+        const int streamed = r->writePdf(streamedPath, from, to);
+        QCOMPARE(mostKept, 0);
+        QVERIFY(!r->isGenerated());
+        const int streamedLaidOut = laidOut;
+
+        r->page(0); // the preview shows the first page
+        const int kept = r->writePdf(keptPath, from, to);
+        const int pages = r->pageCount();
+        QVERIFY(pages > 6);
+        QCOMPARE(streamedLaidOut, to > 0 ? to : pages);
+        const int first = std::max(1, from);
+        const int last = to > 0 ? to : pages;
+        QCOMPARE(streamed, last - first + 1);
+        QCOMPARE(kept, streamed);
+        QCOMPARE(r->generatedPageCount(), pages);
+
+        QPdfDocument a;
+        QPdfDocument b;
+        QCOMPARE(a.load(streamedPath), QPdfDocument::Error::None);
+        QCOMPARE(b.load(keptPath), QPdfDocument::Error::None);
+        QCOMPARE(a.pageCount(), streamed);
+        QCOMPARE(b.pageCount(), streamed);
+        for (int p = 0; p < streamed; ++p) {
+            const QString text = a.getAllText(p).text();
+            QCOMPARE(text, b.getAllText(p).text());
+            for (const QString& line : r->page(first - 1 + p).texts())
+                QVERIFY2(squeeze(text).contains(squeeze(line)),
+                         qPrintable(QStringLiteral("page %1: %2").arg(first + p).arg(line)));
+        }
+    }
+
+    // Printing streams too, unless the pages come in reverse order or collated copies are made
+    // here; the sheets are the same either way.
+    void printingStreamsWhenItCan_data()
+    {
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QStringList>("sheets");
+        QTest::newRow("in order") << false << 1 << false
+                                  << QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        QTest::newRow("last page first") << true << 1 << false
+                                         << QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")};
+        QTest::newRow("two copies, not collated")
+            << false << 2 << false << QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3"),
+                                                  QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("4")};
+        QTest::newRow("two copies, collated")
+            << false << 2 << true << QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                                 QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    }
+    void printingStreamsWhenItCan()
+    {
+        QFETCH(bool, reverse);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QStringList, sheets);
+        auto r = fixtures::groupedReport(fixtures::groupedRows(6, 7));
+        int mostKept = 0;
+        r->pageFooter().beforePrint = [&](Band& band) {
+            mostKept = std::max(mostKept, band.report().generatedPageCount());
+        };
+        const QString path = dir_.filePath(QStringLiteral("folhas.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        const int copiesHere = printer.supportsMultipleCopies() ? 1 : copies;
+        QCOMPARE(r->print(printer, 2, 4), 3);
+        QCOMPARE(mostKept > 0, reverse || (collate && copiesHere > 1));
+
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 3 * copiesHere);
+        QStringList printed;
+        for (int p = 0; p < pdf.pageCount(); ++p) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("Pag\\.:(\\d+)")).match(squeeze(pdf.getAllText(p).text()));
+            printed << m.captured(1);
+        }
+        if (copiesHere == 1) // the device makes the copies
+            sheets.removeDuplicates();
+        QCOMPARE(printed, sheets);
     }
 #endif
 };

@@ -389,34 +389,6 @@ vencer, --tipos tendal,desossa,miudos,subproduto, etiquetas vencidas listadas, m
 franjas vienen de la tabla de franjas, que recibe las franjas por defecto cuando está vacía.</translation>
     </message>
     <message>
-        <source>Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the
-same filters and defaults as rows. The header shows the product with its description (a code
-that names no product, in the line when one is given, is refused) and the logo of the current
-company N (default 1). --grafico adds a chart page after the summary, as the window&apos;s check box
-&quot;Imprimir gráfico&quot; does: the totals, expired and about-to-expire figures, the average days and
-the kilograms per bracket by product line. The file is replaced only once it is complete.</source>
-        <translation>Escribe el informe impreso de antigüedad de existencias en ARCHIVO.pdf, con el diseño con que lo
-imprime la ventana del informe: los mismos filtros y valores por defecto que rows. La cabecera
-muestra el producto con su descripción (se rechaza un código que no indica ningún producto, en la
-línea cuando se da una) y el logotipo de la empresa actual N (por defecto 1). --grafico añade una
-página de gráfico tras el resumen, como la casilla &quot;Imprimir gráfico&quot; de la ventana: los totales,
-las cifras de vencidas y por vencer, la media de días y los kilos por franja y línea de producto.
-El archivo solo se reemplaza cuando está completo.</translation>
-    </message>
-    <message>
-        <source>Writes the stock-age report&apos;s rows to FILE.xlsx as the report windows export a query: the sheet
-&quot;Relatório&quot; with the column names and the rows, then an empty sheet. --grafico adds the sheet
-&quot;Quilos por Faixa&quot; (the kilograms per bracket and product line, with totals) and the chart
-sheet &quot;Gráfico&quot; drawn from it: a column per bracket stacked by line, as the chart page.
-Same filters and defaults as rows; the file is replaced only once it is complete.</source>
-        <translation>Escribe las filas del informe de antigüedad de existencias en ARCHIVO.xlsx como las ventanas de
-informe exportan una consulta: la hoja &quot;Relatório&quot; con los nombres de las columnas y las filas,
-después una hoja vacía. --grafico añade la hoja &quot;Quilos por Faixa&quot; (los kilos por franja y línea
-de producto, con totales) y la hoja de gráfico &quot;Gráfico&quot; hecha a partir de ella: una columna por
-franja apilada por línea, como la página de gráfico. Mismos filtros y valores por defecto que
-rows; el archivo solo se reemplaza cuando está completo.</translation>
-    </message>
-    <message>
         <source>Lists the commands.</source>
         <translation>Lista los comandos.</translation>
     </message>
@@ -434,6 +406,67 @@ filtros del informe seleccionan y vencen en --dias-vencer días o menos (tambié
 con --sem-vencidas), por almacén, línea, producto, fecha de vencimiento, fecha de producción y
 etiqueta. Mismos filtros y valores por defecto que rows; nunca se lista una etiqueta sin fecha de
 vencimiento.</translation>
+    </message>
+    <message>
+        <source>--grafico adds the stock-age report&apos;s chart page; the label list (--modo etiquetas) has none</source>
+        <translation>--grafico añade la página de gráfico del informe de antigüedad de existencias; la lista de etiquetas (--modo etiquetas) no tiene ninguna</translation>
+    </message>
+    <message>
+        <source>Wrote the label list to %1 (1 page)
+</source>
+        <translation>Lista de etiquetas escrita en %1 (1 página)
+</translation>
+    </message>
+    <message>
+        <source>Wrote the label list to %1 (%2 pages)
+</source>
+        <translation>Lista de etiquetas escrita en %1 (%2 páginas)
+</translation>
+    </message>
+    <message>
+        <source>--grafico adds the stock-age report&apos;s chart sheets; the label list (--modo etiquetas) has none</source>
+        <translation>--grafico añade las hojas de gráfico del informe de antigüedad de existencias; la lista de etiquetas (--modo etiquetas) no tiene ninguna</translation>
+    </message>
+    <message>
+        <source>Wrote the label list&apos;s rows to %1
+</source>
+        <translation>Filas de la lista de etiquetas escritas en %1
+</translation>
+    </message>
+    <message>
+        <source>Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the
+same filters and defaults as rows. The header shows the product with its description (a code
+that names no product, in the line when one is given, is refused) and the logo of the current
+company N (default 1). --grafico adds a chart page after the summary, as the window&apos;s check box
+&quot;Imprimir gráfico&quot; does: the totals, expired and about-to-expire figures, the average days and
+the kilograms per bracket by product line. --modo etiquetas writes the printed label list
+instead, as the window&apos;s option &quot;Etiquetas por Vencimento&quot; prints it: the labels that labels
+lists, by warehouse and product, with their totals (no --grafico). The file is replaced only
+once it is complete.</source>
+        <translation>Escribe el informe impreso de antigüedad de existencias en ARCHIVO.pdf, con el diseño con que lo
+imprime la ventana del informe: los mismos filtros y valores por defecto que rows. La cabecera
+muestra el producto con su descripción (se rechaza un código que no indica ningún producto, en la
+línea cuando se da una) y el logotipo de la empresa actual N (por defecto 1). --grafico añade una
+página de gráfico tras el resumen, como la casilla &quot;Imprimir gráfico&quot; de la ventana: los totales,
+las cifras de vencidas y por vencer, la media de días y los kilos por franja y línea de producto.
+--modo etiquetas escribe en su lugar la lista de etiquetas impresa, como la imprime la opción
+&quot;Etiquetas por Vencimento&quot; de la ventana: las etiquetas que lista labels, por almacén y producto,
+con sus totales (sin --grafico). El archivo solo se reemplaza cuando está completo.</translation>
+    </message>
+    <message>
+        <source>Writes the stock-age report&apos;s rows to FILE.xlsx as the report windows export a query: the sheet
+&quot;Relatório&quot; with the column names and the rows, then an empty sheet. --grafico adds the sheet
+&quot;Quilos por Faixa&quot; (the kilograms per bracket and product line, with totals) and the chart
+sheet &quot;Gráfico&quot; drawn from it: a column per bracket stacked by line, as the chart page.
+--modo etiquetas writes the rows that labels writes instead, with its columns (no --grafico).
+Same filters and defaults as rows; the file is replaced only once it is complete.</source>
+        <translation>Escribe las filas del informe de antigüedad de existencias en ARCHIVO.xlsx como las ventanas de
+informe exportan una consulta: la hoja &quot;Relatório&quot; con los nombres de las columnas y las filas,
+después una hoja vacía. --grafico añade la hoja &quot;Quilos por Faixa&quot; (los kilos por franja y línea
+de producto, con totales) y la hoja de gráfico &quot;Gráfico&quot; hecha a partir de ella: una columna por
+franja apilada por línea, como la página de gráfico. --modo etiquetas escribe en su lugar las
+filas que escribe labels, con sus columnas (sin --grafico). Mismos filtros y valores por defecto
+que rows; el archivo solo se reemplaza cuando está completo.</translation>
     </message>
 </context>
 <context>

@@ -389,34 +389,6 @@ o executa. Padrões: todas as empresas, almoxarifados, linhas e produtos, 5 dias
 da tabela de faixas, que recebe as faixas padrão quando está vazia.</translation>
     </message>
     <message>
-        <source>Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the
-same filters and defaults as rows. The header shows the product with its description (a code
-that names no product, in the line when one is given, is refused) and the logo of the current
-company N (default 1). --grafico adds a chart page after the summary, as the window&apos;s check box
-&quot;Imprimir gráfico&quot; does: the totals, expired and about-to-expire figures, the average days and
-the kilograms per bracket by product line. The file is replaced only once it is complete.</source>
-        <translation>Grava o relatório impresso de idade do estoque em ARQUIVO.pdf, com o layout com que a janela do
-relatório o imprime: os mesmos filtros e padrões de rows. O cabeçalho mostra o produto com a sua
-descrição (um código que não indica nenhum produto, na linha quando uma é dada, é recusado) e o
-logotipo da empresa atual N (padrão 1). --grafico acrescenta uma página de gráfico depois do
-resumo, como faz a caixa &quot;Imprimir gráfico&quot; da janela: os totais, os números de vencidos e a
-vencer, a média de dias e os quilos por faixa por linha de produto. O arquivo só é substituído
-quando está completo.</translation>
-    </message>
-    <message>
-        <source>Writes the stock-age report&apos;s rows to FILE.xlsx as the report windows export a query: the sheet
-&quot;Relatório&quot; with the column names and the rows, then an empty sheet. --grafico adds the sheet
-&quot;Quilos por Faixa&quot; (the kilograms per bracket and product line, with totals) and the chart
-sheet &quot;Gráfico&quot; drawn from it: a column per bracket stacked by line, as the chart page.
-Same filters and defaults as rows; the file is replaced only once it is complete.</source>
-        <translation>Grava as linhas do relatório de idade do estoque em ARQUIVO.xlsx como as janelas de relatório
-exportam uma consulta: a planilha &quot;Relatório&quot; com os nomes das colunas e as linhas, depois uma
-planilha vazia. --grafico acrescenta a planilha &quot;Quilos por Faixa&quot; (os quilos por faixa e linha
-de produto, com totais) e a planilha de gráfico &quot;Gráfico&quot; feita a partir dela: uma coluna por
-faixa empilhada por linha, como a página de gráfico. Mesmos filtros e padrões de rows; o arquivo
-só é substituído quando está completo.</translation>
-    </message>
-    <message>
         <source>Lists the commands.</source>
         <translation>Lista os comandos.</translation>
     </message>
@@ -433,6 +405,67 @@ as rows; a label without an expiry date is never listed.</source>
 do relatório selecionam e que vencem em até --dias-vencer dias (também as vencidas, salvo com
 --sem-vencidas), por almoxarifado, linha, produto, data de validade, data de produção e etiqueta.
 Mesmos filtros e padrões de rows; uma etiqueta sem data de validade nunca é listada.</translation>
+    </message>
+    <message>
+        <source>--grafico adds the stock-age report&apos;s chart page; the label list (--modo etiquetas) has none</source>
+        <translation>--grafico acrescenta a página de gráfico do relatório de idade do estoque; a lista de etiquetas (--modo etiquetas) não tem nenhuma</translation>
+    </message>
+    <message>
+        <source>Wrote the label list to %1 (1 page)
+</source>
+        <translation>Lista de etiquetas gravada em %1 (1 página)
+</translation>
+    </message>
+    <message>
+        <source>Wrote the label list to %1 (%2 pages)
+</source>
+        <translation>Lista de etiquetas gravada em %1 (%2 páginas)
+</translation>
+    </message>
+    <message>
+        <source>--grafico adds the stock-age report&apos;s chart sheets; the label list (--modo etiquetas) has none</source>
+        <translation>--grafico acrescenta as planilhas de gráfico do relatório de idade do estoque; a lista de etiquetas (--modo etiquetas) não tem nenhuma</translation>
+    </message>
+    <message>
+        <source>Wrote the label list&apos;s rows to %1
+</source>
+        <translation>Linhas da lista de etiquetas gravadas em %1
+</translation>
+    </message>
+    <message>
+        <source>Writes the printed stock-age report to FILE.pdf, laid out as the report window prints it: the
+same filters and defaults as rows. The header shows the product with its description (a code
+that names no product, in the line when one is given, is refused) and the logo of the current
+company N (default 1). --grafico adds a chart page after the summary, as the window&apos;s check box
+&quot;Imprimir gráfico&quot; does: the totals, expired and about-to-expire figures, the average days and
+the kilograms per bracket by product line. --modo etiquetas writes the printed label list
+instead, as the window&apos;s option &quot;Etiquetas por Vencimento&quot; prints it: the labels that labels
+lists, by warehouse and product, with their totals (no --grafico). The file is replaced only
+once it is complete.</source>
+        <translation>Grava o relatório impresso de idade do estoque em ARQUIVO.pdf, com o layout com que a janela do
+relatório o imprime: os mesmos filtros e padrões de rows. O cabeçalho mostra o produto com a sua
+descrição (um código que não indica nenhum produto, na linha quando uma é dada, é recusado) e o
+logotipo da empresa atual N (padrão 1). --grafico acrescenta uma página de gráfico depois do
+resumo, como faz a caixa &quot;Imprimir gráfico&quot; da janela: os totais, os números de vencidos e a
+vencer, a média de dias e os quilos por faixa por linha de produto. --modo etiquetas grava em vez
+disso a lista de etiquetas impressa, como a opção &quot;Etiquetas por Vencimento&quot; da janela a imprime:
+as etiquetas que labels lista, por almoxarifado e produto, com os seus totais (sem --grafico). O
+arquivo só é substituído quando está completo.</translation>
+    </message>
+    <message>
+        <source>Writes the stock-age report&apos;s rows to FILE.xlsx as the report windows export a query: the sheet
+&quot;Relatório&quot; with the column names and the rows, then an empty sheet. --grafico adds the sheet
+&quot;Quilos por Faixa&quot; (the kilograms per bracket and product line, with totals) and the chart
+sheet &quot;Gráfico&quot; drawn from it: a column per bracket stacked by line, as the chart page.
+--modo etiquetas writes the rows that labels writes instead, with its columns (no --grafico).
+Same filters and defaults as rows; the file is replaced only once it is complete.</source>
+        <translation>Grava as linhas do relatório de idade do estoque em ARQUIVO.xlsx como as janelas de relatório
+exportam uma consulta: a planilha &quot;Relatório&quot; com os nomes das colunas e as linhas, depois uma
+planilha vazia. --grafico acrescenta a planilha &quot;Quilos por Faixa&quot; (os quilos por faixa e linha
+de produto, com totais) e a planilha de gráfico &quot;Gráfico&quot; feita a partir dela: uma coluna por
+faixa empilhada por linha, como a página de gráfico. --modo etiquetas grava em vez disso as
+linhas que labels escreve, com as suas colunas (sem --grafico). Mesmos filtros e padrões de rows;
+o arquivo só é substituído quando está completo.</translation>
     </message>
 </context>
 <context>

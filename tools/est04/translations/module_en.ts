@@ -71,6 +71,10 @@
         <source>gravação: </source>
         <translation>writing: </translation>
     </message>
+    <message>
+        <source>A consulta não tem o campo %1.</source>
+        <translation>The query has no field %1.</translation>
+    </message>
 </context>
 <context>
     <name>report</name>

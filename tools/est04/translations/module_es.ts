@@ -71,6 +71,10 @@
         <source>gravação: </source>
         <translation>escritura: </translation>
     </message>
+    <message>
+        <source>A consulta não tem o campo %1.</source>
+        <translation>La consulta no tiene el campo %1.</translation>
+    </message>
 </context>
 <context>
     <name>report</name>
