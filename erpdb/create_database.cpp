@@ -1,5 +1,7 @@
 #include "erpdb/create_database.h"
 
+#include <QCoreApplication>
+
 #include "erpdb/create_objects.h"
 #include "erpdb/new_database.h"
 #include "platform/db/file_name.h"
@@ -10,11 +12,12 @@ namespace erpdb {
 void checkNewFile(const QString& file)
 {
     if (file.isEmpty())
-        throw platform::Error(QStringLiteral("No database file given."));
+        throw platform::Error(QCoreApplication::translate("erpdb", "No database file given."));
     if (db::fileExists(file, true))
-        throw platform::Error(QStringLiteral("\"%1\" already exists; a new database is only made where no file "
-                                             "exists, so it was left untouched.")
-                                  .arg(file));
+        throw platform::Error(
+            QCoreApplication::translate("erpdb", "\"%1\" already exists; a new database is only made where no file "
+                                                 "exists, so it was left untouched.")
+                .arg(file));
 }
 
 void createDatabase(const QString& file, const QString& rolePassword)

@@ -1,5 +1,7 @@
 #include "erpdb/create_objects.h"
 
+#include <QCoreApplication>
+
 #include "erpdb/new_database.h"
 #include "erpdb/role_password.h"
 #include "erpdb/schema.h"
@@ -10,7 +12,7 @@ namespace erpdb {
 void checkRolePassword(const QString& rolePassword)
 {
     if (rolePassword.isEmpty())
-        throw platform::Error(QStringLiteral("The database role password must not be empty."));
+        throw platform::Error(QCoreApplication::translate("erpdb", "The database role password must not be empty."));
 }
 
 void createObjects(NewDatabase& db, const QString& rolePassword)

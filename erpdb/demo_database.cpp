@@ -1,5 +1,7 @@
 #include "erpdb/demo_database.h"
 
+#include <QCoreApplication>
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -35,12 +37,13 @@ struct Counts {
 Counts resolveCounts(const DemoOptions& o)
 {
     if (o.inStock < 0 || o.shipped < -1 || o.cancelled < -1)
-        throw platform::Error(QStringLiteral("The numbers of demo labels must not be negative."));
+        throw platform::Error(QCoreApplication::translate("erpdb", "The numbers of demo labels must not be negative."));
     const Counts c{o.inStock, o.shipped == -1 ? 4 * o.inStock : o.shipped,
                    o.cancelled == -1 ? o.inStock / 20 : o.cancelled};
     if (c.inStock > maxLabels || c.shipped > maxLabels || c.cancelled > maxLabels
         || c.inStock + c.shipped + c.cancelled > maxLabels)
-        throw platform::Error(QStringLiteral("At most %1 demo labels can be made.").arg(maxLabels));
+        throw platform::Error(
+            QCoreApplication::translate("erpdb", "At most %1 demo labels can be made.").arg(maxLabels));
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "erpdb/objects_upgrade.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 #include <sqlite3.h>
@@ -17,7 +19,7 @@ namespace {
 
 // Each step's texts are those of erpdb/schema.sql and erpdb/pg_schema.sql for what it makes.
 constexpr UpgradeStep kSteps[] = {
-    {1, "records the version of the objects (table EST04_OBJECTS_VERSION)",
+    {1, QT_TRANSLATE_NOOP("erpdb", "records the version of the objects (table EST04_OBJECTS_VERSION)"),
      R"sql(CREATE TABLE EST04_OBJECTS_VERSION (
   VERSION NUMBER(6) NOT NULL
 );)sql",
@@ -78,18 +80,21 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
     try {
         upgrade.from = upgrade.to = objectsVersion(connection, server);
         if (upgrade.from > target)
-            throw platform::Error(QStringLiteral("%1 was made by a newer version (%2); this EST04 knows up to %3")
-                                      .arg(shown, QString::number(upgrade.from), QString::number(target)));
+            throw platform::Error(
+                QCoreApplication::translate("erpdb", "%1 was made by a newer version (%2); this EST04 knows up to %3")
+                    .arg(shown, QString::number(upgrade.from), QString::number(target)));
         for (int version = upgrade.from; version < target; ++version) {
             step = stepFrom(steps, version);
             if (!step)
-                throw platform::Error(QStringLiteral("this EST04 has no step from objects version %1").arg(version));
+                throw platform::Error(
+                    QCoreApplication::translate("erpdb", "this EST04 has no step from objects version %1")
+                        .arg(version));
             run(connection, onServer(connection) ? step->postgres : step->sqlite);
             upgrade.to = version + 1;
             if (report)
-                report(
-                    QStringLiteral("%1 -> %2: %3")
-                        .arg(QString::number(version), QString::number(version + 1), QString::fromUtf8(step->summary)));
+                report(QStringLiteral("%1 -> %2: %3")
+                           .arg(QString::number(version), QString::number(version + 1),
+                                QCoreApplication::translate("erpdb", step->summary)));
         }
         step = nullptr;
         if (upgrade.to != upgrade.from)
@@ -99,11 +104,12 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
         // The guard undoes everything on the way out.
         if (!step)
             throw;
-        throw platform::Error(QStringLiteral("upgrading %1 failed at the step %2 -> %3 (%4): %5; the database was "
-                                             "left as it was (objects version %6)")
-                                  .arg(shown, QString::number(step->from), QString::number(step->from + 1),
-                                       QString::fromUtf8(step->summary), platform::errorMessage(e),
-                                       QString::number(upgrade.from)));
+        throw platform::Error(
+            QCoreApplication::translate("erpdb", "upgrading %1 failed at the step %2 -> %3 (%4): %5; the database was "
+                                                 "left as it was (objects version %6)")
+                .arg(shown, QString::number(step->from), QString::number(step->from + 1),
+                     QCoreApplication::translate("erpdb", step->summary), platform::errorMessage(e),
+                     QString::number(upgrade.from)));
     }
     return upgrade;
 }

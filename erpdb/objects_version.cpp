@@ -1,5 +1,6 @@
 #include "erpdb/objects_version.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -20,18 +21,18 @@ struct Version1Object {
     const char* kind;
 };
 constexpr Version1Object kVersion1Objects[] = {
-    {"KORVO_VEN.PARAM_REL_IDADE_ESTOQUE", "table"},
-    {"KORVO.V_POSICAO_ETIQUETA", "view"},
-    {"KORVO_VEN.LINHA", "table"},
-    {"KORVO_VEN.PRODUTO", "table"},
-    {"KORVO_FIS.EMPRESA", "table"},
-    {"KORVO_MAT.ALMOXARIFADO", "table"},
-    {"KORVO.ETIQUETA", "table"},
-    {"KORVO.USUARIO_EMPRESA", "table"},
-    {"KORVO_FIS.INCONSISTENCIA_PENDENTE", "table"},
-    {"KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO", "table"},
-    {"KORVO.ERRO_MENSAGEM", "table"},
-    {"KORVO.KORVO_ROLE", "table"},
+    {"KORVO_VEN.PARAM_REL_IDADE_ESTOQUE", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO.V_POSICAO_ETIQUETA", QT_TRANSLATE_NOOP("erpdb", "view")},
+    {"KORVO_VEN.LINHA", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO_VEN.PRODUTO", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO_FIS.EMPRESA", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO_MAT.ALMOXARIFADO", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO.ETIQUETA", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO.USUARIO_EMPRESA", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO_FIS.INCONSISTENCIA_PENDENTE", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO.ERRO_MENSAGEM", QT_TRANSLATE_NOOP("erpdb", "table")},
+    {"KORVO.KORVO_ROLE", QT_TRANSLATE_NOOP("erpdb", "table")},
 };
 
 constexpr char kVersionTable[] = "KORVO_ORA.EST04_OBJECTS_VERSION";
@@ -87,7 +88,8 @@ int recordedVersion(db::Connection& connection, const QString& shownName)
     }
     if (rows != 1 || version < 1 || version > 999999)
         throw platform::Error(
-            QStringLiteral("%1 has no readable objects version (its table %2 holds %3 rows, not one version)")
+            QCoreApplication::translate(
+                "erpdb", "%1 has no readable objects version (its table %2 holds %3 rows, not one version)")
                 .arg(shownName, withoutSchema(kVersionTable), QString::number(rows)));
     return int(version);
 }
@@ -102,8 +104,9 @@ int objectsVersion(db::Connection& connection, const QString& server)
         return recordedVersion(connection, shownName);
     for (const Version1Object& object : kVersion1Objects)
         if (!names.contains(catalogueName(connection, object.name)))
-            throw platform::Error(QStringLiteral("%1 is not an ERP database (it has no %2 %3)")
-                                      .arg(shownName, QLatin1String(object.kind), withoutSchema(object.name)));
+            throw platform::Error(
+                QCoreApplication::translate("erpdb", "%1 is not an ERP database (it has no %2 %3)")
+                    .arg(shownName, QCoreApplication::translate("erpdb", object.kind), withoutSchema(object.name)));
     return 1;
 }
 
@@ -113,18 +116,21 @@ void checkObjectsVersion(db::Connection& connection, const QString& server)
     const QString shownName = shownDatabaseName(server);
     if (version < kObjectsVersion)
         throw platform::Error(
-            QStringLiteral("%1 was made by an older version of EST04 (objects version %2); run: est04 upgrade-db %3")
+            QCoreApplication::translate(
+                "erpdb", "%1 was made by an older version of EST04 (objects version %2); run: est04 upgrade-db %3")
                 .arg(shownName, QString::number(version),
-                     server.isEmpty() ? QStringLiteral("FILE|postgresql://...") : shellWord(shownName)));
+                     server.isEmpty() ? QCoreApplication::translate("erpdb", "FILE|postgresql://...")
+                                      : shellWord(shownName)));
     if (version > kObjectsVersion)
-        throw platform::Error(QStringLiteral("%1 was made by a newer version (%2); this EST04 knows up to %3")
-                                  .arg(shownName, QString::number(version), QString::number(kObjectsVersion)));
+        throw platform::Error(
+            QCoreApplication::translate("erpdb", "%1 was made by a newer version (%2); this EST04 knows up to %3")
+                .arg(shownName, QString::number(version), QString::number(kObjectsVersion)));
 }
 
 QString shownDatabaseName(const QString& server)
 {
     if (server.isEmpty())
-        return QStringLiteral("The database");
+        return QCoreApplication::translate("erpdb", "The database");
     return db::isPostgresServer(server) ? db::pg::redactConnectionString(server) : server;
 }
 

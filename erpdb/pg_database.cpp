@@ -1,5 +1,7 @@
 #include "erpdb/pg_database.h"
 
+#include <QCoreApplication>
+
 #include <libpq-fe.h>
 
 #include "erpdb/create_objects.h"
@@ -66,9 +68,9 @@ void checkEmptyPostgres(db::Connection& connection, const QString& shownName)
                                    {});
     std::vector<db::Value> row;
     if (cursor->next(row) && row.at(0).toInteger() > 0)
-        throw platform::Error(
-            QStringLiteral("The database %1 holds the ERP's schemas already, so it was left untouched.")
-                .arg(shownName));
+        throw platform::Error(QCoreApplication::translate(
+                                  "erpdb", "The database %1 holds the ERP's schemas already, so it was left untouched.")
+                                  .arg(shownName));
 }
 
 void createPostgresObjects(db::Connection& c, const QString& rolePassword)

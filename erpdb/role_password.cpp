@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
@@ -125,10 +126,11 @@ void makeOnServerWithRolePassword(const QString& settingsPath, const std::functi
         try {
             throw;
         } catch (const platform::Error& e) {
-            throw platform::Error(platform::endedSentence(e.message())
-                                  + QStringLiteral(" The ERP's objects were made on the server with a password "
-                                                   "nobody knows now: drop its schemas before running the command "
-                                                   "again."));
+            throw platform::Error(
+                platform::endedSentence(e.message())
+                + QCoreApplication::translate("erpdb", " The ERP's objects were made on the server with a password "
+                                                       "nobody knows now: drop its schemas before running the command "
+                                                       "again."));
         }
     });
 }
@@ -143,7 +145,8 @@ void storeRolePassword(const QString& settingsPath, const QString& password)
         settings.save(true);
     } catch (const platform::Error& e) {
         throw platform::Error(
-            QStringLiteral("Cannot store the database role password in \"%1\": %2").arg(settingsPath, e.message()));
+            QCoreApplication::translate("erpdb", "Cannot store the database role password in \"%1\": %2")
+                .arg(settingsPath, e.message()));
     }
 }
 

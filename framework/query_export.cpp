@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -220,7 +221,7 @@ std::vector<int> exportedFields(db::Query& query, const QStringList* names)
     for (const QString& name : *names) {
         const db::Field* field = query.findField(name);
         if (!field)
-            throw platform::Error(QStringLiteral("A consulta não tem o campo %1.").arg(name));
+            throw platform::Error(QCoreApplication::translate("framework", "A consulta não tem o campo %1.").arg(name));
         indexes.push_back(field->index());
     }
     return indexes;
@@ -283,7 +284,9 @@ void exportQueryByText(db::Query& query, const QString& path, int columns)
         columns = fields;
     if (columns < 0 || columns > fields)
         throw platform::Error(
-            QStringLiteral("A consulta tem %1 campos; a exportação pede %2 colunas.").arg(fields).arg(columns));
+            QCoreApplication::translate("framework", "A consulta tem %1 campos; a exportação pede %2 colunas.")
+                .arg(fields)
+                .arg(columns));
 
     XlsxFile file(path, exportRules(query));
     const int sheet = file.addSheet();

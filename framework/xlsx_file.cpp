@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
@@ -23,7 +24,8 @@ namespace {
 
 platform::Error fileError(const QString& path, const QString& reason)
 {
-    return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
+    return platform::Error(
+        QCoreApplication::translate("framework", "Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
 // Keeps the library's own messages ("[ERROR][./src/packager.c:…]: …", "[WARNING]: …"), which it
@@ -135,13 +137,13 @@ QString workbookFault(const QByteArray& zip)
     while (end >= 0 && le32(zip, end) != 0x06054b50)
         --end;
     if (end < 0)
-        return QStringLiteral("o arquivo está incompleto");
+        return QCoreApplication::translate("framework", "o arquivo está incompleto");
     const quint32 entries = le16(zip, end + 10);
     qsizetype at = qsizetype(le32(zip, end + 16));
     bool workbook = false;
     for (quint32 i = 0; i < entries; ++i) {
         if (at + 46 > zip.size() || le32(zip, at) != 0x02014b50)
-            return QStringLiteral("o índice do arquivo está incompleto");
+            return QCoreApplication::translate("framework", "o índice do arquivo está incompleto");
         const quint32 method = le16(zip, at + 10);
         const quint32 crc = le32(zip, at + 16);
         const quint32 packed = le32(zip, at + 20);
@@ -151,23 +153,23 @@ QString workbookFault(const QByteArray& zip)
         const qsizetype local = qsizetype(le32(zip, at + 42));
         at += 46 + nameLength + le16(zip, at + 30) + le16(zip, at + 32);
         if (local + 30 > zip.size() || le32(zip, local) != 0x04034b50)
-            return QStringLiteral("a parte %1 está incompleta").arg(name);
+            return QCoreApplication::translate("framework", "a parte %1 está incompleta").arg(name);
         const qsizetype data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
         if (data + qsizetype(packed) > zip.size())
-            return QStringLiteral("a parte %1 está incompleta").arg(name);
+            return QCoreApplication::translate("framework", "a parte %1 está incompleta").arg(name);
         const std::optional<QByteArray> bytes = unpack(zip.constData() + data, packed, method, size);
         if (!bytes || crc32(0, reinterpret_cast<const Bytef*>(bytes->constData()), uInt(bytes->size())) != crc)
-            return QStringLiteral("a parte %1 está danificada").arg(name);
+            return QCoreApplication::translate("framework", "a parte %1 está danificada").arg(name);
         if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
             QXmlStreamReader xml(*bytes);
             while (!xml.atEnd())
                 xml.readNext();
             if (xml.hasError())
-                return QStringLiteral("a parte %1 está incompleta").arg(name);
+                return QCoreApplication::translate("framework", "a parte %1 está incompleta").arg(name);
         }
         workbook = workbook || name == QLatin1String("xl/workbook.xml");
     }
-    return workbook ? QString() : QStringLiteral("falta a parte xl/workbook.xml");
+    return workbook ? QString() : QCoreApplication::translate("framework", "falta a parte xl/workbook.xml");
 }
 
 } // namespace
@@ -195,12 +197,12 @@ XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path
     }
     if (!workbook_)
         throw fileError(path,
-                        QStringLiteral("o gravador de planilhas não foi iniciado")
+                        QCoreApplication::translate("framework", "o gravador de planilhas não foi iniciado")
                             + (systemError ? QStringLiteral(" (%1)").arg(qt_error_string(systemError)) : QString()));
     date_ = workbook_add_format(workbook_.get());
     dateTime_ = workbook_add_format(workbook_.get());
     if (!date_ || !dateTime_)
-        throw fileError(path, QStringLiteral("o gravador de planilhas não foi iniciado"));
+        throw fileError(path, QCoreApplication::translate("framework", "o gravador de planilhas não foi iniciado"));
     format_set_num_format(date_, "dd/mm/yyyy");
     format_set_num_format(dateTime_, "dd/mm/yyyy hh:mm:ss");
 }
@@ -216,7 +218,8 @@ int XlsxFile::addSheet(const QString& name)
         added = workbook_add_worksheet(workbook_.get(), name.isEmpty() ? nullptr : utf8.constData());
     }
     if (!added)
-        throw fileError(path_, QStringLiteral("a planilha \"%1\" não pôde ser criada").arg(name));
+        throw fileError(path_,
+                        QCoreApplication::translate("framework", "a planilha \"%1\" não pôde ser criada").arg(name));
     sheets_.push_back(added);
     sheetNames_.push_back(QByteArray(added->name));
     return int(sheets_.size()) - 1;
@@ -230,18 +233,20 @@ void XlsxFile::addColumnChartSheet(const QString& name, const QString& title, in
     lxw_chartsheet* sheet = workbook_add_chartsheet(workbook_.get(), name.toUtf8().constData());
     lxw_chart* chart = workbook_add_chart(workbook_.get(), LXW_CHART_COLUMN_STACKED);
     if (!sheet || !chart)
-        throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
+        throw fileError(path_,
+                        QCoreApplication::translate("framework", "o gráfico \"%1\" não pôde ser criado").arg(name));
     for (int row = firstRow; row <= lastRow && categories > 0; ++row) {
         lxw_chart_series* added = chart_add_series(chart, nullptr, nullptr);
         if (!added)
-            throw fileError(path_, QStringLiteral("o gráfico \"%1\" não pôde ser criado").arg(name));
+            throw fileError(path_,
+                            QCoreApplication::translate("framework", "o gráfico \"%1\" não pôde ser criado").arg(name));
         chart_series_set_categories(added, table.constData(), 0, 1, 0, lxw_col_t(categories));
         chart_series_set_values(added, table.constData(), lxw_row_t(row), 1, lxw_row_t(row), lxw_col_t(categories));
         chart_series_set_name_range(added, table.constData(), lxw_row_t(row), 0);
     }
     chart_title_set_name(chart, title.toUtf8().constData());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT);
-    check(chartsheet_set_chart(sheet, chart), "gráfico");
+    check(chartsheet_set_chart(sheet, chart), QT_TRANSLATE_NOOP("framework", "gráfico"));
     chartSheets_.push_back(sheet);
 }
 
@@ -253,19 +258,21 @@ lxw_worksheet* XlsxFile::sheet(int index) const
 void XlsxFile::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR)
-        throw fileError(path_, QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
+        throw fileError(path_, QStringLiteral("%1: %2").arg(QCoreApplication::translate("framework", what),
                                                             QString::fromUtf8(lxw_strerror(lxw_error(error)))));
 }
 
 void XlsxFile::writeNumber(int sheet, int row, int column, double value)
 {
-    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr), "número");
+    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr),
+          QT_TRANSLATE_NOOP("framework", "número"));
 }
 
 void XlsxFile::writeDateTime(int sheet, int row, int column, double days)
 {
     lxw_format* format = days == std::floor(days) ? date_ : dateTime_;
-    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), days, format), "data");
+    check(worksheet_write_number(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), days, format),
+          QT_TRANSLATE_NOOP("framework", "data"));
 }
 
 void XlsxFile::writeText(int sheet, int row, int column, const QString& text)
@@ -274,18 +281,19 @@ void XlsxFile::writeText(int sheet, int row, int column, const QString& text)
         return;
     check(worksheet_write_string(this->sheet(sheet), lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                  nullptr),
-          "texto");
+          QT_TRANSLATE_NOOP("framework", "texto"));
 }
 
 void XlsxFile::setColumnWidth(int sheet, int column, double width)
 {
-    check(worksheet_set_column(this->sheet(sheet), lxw_col_t(column), lxw_col_t(column), width, nullptr), "coluna");
+    check(worksheet_set_column(this->sheet(sheet), lxw_col_t(column), lxw_col_t(column), width, nullptr),
+          QT_TRANSLATE_NOOP("framework", "coluna"));
 }
 
 void XlsxFile::commit()
 {
     if (!workbook_)
-        throw fileError(path_, QStringLiteral("a planilha já foi gravada"));
+        throw fileError(path_, QCoreApplication::translate("framework", "a planilha já foi gravada"));
     if (sheets_.empty())
         addSheet(); // a workbook holds at least one sheet
     // Closing writes and frees the workbook, whatever it returns.
@@ -298,7 +306,8 @@ void XlsxFile::commit()
         systemError = errno;
     }
     if (closed != LXW_NO_ERROR)
-        throw fileError(path_, QStringLiteral("gravação: ") + libraryError(closed, systemError));
+        throw fileError(path_,
+                        QCoreApplication::translate("framework", "gravação: ") + libraryError(closed, systemError));
     const QString fault = workbookFault(file_.contents());
     if (!fault.isEmpty()) {
         // The library does not check every write it makes: why one was refused, where it was.

@@ -14,7 +14,9 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-// An error with a message meant for the user (or the error window).
+// An error with a message meant for the user (or the error window). Messages are written through
+// QCoreApplication::translate: a program that installs catalogues (est04, from the locale) shows
+// them in its user's language; the module installs none and shows them as written.
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}

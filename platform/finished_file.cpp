@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include "platform/errors.h"
@@ -29,7 +30,8 @@ QString systemMessage(int error)
 
 Error refused(const QString& target, const QString& why)
 {
-    return Error(QStringLiteral("Cannot write \"%1\": %2; it was left untouched.").arg(target, why));
+    return Error(
+        QCoreApplication::translate("platform", "Cannot write \"%1\": %2; it was left untouched.").arg(target, why));
 }
 
 // The folder part of a file name's bytes ("." for a bare name).
@@ -66,14 +68,14 @@ QByteArray temporaryName(const QByteArray& file)
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
+        return QCoreApplication::translate("platform", "it is a folder");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
+        return QCoreApplication::translate("platform", "it is a device, not a regular file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a FIFO, not a regular file");
+        return QCoreApplication::translate("platform", "it is a FIFO, not a regular file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("platform", "it is a socket, not a regular file");
+    return QCoreApplication::translate("platform", "it is not a regular file");
 }
 
 // The temporaries being written, as fixed buffers a signal handler may read: a slot is claimed,
@@ -121,7 +123,7 @@ void removeTemporariesAndEnd(int signal)
 QString checkTarget(const QString& target, const FileRules& rules)
 {
     if (target.isEmpty())
-        throw Error(QStringLiteral("No file name given."));
+        throw Error(QCoreApplication::translate("platform", "No file name given."));
     const QByteArray given = fileNameBytes(target);
     struct stat st {};
     if (::lstat(given.constData(), &st) != 0) {
@@ -131,28 +133,31 @@ QString checkTarget(const QString& target, const FileRules& rules)
 
         struct stat folder {};
         if (::stat(folderOf(given).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-            throw Error(QStringLiteral("Cannot write \"%1\": the folder of %1 does not exist.").arg(target));
+            throw Error(QCoreApplication::translate("platform", "Cannot write \"%1\": the folder of %1 does not exist.")
+                            .arg(target));
         return target;
     }
     if (!rules.replace)
-        throw refused(target, QStringLiteral("it already exists"));
+        throw refused(target, QCoreApplication::translate("platform", "it already exists"));
     QString file = target;
     if (S_ISLNK(st.st_mode)) {
         // Written through: the file the link leads to is replaced, the link stays.
         char resolved[PATH_MAX];
         if (!::realpath(given.constData(), resolved) || ::stat(resolved, &st) != 0)
-            throw refused(target, QStringLiteral("it is a symbolic link that leads to no file"));
+            throw refused(target,
+                          QCoreApplication::translate("platform", "it is a symbolic link that leads to no file"));
         file = fileNameFromBytes(QByteArray(resolved));
     }
     if (!S_ISREG(st.st_mode))
         throw refused(target, kindOf(st.st_mode));
     if ((st.st_mode & 0222) == 0 || ::access(fileNameBytes(file).constData(), W_OK) != 0)
-        throw refused(target, QStringLiteral("it is read-only"));
+        throw refused(target, QCoreApplication::translate("platform", "it is read-only"));
     for (const QString& kept : rules.kept) {
         struct stat k {};
         if (!kept.isEmpty() && ::stat(fileNameBytes(kept).constData(), &k) == 0 && k.st_dev == st.st_dev
             && k.st_ino == st.st_ino)
-            throw refused(target, QStringLiteral("it is the database being read (%1)").arg(kept));
+            throw refused(target,
+                          QCoreApplication::translate("platform", "it is the database being read (%1)").arg(kept));
     }
     return file;
 }
@@ -176,7 +181,7 @@ FinishedFile::FinishedFile(const QString& target, const FileRules& rules) : targ
         withdrawTemporary(slot_);
         slot_ = -1;
         if (error != EEXIST || attempt > 10)
-            fail(QStringLiteral("cannot create a file beside it"), error);
+            fail(QCoreApplication::translate("platform", "cannot create a file beside it"), error);
     }
 }
 
@@ -195,30 +200,34 @@ FinishedFile::~FinishedFile()
 void FinishedFile::removeAlso(const QString& suffix)
 {
     if (!companion_.isEmpty())
-        throw Error(QStringLiteral("Cannot write \"%1\": only one file beside it is removed with it.").arg(target_));
+        throw Error(
+            QCoreApplication::translate("platform", "Cannot write \"%1\": only one file beside it is removed with it.")
+                .arg(target_));
     companion_ = temporary_ + suffix;
     companionSlot_ = publishTemporary(fileNameBytes(companion_));
 }
 
 void FinishedFile::fail(const QString& what, int error) const
 {
-    throw Error(QStringLiteral("Cannot write \"%1\": %2: %3; what was there was left as it was.")
-                    .arg(target_, what, systemMessage(error)));
+    throw Error(
+        QCoreApplication::translate("platform", "Cannot write \"%1\": %2: %3; what was there was left as it was.")
+            .arg(target_, what, systemMessage(error)));
 }
 
 void FinishedFile::write(const char* data, qint64 size)
 {
     if (fd_ < 0)
-        throw Error(QStringLiteral("Cannot write \"%1\": it was already completed.").arg(target_));
+        throw Error(
+            QCoreApplication::translate("platform", "Cannot write \"%1\": it was already completed.").arg(target_));
     while (size > 0) {
         const ssize_t n = ::write(fd_, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(QStringLiteral("writing failed"), errno);
+            fail(QCoreApplication::translate("platform", "writing failed"), errno);
         }
         if (n == 0)
-            fail(QStringLiteral("writing failed"), ENOSPC);
+            fail(QCoreApplication::translate("platform", "writing failed"), ENOSPC);
         data += n;
         size -= n;
     }
@@ -233,7 +242,7 @@ QByteArray FinishedFile::contents() const
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(QStringLiteral("reading it back failed"), errno);
+            fail(QCoreApplication::translate("platform", "reading it back failed"), errno);
         }
         if (n == 0)
             return all;
@@ -245,27 +254,29 @@ QByteArray FinishedFile::contents() const
 void FinishedFile::commit()
 {
     if (fd_ < 0)
-        throw Error(QStringLiteral("Cannot write \"%1\": it was already completed.").arg(target_));
+        throw Error(
+            QCoreApplication::translate("platform", "Cannot write \"%1\": it was already completed.").arg(target_));
     if (::fsync(fd_) != 0)
-        fail(QStringLiteral("writing to disk failed"), errno);
+        fail(QCoreApplication::translate("platform", "writing to disk failed"), errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        fail(QStringLiteral("closing failed"), errno);
+        fail(QCoreApplication::translate("platform", "closing failed"), errno);
     // Again, for whatever appeared at the target while the file was being written.
     const QString file = checkTarget(target_, rules_);
     const QByteArray from = fileNameBytes(temporary_);
     const QByteArray to = fileNameBytes(file);
     if (rules_.replace) {
         if (::rename(from.constData(), to.constData()) != 0)
-            fail(QStringLiteral("renaming it failed"), errno);
+            fail(QCoreApplication::translate("platform", "renaming it failed"), errno);
     } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         // A file system without that flag: a hard link never replaces either, and the destructor
         // then takes the temporary name away.
         if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0) {
             if (errno == EEXIST)
-                throw refused(target_, QStringLiteral("it appeared while the new file was being written"));
-            fail(QStringLiteral("naming it failed"), errno);
+                throw refused(target_, QCoreApplication::translate("platform",
+                                                                   "it appeared while the new file was being written"));
+            fail(QCoreApplication::translate("platform", "naming it failed"), errno);
         }
         ::unlink(from.constData());
     }

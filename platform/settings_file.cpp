@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ ParsedLine parse(const QString& raw)
     }
     if (line.startsWith(QLatin1Char('['))) {
         if (!line.endsWith(QLatin1Char(']')) || line.size() < 3) {
-            p.why = QStringLiteral("a group is written \"[name]\"");
+            p.why = QCoreApplication::translate("platform", "a group is written \"[name]\"");
             return p;
         }
         p.kind = LineKind::Group;
@@ -52,8 +53,9 @@ ParsedLine parse(const QString& raw)
     }
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals <= 0) {
-        p.why = equals == 0 ? QStringLiteral("a setting needs a name before \"=\"")
-                            : QStringLiteral("a setting is written \"name=value\"; a comment begins with \"#\"");
+        p.why = equals == 0 ? QCoreApplication::translate("platform", "a setting needs a name before \"=\"")
+                            : QCoreApplication::translate(
+                                "platform", "a setting is written \"name=value\"; a comment begins with \"#\"");
         return p;
     }
     p.name = line.left(equals).trimmed();
@@ -68,7 +70,7 @@ ParsedLine parse(const QString& raw)
             } else if (c == QLatin1Char('"')) {
                 closed = i == value.size() - 1;
                 if (!closed) {
-                    p.why = QStringLiteral("nothing may follow the closing quote of a value");
+                    p.why = QCoreApplication::translate("platform", "nothing may follow the closing quote of a value");
                     return p;
                 }
             } else {
@@ -76,7 +78,7 @@ ParsedLine parse(const QString& raw)
             }
         }
         if (!closed) {
-            p.why = QStringLiteral("the value's quote is not closed");
+            p.why = QCoreApplication::translate("platform", "the value's quote is not closed");
             return p;
         }
         value = unquoted;
@@ -115,10 +117,12 @@ SettingsFile::SettingsFile(const QString& path) : path_(path)
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read the settings file \"%1\": %2.").arg(path, file.errorString()));
+        throw Error(QCoreApplication::translate("platform", "Cannot read the settings file \"%1\": %2.")
+                        .arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read the settings file \"%1\": %2.").arg(path, file.errorString()));
+        throw Error(QCoreApplication::translate("platform", "Cannot read the settings file \"%1\": %2.")
+                        .arg(path, file.errorString()));
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(QLatin1Char('\n')))
@@ -127,8 +131,9 @@ SettingsFile::SettingsFile(const QString& path) : path_(path)
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         const ParsedLine p = parse(lines_.at(i));
         if (p.kind == LineKind::Bad)
-            throw Error(QStringLiteral("The settings file \"%1\" has a line it cannot read, line %2: \"%3\" (%4). "
-                                       "Correct or remove that line; nothing was changed.")
+            throw Error(QCoreApplication::translate(
+                            "platform", "The settings file \"%1\" has a line it cannot read, line %2: \"%3\" (%4). "
+                                        "Correct or remove that line; nothing was changed.")
                             .arg(path)
                             .arg(i + 1)
                             .arg(lines_.at(i).trimmed(), p.why));
@@ -163,7 +168,7 @@ QString SettingsFile::value(const QString& group, const QString& key) const
 QString SettingsFile::whereIs(const QString& group, const QString& key) const
 {
     const qsizetype at = lineOf(group, key);
-    return at < 0 ? path_ : QStringLiteral("%1, line %2").arg(path_).arg(at + 1);
+    return at < 0 ? path_ : QCoreApplication::translate("platform", "%1, line %2").arg(path_).arg(at + 1);
 }
 
 void SettingsFile::setValue(const QString& group, const QString& key, const QString& value)
@@ -199,7 +204,9 @@ void SettingsFile::save(bool ownerOnly) const
 {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Cannot write the settings file \"%1\": its folder cannot be made.").arg(path_));
+        throw Error(
+            QCoreApplication::translate("platform", "Cannot write the settings file \"%1\": its folder cannot be made.")
+                .arg(path_));
     QString text = lines_.join(QLatin1Char('\n'));
     if (!lines_.isEmpty())
         text += QLatin1Char('\n');
@@ -217,7 +224,7 @@ SettingsLock::SettingsLock(const QString& settingsPath)
     // run that is killed leaves nothing locked and nothing behind.
     const QString folder = QFileInfo(settingsPath).absolutePath();
     const auto failed = [&](int error) {
-        return Error(QStringLiteral("Cannot lock the settings file \"%1\": %2.")
+        return Error(QCoreApplication::translate("platform", "Cannot lock the settings file \"%1\": %2.")
                          .arg(settingsPath, QString::fromLocal8Bit(std::strerror(error))));
     };
     if (!QDir().mkpath(folder))

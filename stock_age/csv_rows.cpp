@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include "platform/errors.h"
@@ -24,7 +25,8 @@ void writeLine(QIODevice& out, const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
     if (out.write(bytes) != bytes.size())
-        throw platform::Error(QStringLiteral("Cannot write the rows: %1").arg(out.errorString()));
+        throw platform::Error(
+            QCoreApplication::translate("stock_age", "Cannot write the rows: %1").arg(out.errorString()));
 }
 
 } // namespace

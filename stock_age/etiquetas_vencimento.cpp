@@ -1,6 +1,7 @@
 #include "stock_age/etiquetas_vencimento.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
@@ -154,7 +155,8 @@ void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, 
         writeCsv(Q_Etiquetas, buffer, colunasEtiquetas());
     });
     if (saida.write(csv) != csv.size())
-        throw platform::Error(QStringLiteral("Cannot write the rows: %1").arg(saida.errorString()));
+        throw platform::Error(
+            QCoreApplication::translate("stock_age", "Cannot write the rows: %1").arg(saida.errorString()));
 }
 
 } // namespace stock_age

@@ -1,6 +1,7 @@
 #include "stock_age/linhas_relatorio.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include "erpdb/objects_version.h"
@@ -19,7 +20,8 @@ namespace stock_age {
 void abrirBaseArquivo(const QString& arquivo, const std::function<void()>& usar)
 {
     if (db::Database::find(QStringLiteral("Data_Base")))
-        throw platform::Error(QStringLiteral("Another database component holds the alias Data_Base"));
+        throw platform::Error(
+            QCoreApplication::translate("stock_age", "Another database component holds the alias Data_Base"));
 
     db::Database database(QStringLiteral("Data_Base"));
     database.setParams({QStringLiteral("SERVER NAME=") + arquivo});
@@ -75,7 +77,8 @@ void escreverLinhasRelatorio(const QString& arquivo, const FiltrosRelatorio& fil
         writeCsv(Q_Relatorio, buffer);
     });
     if (saida.write(csv) != csv.size())
-        throw platform::Error(QStringLiteral("Cannot write the rows: %1").arg(saida.errorString()));
+        throw platform::Error(
+            QCoreApplication::translate("stock_age", "Cannot write the rows: %1").arg(saida.errorString()));
 }
 
 } // namespace stock_age

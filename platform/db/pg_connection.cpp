@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -217,11 +218,12 @@ LockWait lockWait(PGconn* conn)
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         return wait;
     for (int row = 0; row < PQntuples(r.get()); ++row) {
-        QString holder = QStringLiteral("process %1").arg(QString::fromUtf8(PQgetvalue(r.get(), row, 0)));
+        QString holder =
+            QCoreApplication::translate("db", "process %1").arg(QString::fromUtf8(PQgetvalue(r.get(), row, 0)));
         if (const QString user = QString::fromUtf8(PQgetvalue(r.get(), row, 1)); !user.isEmpty())
-            holder += QStringLiteral(", user %1").arg(user);
+            holder += QCoreApplication::translate("db", ", user %1").arg(user);
         if (const QString application = QString::fromUtf8(PQgetvalue(r.get(), row, 2)); !application.isEmpty())
-            holder += QStringLiteral(", application %1").arg(application);
+            holder += QCoreApplication::translate("db", ", application %1").arg(application);
         wait.holders.append(holder);
         if (!PQgetisnull(r.get(), row, 3))
             wait.table = QString::fromUtf8(PQgetvalue(r.get(), row, 3));
@@ -284,8 +286,9 @@ private:
     void usable(const QString& shown) const
     {
         if (broken_)
-            throw DbError(QStringLiteral("ORA-03114: not connected to the database server (the connection was given "
-                                         "up after the server stopped answering)"),
+            throw DbError(QCoreApplication::translate(
+                              "db", "ORA-03114: not connected to the database server (the connection was given "
+                                    "up after the server stopped answering)"),
                           3114, shown);
     }
 
@@ -361,19 +364,24 @@ private:
         const LockWait lock = lockWait(conn_);
         cancel();
         const QString waited = seconds(sent_.elapsed());
-        const QString setting = QStringLiteral("the wait is set by %1 or by %2 in the configuration file.")
-                                    .arg(QLatin1String(kPostgresWaitVariable), QLatin1String(kPostgresWaitKey));
+        const QString setting =
+            QCoreApplication::translate("db", "the wait is set by %1 or by %2 in the configuration file.")
+                .arg(QLatin1String(kPostgresWaitVariable), QLatin1String(kPostgresWaitKey));
         if (!lock.holders.isEmpty())
-            return DbError(QStringLiteral("ORA-00054: resource busy: the statement waited %1 s for a lock%2 held by "
-                                          "another session of the database server (%3), so it was cancelled. Try "
-                                          "again once that session has ended its work; %4")
-                               .arg(waited, lock.table.isEmpty() ? QString() : QStringLiteral(" on %1").arg(lock.table),
-                                    lock.holders.join(QStringLiteral("; ")), setting),
-                           54, shown);
-        return DbError(QStringLiteral("The database server did not answer within %1 s, so the statement was "
-                                      "cancelled after %2 s. Check the server and the network; %3")
-                           .arg(QString::number(waitSeconds_), waited, setting),
-                       1013, shown);
+            return DbError(
+                QCoreApplication::translate("db",
+                                            "ORA-00054: resource busy: the statement waited %1 s for a lock%2 held by "
+                                            "another session of the database server (%3), so it was cancelled. Try "
+                                            "again once that session has ended its work; %4")
+                    .arg(waited,
+                         lock.table.isEmpty() ? QString() : QCoreApplication::translate("db", " on %1").arg(lock.table),
+                         lock.holders.join(QStringLiteral("; ")), setting),
+                54, shown);
+        return DbError(
+            QCoreApplication::translate("db", "The database server did not answer within %1 s, so the statement was "
+                                              "cancelled after %2 s. Check the server and the network; %3")
+                .arg(QString::number(waitSeconds_), waited, setting),
+            1013, shown);
     }
 
     // Cancels the running statement and reads what is left of its results; should they not
@@ -725,8 +733,9 @@ public:
         } catch (const DbError& e) {
             wire_.runQuietly("ROLLBACK");
             if (e.code() == 54)
-                throw DbError(QStringLiteral("ORA-00054: another desk holds the database for writing; try again "
-                                             "in a moment (%1)")
+                throw DbError(QCoreApplication::translate(
+                                  "db", "ORA-00054: another desk holds the database for writing; try again "
+                                        "in a moment (%1)")
                                   .arg(e.message()),
                               54, e.statement());
             throw;
@@ -855,10 +864,11 @@ int postgresWaitSeconds()
         bool isNumber = false;
         const int seconds = text.trimmed().toInt(&isNumber);
         if (!isNumber || seconds < 2 || seconds > kPostgresWaitMost)
-            throw platform::Error(QStringLiteral("%1 must be a whole number of seconds from 2 to %2; it holds \"%3\".")
-                                      .arg(where)
-                                      .arg(kPostgresWaitMost)
-                                      .arg(text));
+            throw platform::Error(
+                QCoreApplication::translate("db", "%1 must be a whole number of seconds from 2 to %2; it holds \"%3\".")
+                    .arg(where)
+                    .arg(kPostgresWaitMost)
+                    .arg(text));
         return seconds;
     };
     if (qEnvironmentVariableIsSet(kPostgresWaitVariable))
@@ -867,9 +877,9 @@ int postgresWaitSeconds()
     const QString group = QString::fromLatin1(kPostgresWaitKey).section(QLatin1Char('/'), 0, 0);
     const QString key = QString::fromLatin1(kPostgresWaitKey).section(QLatin1Char('/'), 1);
     if (settings.contains(group, key))
-        return check(
-            settings.value(group, key),
-            QStringLiteral("%1 in %2").arg(QString::fromLatin1(kPostgresWaitKey), settings.whereIs(group, key)));
+        return check(settings.value(group, key),
+                     QCoreApplication::translate("db", "%1 in %2")
+                         .arg(QString::fromLatin1(kPostgresWaitKey), settings.whereIs(group, key)));
     return kPostgresWaitDefault;
 }
 
@@ -886,10 +896,11 @@ void refusePassword(const QString& connection)
     PQfreemem(error);
     if (holds)
         throw platform::Error(
-            QStringLiteral("The connection string %1 holds a password, which every user of this computer could read "
-                           "(in the list of processes too); it was not used. Leave the password out of the connection "
-                           "string and put it in ~/.pgpass (or the file PGPASSFILE names) or in the environment "
-                           "variable PGPASSWORD.")
+            QCoreApplication::translate(
+                "db", "The connection string %1 holds a password, which every user of this computer could read "
+                      "(in the list of processes too); it was not used. Leave the password out of the connection "
+                      "string and put it in ~/.pgpass (or the file PGPASSFILE names) or in the environment "
+                      "variable PGPASSWORD.")
                 .arg(pg::redactConnectionString(connection)));
 }
 
@@ -912,14 +923,15 @@ std::unique_ptr<Connection> openPostgres(const QString& connection)
     auto handle = ownedHandle<ConnectionHandle>(PQconnectdbParams(keywords, values, 1));
     PGconn* raw = handle.get();
     if (!raw)
-        throw DbError(QStringLiteral("Cannot reach the database server: out of memory"));
+        throw DbError(QCoreApplication::translate("db", "Cannot reach the database server: out of memory"));
     if (PQstatus(raw) != CONNECTION_OK) {
         // libpq's message names the server, never the password; the connection string is shown masked.
         QString message = QString::fromUtf8(PQerrorMessage(raw)).trimmed();
         if (message.contains(QLatin1String("timeout expired")))
-            message = QStringLiteral("the server did not answer within %1 s (given up after %2 s: %3)")
-                          .arg(QString::number(wait), seconds(connecting.elapsed()), message);
-        throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
+            message =
+                QCoreApplication::translate("db", "the server did not answer within %1 s (given up after %2 s: %3)")
+                    .arg(QString::number(wait), seconds(connecting.elapsed()), message);
+        throw DbError(QCoreApplication::translate("db", "Cannot connect to the database server %1: %2")
                           .arg(pg::redactConnectionString(connection), message),
                       12170);
     }

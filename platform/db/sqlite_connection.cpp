@@ -7,12 +7,14 @@
 #include <unordered_map>
 
 #include "platform/db/database.h"
+
 #include "platform/db/db_error.h"
 #include "platform/db/file_name.h"
 #include "platform/db/oracle_lexer.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_handle.h"
 #include "platform/db/transaction.h"
+#include <QCoreApplication>
 
 namespace db {
 
@@ -247,7 +249,8 @@ public:
         } catch (const DbError& e) {
             if ((e.code() & 0xff) != SQLITE_BUSY)
                 throw;
-            throw DbError(QStringLiteral("Another desk holds the database for writing; try again in a moment (%1)")
+            throw DbError(QCoreApplication::translate(
+                              "db", "Another desk holds the database for writing; try again in a moment (%1)")
                               .arg(e.message()),
                           e.code(), e.statement());
         }
@@ -373,14 +376,14 @@ private:
 std::unique_ptr<Connection> openSqlite(const QString& file)
 {
     if (!fileExists(file))
-        throw DbError(QStringLiteral("Database file not found: %1").arg(file));
+        throw DbError(QCoreApplication::translate("db", "Database file not found: %1").arg(file));
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed
     if (rc != SQLITE_OK) {
         const DbError e = sqlite::engineError(raw, rc);
         const QString reason = sqlite::systemReason(raw, e.code());
-        throw DbError(QStringLiteral("Cannot open the database %1: %2%3")
+        throw DbError(QCoreApplication::translate("db", "Cannot open the database %1: %2%3")
                           .arg(file, e.message(), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)),
                       e.code());
     }
@@ -393,7 +396,8 @@ std::unique_ptr<Connection> openSqlite(const QString& file)
     const int read = sqlite3_exec(raw, "SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (read != SQLITE_OK) {
         const DbError e = sqlite::engineError(raw, read);
-        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.message()), e.code());
+        throw DbError(QCoreApplication::translate("db", "Cannot open the database %1: %2").arg(file, e.message()),
+                      e.code());
     }
     return std::make_unique<SqliteConnection>(std::move(handle));
 }

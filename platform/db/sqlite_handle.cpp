@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_handle.h"
 
+#include <QCoreApplication>
+
 #include "platform/file_name.h"
 
 namespace db::sqlite {
@@ -23,7 +25,7 @@ DbError inFile(const DbError& e, sqlite3* db, const QString& file, const QString
     QString reason = systemReason(db, e.code());
     if (reason.isEmpty())
         reason = otherReason;
-    return DbError(QStringLiteral("%1 (database file %2%3)")
+    return DbError(QCoreApplication::translate("db", "%1 (database file %2%3)")
                        .arg(e.message(), file, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
                    e.code(), e.statement());
 }

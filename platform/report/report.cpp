@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,7 +19,8 @@ namespace {
 
 platform::Error noPages(int fromPage, int toPage)
 {
-    return platform::Error(QStringLiteral("O relatório não tem páginas entre %1 e %2").arg(fromPage).arg(toPage));
+    return platform::Error(
+        QCoreApplication::translate("report", "O relatório não tem páginas entre %1 e %2").arg(fromPage).arg(toPage));
 }
 
 // The sheet at its real size on the painter's device.
@@ -130,7 +132,7 @@ bool Report::hasPage(int index)
 const Page& Report::page(int index)
 {
     if (!generateUpTo(index))
-        throw platform::Error(QStringLiteral("O relatório não tem a página %1").arg(index + 1));
+        throw platform::Error(QCoreApplication::translate("report", "O relatório não tem a página %1").arg(index + 1));
     return pages_[size_t(index)];
 }
 
@@ -230,9 +232,9 @@ int Report::print(QPrinter& printer, int fromPage, int toPage)
     const auto sheet = [&](const Page& page) {
         if (firstSheet) {
             if (!painter.begin(&printer))
-                throw platform::Error(QStringLiteral("Não foi possível iniciar a impressão"));
+                throw platform::Error(QCoreApplication::translate("report", "Não foi possível iniciar a impressão"));
         } else if (!printer.newPage()) {
-            throw platform::Error(QStringLiteral("A impressão foi interrompida"));
+            throw platform::Error(QCoreApplication::translate("report", "A impressão foi interrompida"));
         }
         firstSheet = false;
         report::paintPage(painter, page, sheetRect(painter, page.size));
@@ -260,7 +262,7 @@ int Report::print(QPrinter& printer, int fromPage, int toPage)
         });
     }
     if (!painter.end())
-        throw platform::Error(QStringLiteral("A impressão não terminou"));
+        throw platform::Error(QCoreApplication::translate("report", "A impressão não terminou"));
     return printed;
 }
 
@@ -272,7 +274,7 @@ int Report::writePdf(const QString& path, int fromPage, int toPage, const platfo
     // A failed write says why (the disk is full...); the writer itself only says it failed.
     const auto failed = [&] {
         out.finish();
-        return platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+        return platform::Error(QCoreApplication::translate("report", "Não foi possível gravar o arquivo %1").arg(path));
     };
     int written = 0;
     {

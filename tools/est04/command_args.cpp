@@ -1,4 +1,5 @@
 #include "command_args.h"
+#include "language.h"
 
 namespace est04 {
 
@@ -24,18 +25,18 @@ CommandArgs::CommandArgs(const QStringList& args, const QStringList& valueOption
             inlineValue = true;
         }
         if (values_.count(name))
-            throw UsageError(QStringLiteral("option --%1 is given more than once").arg(name));
+            throw UsageError(Text::tr("option --%1 is given more than once").arg(name));
         if (flags.contains(name)) {
             if (inlineValue)
-                throw UsageError(QStringLiteral("option --%1 takes no value").arg(name));
+                throw UsageError(Text::tr("option --%1 takes no value").arg(name));
         } else if (valueOptions.contains(name)) {
             if (!inlineValue) {
                 if (i + 1 >= args.size())
-                    throw UsageError(QStringLiteral("option --%1 needs a value").arg(name));
+                    throw UsageError(Text::tr("option --%1 needs a value").arg(name));
                 value = args.at(++i);
             }
         } else {
-            throw UsageError(QStringLiteral("unknown option --%1").arg(name));
+            throw UsageError(Text::tr("unknown option --%1").arg(name));
         }
         values_[name] = value;
     }
@@ -44,9 +45,9 @@ CommandArgs::CommandArgs(const QStringList& args, const QStringList& valueOption
 QString CommandArgs::single(const QString& what) const
 {
     if (positional_.isEmpty())
-        throw UsageError(QStringLiteral("%1 is missing").arg(what));
+        throw UsageError(Text::tr("%1 is missing").arg(what));
     if (positional_.size() > 1)
-        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(positional_.at(1)));
+        throw UsageError(Text::tr("unexpected argument \"%1\"").arg(positional_.at(1)));
     return positional_.first();
 }
 
@@ -63,7 +64,7 @@ qint64 CommandArgs::integer(const QString& name, qint64 fallback, qint64 min, qi
     bool ok = false;
     const qint64 n = value(name).toLongLong(&ok);
     if (!ok || n < min || n > max)
-        throw UsageError(QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
+        throw UsageError(Text::tr("--%1 needs a whole number from %2 to %3, not \"%4\"")
                              .arg(name)
                              .arg(min)
                              .arg(max)
@@ -78,7 +79,7 @@ quint64 CommandArgs::unsignedInteger(const QString& name, quint64 fallback) cons
     bool ok = false;
     const quint64 n = value(name).toULongLong(&ok);
     if (!ok || value(name).startsWith(QLatin1Char('-')))
-        throw UsageError(QStringLiteral("--%1 needs a whole number not below 0, not \"%2\"").arg(name, value(name)));
+        throw UsageError(Text::tr("--%1 needs a whole number not below 0, not \"%2\"").arg(name, value(name)));
     return n;
 }
 

@@ -1,4 +1,5 @@
 #include "console.h"
+#include "language.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ void writeOut(const QByteArray& bytes)
     if (written != std::size_t(bytes.size()) || !flushed || std::ferror(stdout)) {
         const int error = errno;
         std::clearerr(stdout);
-        throw platform::Error(QStringLiteral("cannot write to standard output: %1")
+        throw platform::Error(Text::tr("cannot write to standard output: %1")
                                   .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
     }
 }

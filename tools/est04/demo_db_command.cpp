@@ -6,6 +6,7 @@
 #include "erpdb/create_database.h"
 #include "erpdb/demo_database.h"
 #include "erpdb/role_password.h"
+#include "language.h"
 #include "platform/db/drivers.h"
 #include "platform/db/pg_dialect.h"
 
@@ -14,7 +15,7 @@ namespace est04 {
 int demoDbCommand(const QStringList& args)
 {
     const CommandArgs a(args, {QStringLiteral("labels"), QStringLiteral("shipped"), QStringLiteral("seed")});
-    const QString file = a.single(QStringLiteral("FILE"));
+    const QString file = a.single(Text::tr("FILE"));
     constexpr qint64 most = 500'000'000;
     erpdb::DemoOptions options;
     options.inStock = a.integer(QStringLiteral("labels"), options.inStock, 0, most);
@@ -33,7 +34,7 @@ int demoDbCommand(const QStringList& args)
     else
         erpdb::makeWithRolePassword(
             file, [&](const QString& password) { erpdb::createDemoDatabase(file, password, options); });
-    printOut(QStringLiteral("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
+    printOut(Text::tr("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
                  .arg(server ? db::pg::redactConnectionString(file) : file)
                  .arg(options.inStock)
                  .arg(options.shipped)

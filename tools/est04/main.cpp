@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "console.h"
 #include "est04_version.h"
+#include "language.h"
 #include "platform/file_name.h"
 #include "platform/finished_file.h"
 
@@ -23,19 +24,19 @@ const est04::Command* findCommand(const QString& name)
 int dispatch(const QStringList& args)
 {
     if (args.isEmpty()) {
-        est04::printError(QStringLiteral("no command given; \"est04 help\" lists them"));
+        est04::printError(est04::Text::tr("no command given; \"est04 help\" lists them"));
         return est04::exitUsage;
     }
     const est04::Command* command = findCommand(args.first());
     if (!command) {
-        est04::printError(QStringLiteral("unknown command \"%1\"; \"est04 help\" lists them").arg(args.first()));
+        est04::printError(est04::Text::tr("unknown command \"%1\"; \"est04 help\" lists them").arg(args.first()));
         return est04::exitUsage;
     }
     try {
         return command->run(args.mid(1));
     } catch (const est04::UsageError& e) {
-        est04::printError(QStringLiteral("%1: %2\nusage: est04 %1 %3")
-                              .arg(QLatin1String(command->name), e.message(), QLatin1String(command->usage)));
+        est04::printError(est04::Text::tr("%1: %2\nusage: est04 %1 %3")
+                              .arg(QLatin1String(command->name), e.message(), est04::shownUsage(command->usage)));
         return est04::exitUsage;
     } catch (const std::exception& e) {
         est04::printError(platform::errorMessage(e));
@@ -68,9 +69,16 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(platform::fileNameFromBytes(QByteArray(argv[i])));
+    // The toolkit is given the program's name alone: its own options (-platform, -display) are
+    // not the tool's and must not choose a display either.
+    int toolkitArgc = 1;
     try {
-        if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+        if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+            // Enough of an application for the catalogues; the help paints nothing.
+            const QCoreApplication app(toolkitArgc, argv);
+            const est04::MessageCatalogues catalogues(est04::messageLanguage());
             return est04::helpCommand({});
+        }
         if (args.size() == 1 && args.first() == QLatin1String("--version")) {
             est04::printOut(QStringLiteral("est04 " EST04_VERSION_TEXT "\n"));
             return est04::exitOk;
@@ -79,9 +87,7 @@ int main(int argc, char* argv[])
         est04::printError(platform::errorMessage(e));
         return est04::exitFailure;
     }
-    // The toolkit is given the program's name alone: its own options (-platform, -display) are
-    // not the tool's and must not choose a display either.
-    int toolkitArgc = 1;
     QGuiApplication app(toolkitArgc, argv);
+    const est04::MessageCatalogues catalogues(est04::messageLanguage());
     return dispatch(args);
 }

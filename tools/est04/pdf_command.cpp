@@ -2,6 +2,7 @@
 // PDF file, run and laid out as the report window prints it.
 #include "commands.h"
 #include "console.h"
+#include "language.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "report_options.h"
@@ -36,8 +37,8 @@ int pdfCommand(const QStringList& args)
     const ReportOptions o = readReportOptions(a, Modes::ReportOrLabels);
     const bool grafico = a.has(QStringLiteral("grafico"));
     if (grafico && o.etiquetas)
-        throw UsageError(QStringLiteral("--grafico adds the stock-age report's chart page; the label list "
-                                        "(--modo etiquetas) has none"));
+        throw UsageError(Text::tr("--grafico adds the stock-age report's chart page; the label list "
+                                  "(--modo etiquetas) has none"));
     const QString out = readOutput(a);
     const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 9'999));
 
@@ -52,8 +53,8 @@ int pdfCommand(const QStringList& args)
             return;
         const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
         if (!descricao)
-            throw platform::Error(o.filtros.linha == 0 ? QStringLiteral("no product has the code %1").arg(produto)
-                                                       : QStringLiteral("no product of the line %1 has the code %2")
+            throw platform::Error(o.filtros.linha == 0 ? Text::tr("no product has the code %1").arg(produto)
+                                                       : Text::tr("no product of the line %1 has the code %2")
                                                              .arg(wholeNumber(o.filtros.linha))
                                                              .arg(produto));
         rotulo = *descricao;
@@ -96,9 +97,12 @@ int pdfCommand(const QStringList& args)
                 });
         });
     }
-    printOut(QStringLiteral("Wrote the %1 to %2 (%3 %4)\n")
-                 .arg(o.etiquetas ? QStringLiteral("label list") : QStringLiteral("stock-age report"), out,
-                      QString::number(paginas), paginas == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
+    // Whole sentences, as each language builds them.
+    const QString written = o.etiquetas ? (paginas == 1 ? Text::tr("Wrote the label list to %1 (1 page)\n")
+                                                        : Text::tr("Wrote the label list to %1 (%2 pages)\n"))
+                                        : (paginas == 1 ? Text::tr("Wrote the stock-age report to %1 (1 page)\n")
+                                                        : Text::tr("Wrote the stock-age report to %1 (%2 pages)\n"));
+    printOut(paginas == 1 ? written.arg(out) : written.arg(out).arg(paginas));
     return exitOk;
 }
 

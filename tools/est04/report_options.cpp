@@ -1,4 +1,5 @@
 #include "report_options.h"
+#include "language.h"
 
 #include <QRegularExpression>
 
@@ -23,8 +24,8 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
     f.tendal = f.desossa = f.miudos = f.subProduto = false;
     // A report of no type has no rows: an empty list is a slip, not a choice.
     if (lista.trimmed().isEmpty())
-        throw UsageError(QStringLiteral("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
-                                        "subproduto, not \"%1\"")
+        throw UsageError(Text::tr("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
+                                  "subproduto, not \"%1\"")
                              .arg(lista));
     for (const QString& item : lista.split(QLatin1Char(','))) {
         const QString tipo = item.trimmed().toLower();
@@ -37,8 +38,8 @@ void lerTipos(const QString& lista, stock_age::FiltrosRelatorio& f)
         else if (tipo == QLatin1String("subproduto"))
             f.subProduto = true;
         else
-            throw UsageError(QStringLiteral("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
-                                            "subproduto, not \"%1\"")
+            throw UsageError(Text::tr("--tipos takes a comma list of one or more of tendal, desossa, miudos, "
+                                      "subproduto, not \"%1\"")
                                  .arg(item));
     }
 }
@@ -54,7 +55,7 @@ QString lerProduto(const QString& texto)
         return codigo;
     static const QRegularExpression zero(QStringLiteral("^[-+]?0+$"));
     if (!zero.match(codigo).hasMatch() && !codigo.isEmpty())
-        throw UsageError(QStringLiteral("--produto takes a product code or 0, not \"%1\"").arg(texto));
+        throw UsageError(Text::tr("--produto takes a product code or 0, not \"%1\"").arg(texto));
     return QStringLiteral("0");
 }
 
@@ -83,14 +84,14 @@ QStringList reportFlags()
 ReportOptions readReportOptions(const CommandArgs& a, Modes modes)
 {
     if (!a.positional().isEmpty())
-        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(a.positional().first()));
+        throw UsageError(Text::tr("unexpected argument \"%1\"").arg(a.positional().first()));
     if (!a.has(QStringLiteral("db")))
-        throw UsageError(QStringLiteral("--db FILE is missing"));
+        throw UsageError(Text::tr("--db FILE is missing"));
 
     ReportOptions o;
     o.database = a.value(QStringLiteral("db"));
     if (o.database.isEmpty())
-        throw UsageError(QStringLiteral("--db needs a file name or a server URI"));
+        throw UsageError(Text::tr("--db needs a file name or a server URI"));
     stock_age::FiltrosRelatorio& f = o.filtros;
     f.empresa = double(a.integer(QStringLiteral("empresa"), 0, 0, kMaiorEmpresa));
     f.almoxarifado = double(a.integer(QStringLiteral("almoxarifado"), 0, 0, kMaiorAlmoxarifado));
@@ -108,16 +109,16 @@ ReportOptions readReportOptions(const CommandArgs& a, Modes modes)
     else if (modo == QLatin1String("etiquetas") && modes == Modes::ReportOrLabels)
         o.etiquetas = true;
     else if (modes == Modes::ReportOrLabels)
-        throw UsageError(QStringLiteral("--modo takes idade, validade or etiquetas, not \"%1\"").arg(modo));
+        throw UsageError(Text::tr("--modo takes idade, validade or etiquetas, not \"%1\"").arg(modo));
     else
-        throw UsageError(QStringLiteral("--modo takes idade or validade, not \"%1\"").arg(modo));
+        throw UsageError(Text::tr("--modo takes idade or validade, not \"%1\"").arg(modo));
     return o;
 }
 
 QString readOutput(const CommandArgs& a)
 {
     if (!a.has(QStringLiteral("out")) || a.value(QStringLiteral("out")).isEmpty())
-        throw UsageError(QStringLiteral("--out FILE is missing"));
+        throw UsageError(Text::tr("--out FILE is missing"));
     const QString out = a.value(QStringLiteral("out"));
     platform::checkTarget(out, outputRules(a));
     return out;
@@ -136,7 +137,7 @@ void runReport(const std::function<void()>& run)
     try {
         run();
     } catch (const stock_age::LinhaNaoEncontrada& e) {
-        throw platform::Error(QStringLiteral("no product line has the code %1").arg(wholeNumber(e.linha())));
+        throw platform::Error(Text::tr("no product line has the code %1").arg(wholeNumber(e.linha())));
     }
 }
 

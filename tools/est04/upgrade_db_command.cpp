@@ -4,19 +4,20 @@
 #include "console.h"
 #include "erpdb/objects_upgrade.h"
 #include "erpdb/objects_version.h"
+#include "language.h"
 
 namespace est04 {
 
 int upgradeDbCommand(const QStringList& args)
 {
-    const QString database = CommandArgs(args, {}).single(QStringLiteral("FILE"));
+    const QString database = CommandArgs(args, {}).single(Text::tr("FILE"));
     const QString shown = erpdb::shownDatabaseName(database);
     const erpdb::Upgrade upgrade =
         erpdb::upgradeDatabase(database, [](const QString& line) { printOut(QStringLiteral("  ") + line + u'\n'); });
     if (upgrade.to == upgrade.from)
-        printOut(QStringLiteral("%1 is up to date (objects version %2)\n").arg(shown, QString::number(upgrade.to)));
+        printOut(Text::tr("%1 is up to date (objects version %2)\n").arg(shown, QString::number(upgrade.to)));
     else
-        printOut(QStringLiteral("Upgraded %1 from objects version %2 to %3\n")
+        printOut(Text::tr("Upgraded %1 from objects version %2 to %3\n")
                      .arg(shown, QString::number(upgrade.from), QString::number(upgrade.to)));
     return exitOk;
 }

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "console.h"
 #include "framework/query_export.h"
+#include "language.h"
 #include "platform/db/query.h"
 #include "report_options.h"
 #include "stock_age/etiquetas_vencimento.h"
@@ -83,8 +84,8 @@ int xlsxCommand(const QStringList& args)
     const ReportOptions o = readReportOptions(a, Modes::ReportOrLabels);
     const bool grafico = a.has(QStringLiteral("grafico"));
     if (grafico && o.etiquetas)
-        throw UsageError(QStringLiteral("--grafico adds the stock-age report's chart sheets; the label list "
-                                        "(--modo etiquetas) has none"));
+        throw UsageError(Text::tr("--grafico adds the stock-age report's chart sheets; the label list "
+                                  "(--modo etiquetas) has none"));
     const QString out = readOutput(a);
 
     if (o.etiquetas) {
@@ -94,7 +95,7 @@ int xlsxCommand(const QStringList& args)
                 framework::exportQueryByFieldType(Q_Etiquetas, out, 1, stock_age::colunasEtiquetas());
             });
         });
-        printOut(QStringLiteral("Wrote the label list's rows to %1\n").arg(out));
+        printOut(Text::tr("Wrote the label list's rows to %1\n").arg(out));
         return exitOk;
     }
 
@@ -111,7 +112,7 @@ int xlsxCommand(const QStringList& args)
                 framework::exportQueryByFieldType(Q_Relatorio, out, 1, g);
             });
     });
-    printOut(QStringLiteral("Wrote the stock-age rows to %1\n").arg(out));
+    printOut(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
     return exitOk;
 }
 

@@ -1,0 +1,106 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="pt_BR">
+<context>
+    <name>framework</name>
+    <message>
+        <source>A consulta tem %1 campos; a exportação pede %2 colunas.</source>
+        <translation>The query has %1 fields; the export asks for %2 columns.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo está incompleto</source>
+        <translation>the file is incomplete</translation>
+    </message>
+    <message>
+        <source>o índice do arquivo está incompleto</source>
+        <translation>the file&apos;s index is incomplete</translation>
+    </message>
+    <message>
+        <source>a parte %1 está incompleta</source>
+        <translation>the part %1 is incomplete</translation>
+    </message>
+    <message>
+        <source>a parte %1 está danificada</source>
+        <translation>the part %1 is damaged</translation>
+    </message>
+    <message>
+        <source>falta a parte xl/workbook.xml</source>
+        <translation>the part xl/workbook.xml is missing</translation>
+    </message>
+    <message>
+        <source>o gravador de planilhas não foi iniciado</source>
+        <translation>the workbook writer did not start</translation>
+    </message>
+    <message>
+        <source>a planilha &quot;%1&quot; não pôde ser criada</source>
+        <translation>the sheet &quot;%1&quot; could not be made</translation>
+    </message>
+    <message>
+        <source>o gráfico &quot;%1&quot; não pôde ser criado</source>
+        <translation>the chart &quot;%1&quot; could not be made</translation>
+    </message>
+    <message>
+        <source>gráfico</source>
+        <translation>chart</translation>
+    </message>
+    <message>
+        <source>número</source>
+        <translation>number</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>texto</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>coluna</source>
+        <translation>column</translation>
+    </message>
+    <message>
+        <source>a planilha já foi gravada</source>
+        <translation>the workbook was written already</translation>
+    </message>
+    <message>
+        <source>gravação: </source>
+        <translation>writing: </translation>
+    </message>
+    <message>
+        <source>A consulta não tem o campo %1.</source>
+        <translation>The query has no field %1.</translation>
+    </message>
+</context>
+<context>
+    <name>report</name>
+    <message>
+        <source>O relatório não tem a página %1</source>
+        <translation>The report has no page %1</translation>
+    </message>
+    <message>
+        <source>O relatório não tem páginas entre %1 e %2</source>
+        <translation>The report has no pages between %1 and %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão</source>
+        <translation>Cannot start printing</translation>
+    </message>
+    <message>
+        <source>A impressão foi interrompida</source>
+        <translation>Printing was interrupted</translation>
+    </message>
+    <message>
+        <source>A impressão não terminou</source>
+        <translation>Printing did not finish</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+</context>
+</TS>

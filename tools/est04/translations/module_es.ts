@@ -1,0 +1,106 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>framework</name>
+    <message>
+        <source>A consulta tem %1 campos; a exportação pede %2 colunas.</source>
+        <translation>La consulta tiene %1 campos; la exportación pide %2 columnas.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo está incompleto</source>
+        <translation>el archivo está incompleto</translation>
+    </message>
+    <message>
+        <source>o índice do arquivo está incompleto</source>
+        <translation>el índice del archivo está incompleto</translation>
+    </message>
+    <message>
+        <source>a parte %1 está incompleta</source>
+        <translation>la parte %1 está incompleta</translation>
+    </message>
+    <message>
+        <source>a parte %1 está danificada</source>
+        <translation>la parte %1 está dañada</translation>
+    </message>
+    <message>
+        <source>falta a parte xl/workbook.xml</source>
+        <translation>falta la parte xl/workbook.xml</translation>
+    </message>
+    <message>
+        <source>o gravador de planilhas não foi iniciado</source>
+        <translation>el escritor de hojas de cálculo no se inició</translation>
+    </message>
+    <message>
+        <source>a planilha &quot;%1&quot; não pôde ser criada</source>
+        <translation>no se pudo crear la hoja &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>o gráfico &quot;%1&quot; não pôde ser criado</source>
+        <translation>no se pudo crear el gráfico &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>gráfico</source>
+        <translation>gráfico</translation>
+    </message>
+    <message>
+        <source>número</source>
+        <translation>número</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>fecha</translation>
+    </message>
+    <message>
+        <source>texto</source>
+        <translation>texto</translation>
+    </message>
+    <message>
+        <source>coluna</source>
+        <translation>columna</translation>
+    </message>
+    <message>
+        <source>a planilha já foi gravada</source>
+        <translation>el libro ya se escribió</translation>
+    </message>
+    <message>
+        <source>gravação: </source>
+        <translation>escritura: </translation>
+    </message>
+    <message>
+        <source>A consulta não tem o campo %1.</source>
+        <translation>La consulta no tiene el campo %1.</translation>
+    </message>
+</context>
+<context>
+    <name>report</name>
+    <message>
+        <source>O relatório não tem a página %1</source>
+        <translation>El informe no tiene la página %1</translation>
+    </message>
+    <message>
+        <source>O relatório não tem páginas entre %1 e %2</source>
+        <translation>El informe no tiene páginas entre %1 y %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão</source>
+        <translation>No se puede iniciar la impresión</translation>
+    </message>
+    <message>
+        <source>A impressão foi interrompida</source>
+        <translation>La impresión se interrumpió</translation>
+    </message>
+    <message>
+        <source>A impressão não terminou</source>
+        <translation>La impresión no terminó</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1</source>
+        <translation>No se puede escribir el archivo %1</translation>
+    </message>
+</context>
+</TS>
