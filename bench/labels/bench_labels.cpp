@@ -55,6 +55,7 @@
 #include "platform/db/sqlite_dialect.h"
 #include "platform/report/report.h"
 #include "report_query.h"
+#include "sqlite_file.h"
 #include "stock_age/etiquetas_vencimento.h"
 #include "stock_age/layout_etiquetas.h"
 
@@ -77,36 +78,8 @@ double hoje()
     return double(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
 }
 
-class DatabaseFile {
-public:
-    explicit DatabaseFile(const QString& file)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            const std::string error = sqlite3_errmsg(db_);
-            sqlite3_close(db_);
-            throw std::runtime_error(error);
-        }
-    }
-    ~DatabaseFile() { sqlite3_close(db_); }
-    DatabaseFile(const DatabaseFile&) = delete;
-    DatabaseFile& operator=(const DatabaseFile&) = delete;
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-};
+using bench::DatabaseFile;
+using bench::Statement;
 
 // The labels in stock with the list's columns and what its filters test, in the engine's own SQL.
 const char* const kLabels =
@@ -279,7 +252,7 @@ void runBaseline(benchmark::State& state, const DemoDatabase& database)
             for (auto _ : state)
                 r = readAll(kServerSelect.join(QLatin1Char('\n')), {}, 8);
         } else {
-            const DatabaseFile file(database.file);
+            const DatabaseFile file(database.file, SQLITE_OPEN_READONLY);
             for (auto _ : state)
                 r = singlePass(file.get());
         }

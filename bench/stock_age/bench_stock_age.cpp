@@ -50,6 +50,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite_dialect.h"
 #include "report_query.h"
+#include "sqlite_file.h"
 #include "stock_age/relatorio.h"
 
 namespace {
@@ -81,36 +82,8 @@ const char* const kLabels =
     "   AND V.CANCELADO = 0"
     "   AND V.EXPEDIDO = 0";
 
-class DatabaseFile {
-public:
-    DatabaseFile(const QString& file, int flags)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            const std::string error = sqlite3_errmsg(db_);
-            sqlite3_close(db_);
-            throw std::runtime_error(error);
-        }
-    }
-    ~DatabaseFile() { sqlite3_close(db_); }
-    DatabaseFile(const DatabaseFile&) = delete;
-    DatabaseFile& operator=(const DatabaseFile&) = delete;
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-};
+using bench::DatabaseFile;
+using bench::Statement;
 
 // One product's sums, as the query's columns give them.
 struct ProductSums {
