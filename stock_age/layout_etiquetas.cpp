@@ -36,7 +36,7 @@ QString L(const char* texto)
 
 const QString kArial = QStringLiteral("Arial");
 const QString kFormatoCaixas = QStringLiteral("#,0;-#,0");
-// A label's weight as its scale weighed it, in grams; the sums alike, so the column lines up.
+// A label's weight to the gram, as its scale weighed it; the sums alike, so the column lines up.
 const QString kFormatoPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kFormatoDias = QStringLiteral("#,0;-#,0");
 const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
