@@ -180,6 +180,48 @@ private slots:
                      QFileInfo(libDir_ + QStringLiteral("/est04/libest04.so")).canonicalFilePath());
     }
 
+    void pkgConfig_data()
+    {
+        QTest::addColumn<QString>("prefix"); // empty: the package, unpacked
+        QTest::newRow("package") << QString();
+        // A prefix given with a trailing slash, as a shell's completion leaves it.
+        QTest::newRow("cmake --install --prefix") << QStringLiteral("prefix/");
+    }
+
+    // pkg-config names the installed module and header folder by clean absolute paths: those of
+    // the package's /usr, or of the prefix the tree was installed under.
+    void pkgConfig()
+    {
+        QFETCH(QString, prefix);
+        QString installedPrefix = QStringLiteral("/usr");
+        QString pcRoot = root_; // where the .pc file lies on this disk
+        if (!prefix.isEmpty()) {
+            const QString target = scratch_.filePath(prefix);
+            const Run install = run(qEnvironmentVariable("EST04_CMAKE"),
+                                    {QStringLiteral("--install"), qEnvironmentVariable("EST04_BINARY_DIR"),
+                                     QStringLiteral("--prefix"), target},
+                                    home_);
+            QVERIFY2(install.code == 0, qPrintable(describe(install)));
+            installedPrefix = QDir::cleanPath(target);
+            pcRoot.clear();
+        }
+        const QString libDir = installedPrefix + libDir_.mid(installed(QString()).size() - 1);
+        const QString pcFolder = pcRoot + libDir + QStringLiteral("/pkgconfig");
+        QVERIFY2(QFileInfo::exists(pcFolder + QStringLiteral("/est04-plugin.pc")), qPrintable(pcFolder));
+        const auto variable = [&](const QString& name) {
+            const Run r = run(QStringLiteral("pkg-config"),
+                              {QStringLiteral("--variable=") + name, QStringLiteral("est04-plugin")}, home_, QString(),
+                              {{QStringLiteral("PKG_CONFIG_PATH"), pcFolder}});
+            return r.code == 0 ? r.out : describe(r);
+        };
+        QCOMPARE(variable(QStringLiteral("module")), libDir + QStringLiteral("/est04/libest04.so\n"));
+        QCOMPARE(variable(QStringLiteral("includedir")), installedPrefix + QStringLiteral("/include\n"));
+        if (!prefix.isEmpty()) {
+            QVERIFY(QFileInfo::exists(libDir + QStringLiteral("/est04/libest04.so")));
+            QVERIFY(QFileInfo::exists(installedPrefix + QStringLiteral("/include/est04/plugin.h")));
+        }
+    }
+
     // Nothing installed names the build folder (a RUNPATH, a compiled-in path, a generated file),
     // and no binary has a RUNPATH other than one relative to itself.
     void noBuildPaths()
