@@ -1,6 +1,10 @@
 #include "platform/file_name.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -78,6 +82,27 @@ bool fileExists(const QString& name, bool link)
     struct stat st {};
     const QByteArray bytes = fileNameBytes(name);
     return (link ? ::lstat(bytes.constData(), &st) : ::stat(bytes.constData(), &st)) == 0;
+}
+
+QString folderNotEntered(const QString& name)
+{
+    struct stat st {};
+    if (name.isEmpty() || ::stat(fileNameBytes(name).constData(), &st) == 0 || errno != EACCES)
+        return {};
+    // Each folder from the outermost in, as the system walks them, with this process's own
+    // (effective) rights.
+    const auto closed = [](const QString& folder) {
+        return ::faccessat(AT_FDCWD, fileNameBytes(folder).constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES;
+    };
+    if (!name.startsWith(QLatin1Char('/')) && closed(QStringLiteral(".")))
+        return QStringLiteral(".");
+    for (qsizetype slash = name.indexOf(QLatin1Char('/'), 1); slash > 0;
+         slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString folder = name.left(slash);
+        if (closed(folder))
+            return folder;
+    }
+    return {};
 }
 
 } // namespace platform

@@ -17,4 +17,9 @@ QByteArray fileNameBytes(const QString& name);
 // Whether the file exists (without following a final symbolic link when link is true).
 bool fileExists(const QString& name, bool link = false);
 
+// The first folder on the way to the file that this user may not enter, when that is why the
+// file cannot be reached; empty otherwise (the file is there, missing, or unreachable for
+// another reason). A relative name's folders are read from the current one.
+QString folderNotEntered(const QString& name);
+
 } // namespace platform

@@ -8,5 +8,6 @@ namespace db {
 using platform::fileExists;
 using platform::fileNameBytes;
 using platform::fileNameFromBytes;
+using platform::folderNotEntered;
 
 } // namespace db

@@ -375,8 +375,13 @@ private:
 
 std::unique_ptr<Connection> openSqlite(const QString& file)
 {
-    if (!fileExists(file))
+    if (!fileExists(file)) {
+        if (const QString folder = folderNotEntered(file); !folder.isEmpty())
+            throw DbError(QCoreApplication::translate("db", "Cannot open the database %1: permission denied to enter "
+                                                            "the folder %2")
+                              .arg(file, folder));
         throw DbError(QCoreApplication::translate("db", "Database file not found: %1").arg(file));
+    }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed

@@ -363,6 +363,76 @@ private slots:
         QCOMPARE(firstValue(file, "SELECT COUNT(*) FROM PARAM_REL_IDADE_ESTOQUE"), QStringLiteral("0"));
     }
 
+    // A database inside a folder this user may not enter is not "missing": the message says that
+    // permission is denied and names the folder, the outermost closed one, as the name gives it.
+    // Root enters every folder, so as root the tool runs as an unprivileged user (setpriv).
+    void databaseInAFolderThatMayNotBeEntered_data()
+    {
+        QTest::addColumn<QString>("database"); // relative to the scratch folder
+        QTest::addColumn<QString>("closed");   // the folder the user may not enter
+        QTest::addColumn<bool>("relative");    // --db given relative to the working folder
+        QTest::newRow("its own folder") << QStringLiteral("fechada/erp.db") << QStringLiteral("fechada") << false;
+        QTest::newRow("a folder further out")
+            << QStringLiteral("aberta/fechada/dentro/erp.db") << QStringLiteral("aberta/fechada") << false;
+        QTest::newRow("relative name") << QStringLiteral("aberta/fechada/dentro/erp.db")
+                                       << QStringLiteral("aberta/fechada") << true;
+    }
+    void databaseInAFolderThatMayNotBeEntered()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, closed);
+        QFETCH(bool, relative);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(scratch.path(), open));
+        const QString file = scratch.filePath(database);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(!freshCopy(demo_, file).isEmpty());
+        for (QString folder = QFileInfo(file).path(); folder != scratch.path(); folder = QFileInfo(folder).path())
+            QVERIFY(QFile::setPermissions(folder, open));
+        // Readable and writable, but not to be entered (no search right), by anybody but root.
+        QVERIFY(QFile::setPermissions(scratch.filePath(closed), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(scratch.filePath(closed), open); });
+
+        QProcess p;
+        QStringList line{program(), QStringLiteral("rows"), QStringLiteral("--db"), relative ? database : file};
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("running as root, and setpriv is not here to run the tool as another user");
+            line = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--")}
+                   + line;
+            line.prepend(QStringLiteral("setpriv"));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), scratch.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(scratch.path());
+        const auto start = [&](const QStringList& command) {
+            p.start(command.first(), command.mid(1));
+            return finish(p);
+        };
+        if (::geteuid() == 0) {
+            // The build must be open to that user; when it is not, there is nothing to learn here.
+            QStringList version = line.mid(0, 5); // setpriv and its options
+            version << program() << QStringLiteral("--version");
+            if (const Run v = start(version); v.code != 0)
+                QSKIP(qPrintable(QStringLiteral("the tool does not run as user 65534 here: ") + v.err));
+        }
+        const Run r = start(line);
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        const QString named = relative ? database : file;
+        const QString folder = relative ? closed : scratch.filePath(closed);
+        QCOMPARE(r.err, QStringLiteral("est04: Cannot open the database %1: permission denied to enter the folder %2\n")
+                            .arg(named, folder));
+    }
+
     // A server database without the ERP's objects is named as such, as a file is.
     void serverWithoutTheErpObjects()
     {

@@ -68,6 +68,10 @@
         <translation>Otro puesto tiene la base de datos tomada para escribir; vuelva a intentarlo en un momento (%1)</translation>
     </message>
     <message>
+        <source>Cannot open the database %1: permission denied to enter the folder %2</source>
+        <translation>No se puede abrir la base de datos %1: sin permiso para entrar en la carpeta %2</translation>
+    </message>
+    <message>
         <source>Database file not found: %1</source>
         <translation>Archivo de la base de datos no encontrado: %1</translation>
     </message>

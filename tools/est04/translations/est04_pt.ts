@@ -68,6 +68,10 @@
         <translation>Outro posto está gravando no banco de dados; tente novamente em instantes (%1)</translation>
     </message>
     <message>
+        <source>Cannot open the database %1: permission denied to enter the folder %2</source>
+        <translation>Não foi possível abrir o banco de dados %1: sem permissão para entrar na pasta %2</translation>
+    </message>
+    <message>
         <source>Database file not found: %1</source>
         <translation>Arquivo do banco de dados não encontrado: %1</translation>
     </message>
