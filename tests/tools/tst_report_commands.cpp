@@ -1192,6 +1192,16 @@ private slots:
         QTest::newRow("pdf: product that is no number")
             << pdf << QStringList{out, QStringLiteral("@out.pdf"), QStringLiteral("--produto"), QStringLiteral("12a")}
             << 2 << QStringLiteral("12a");
+        // A current company the database does not hold would print a report without its logo.
+        for (const QStringList& modo :
+             {QStringList(), QStringList{QStringLiteral("--modo"), QStringLiteral("etiquetas")}})
+            for (const QString& empresa : {QStringLiteral("77"), QStringLiteral("0")})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("pdf%1: current company %2 that does not exist")
+                                   .arg(modo.isEmpty() ? QString() : QStringLiteral(" --modo etiquetas"), empresa)))
+                    << pdf
+                    << QStringList{out, QStringLiteral("@existing"), QStringLiteral("--empresa-atual"), empresa} + modo
+                    << 1 << QStringLiteral("est04: no company has the code %1 (--empresa-atual)\n").arg(empresa);
         QTest::newRow("pdf: current company not a number")
             << pdf
             << QStringList{out, QStringLiteral("@out.pdf"), QStringLiteral("--empresa-atual"), QStringLiteral("x")} << 2

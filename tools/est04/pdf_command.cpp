@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "report_options.h"
+#include "session/U_KORVO.h"
 #include "stock_age/etiquetas_vencimento.h"
 #include "stock_age/layout_etiquetas.h"
 #include "stock_age/layout_relatorio.h"
@@ -42,13 +43,18 @@ int pdfCommand(const QStringList& args)
     const QString out = readOutput(a);
     const double empresaAtual = double(a.integer(QStringLiteral("empresa-atual"), 1, 0, 9'999));
 
-    // The product's text and its label, as the window's check gives them. The options refused a
-    // text that is no whole number; a code the window does not find is refused here.
+    // The session's company, whose logo heads the report, must be one of the database's, as a
+    // company the window is given is. The product's text and its label, as the window's check
+    // gives them: the options refused a text that is no whole number; a code the window does not
+    // find is refused here.
     const QString produto = o.filtros.produto;
     const bool todos = produto == QLatin1String("0");
     const double codigo = stock_age::lerCodigoProduto(produto);
     QString rotulo;
-    const auto verificarProduto = [&] {
+    const auto verificar = [&] {
+        if (empresaAtual <= 0 || NomeEmpresa(empresaAtual).isNull())
+            throw platform::Error(
+                Text::tr("no company has the code %1 (--empresa-atual)").arg(wholeNumber(empresaAtual)));
         if (todos)
             return;
         const std::optional<QString> descricao = stock_age::descricaoProduto(codigo, o.filtros.linha);
@@ -63,7 +69,7 @@ int pdfCommand(const QStringList& args)
     int paginas = 0;
     if (o.etiquetas) {
         runReport([&] {
-            stock_age::executarEtiquetasArquivo(o.database, o.filtros, verificarProduto, [&](db::Query& Q_Etiquetas) {
+            stock_age::executarEtiquetasArquivo(o.database, o.filtros, verificar, [&](db::Query& Q_Etiquetas) {
                 definirEmpresaAtual(empresaAtual);
                 const stock_age::CabecalhoEtiquetas cabecalho = stock_age::consultarCabecalhoEtiquetas(
                     o.filtros, stock_age::sequencialLinha(o.filtros.linha), rotulo);
@@ -77,7 +83,7 @@ int pdfCommand(const QStringList& args)
     } else {
         runReport([&] {
             stock_age::executarRelatorioArquivo(
-                o.database, o.filtros, verificarProduto, [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
+                o.database, o.filtros, verificar, [&](db::Query& Q_Relatorio, db::Query& Q_DiasFabricacao) {
                     definirEmpresaAtual(empresaAtual);
                     stock_age::LayoutRelatorio layout;
                     layout.definirConsulta(Q_Relatorio);

@@ -292,6 +292,10 @@ usage: est04 %1 %3</source>
 uso: est04 %1 %3</translation>
     </message>
     <message>
+        <source>no company has the code %1 (--empresa-atual)</source>
+        <translation>ninguna empresa tiene el código %1 (--empresa-atual)</translation>
+    </message>
+    <message>
         <source>no product has the code %1</source>
         <translation>ningún producto tiene el código %1</translation>
     </message>
