@@ -2,10 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/db/database.h"
 #include "platform/db/drivers.h"
@@ -42,10 +48,20 @@ HostWindow::HostWindow(const HostOptions& options) : options_(options)
 
     auto* action = menuBar()->addMenu(QStringLiteral("&Relatórios"))->addAction(kReportTitle);
     connect(action, &QAction::triggered, this, &HostWindow::openReport);
-    auto* button = new QPushButton(kReportTitle, this);
+    // What this window is for and how to leave it, for whoever meets it without the ERP.
+    auto* central = new QWidget(this);
+    auto* about = new QLabel(
+        QStringLiteral("Substituto do Korvo ERP que abre o relatório do módulo EST04. Feche esta janela para sair."),
+        central);
+    about->setObjectName(QStringLiteral("lblSobre"));
+    about->setWordWrap(true);
+    auto* button = new QPushButton(kReportTitle, central);
     button->setObjectName(QStringLiteral("btnRelatorio"));
     connect(button, &QPushButton::clicked, this, &HostWindow::openReport);
-    setCentralWidget(button);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(about);
+    layout->addWidget(button, 1);
+    setCentralWidget(central);
     statusBar()->showMessage(db::pg::redactConnectionString(options_.database));
 }
 
@@ -105,6 +121,39 @@ void HostWindow::openReport()
     } catch (const std::exception& e) {
         fail(QStringLiteral("Ex_F_RIdadeEstoque"), e);
     }
+}
+
+void HostWindow::openReportAndEnd()
+{
+    if (auto* about = findChild<QLabel*>(QStringLiteral("lblSobre")))
+        about->setText(QStringLiteral("Substituto do Korvo ERP que abre o relatório do módulo EST04. Fechar o "
+                                      "relatório encerra o programa."));
+    endWithReport_ = true;
+    qApp->installEventFilter(this);
+    openReport();
+    // A modal report is closed by now, as is a message that kept the report from opening.
+    endIfNothingShows();
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Looked at once the event is done with, when the window that went is no longer shown.
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &HostWindow::endIfNothingShows);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void HostWindow::endIfNothingShows()
+{
+    if (!endWithReport_)
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget* w) { return w != this && w->isVisible(); }))
+        return;
+    endWithReport_ = false;
+    qApp->removeEventFilter(this);
+    close();
 }
 
 void HostWindow::fail(const QString& what, const std::exception& e)

@@ -5,8 +5,8 @@
 
 #include <QMainWindow>
 
-#include "plugin/include/est04/plugin.h"
 #include "platform/db/connection.h"
+#include "plugin/include/est04/plugin.h"
 
 namespace korvo_host {
 
@@ -26,8 +26,17 @@ public:
     ~HostWindow() override; // LibExit, then unload
 
     void openReport();
+    // Opens the report the host was started to open (--open-report) and ends the host, closing
+    // its window, once no window of the module shows any more: the report closed (and what it
+    // opened), or the message that kept it from opening dismissed.
+    void openReportAndEnd();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void endIfNothingShows();
+
     void writeSessionParameters();
     void removeSessionParameters();
     // Loads the module, finds its exports and calls DBSync.
@@ -43,6 +52,7 @@ private:
     Est04DBSync dbSync_ = nullptr;
     Est04ExRIdadeEstoque report_ = nullptr;
     Est04LibExit libExit_ = nullptr;
+    bool endWithReport_ = false;
 };
 
 } // namespace korvo_host

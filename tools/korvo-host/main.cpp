@@ -256,7 +256,7 @@ int main(int argc, char** argv)
         }
         window.show();
         if (parser.isSet(openOption))
-            QTimer::singleShot(0, &window, &korvo_host::HostWindow::openReport);
+            QTimer::singleShot(0, &window, &korvo_host::HostWindow::openReportAndEnd);
         return app.exec();
     } catch (const platform::Error& e) {
         failure = e.message();
