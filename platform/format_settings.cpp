@@ -94,6 +94,9 @@ QString fixedText(long double value, int decimals, QChar decimalSeparator, QChar
 FormatSettings FormatSettings::fromLocale(const QLocale& locale)
 {
     FormatSettings s;
+    // A machine without regional settings (the C or POSIX locale) keeps the module's own.
+    if (locale.language() == QLocale::C)
+        return s;
     s.decimalSeparator = firstChar(locale.decimalPoint(), s.decimalSeparator);
     s.thousandSeparator = firstChar(locale.groupSeparator(), s.thousandSeparator);
     s.shortDateFormat = erpFormat(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'), s.dateSeparator);

@@ -1,8 +1,10 @@
 #pragma once
 // The regional settings numbers and dates are written with, on screen and in reports: the
 // decimal and thousands separators and the date and time formats. The process-wide instance
-// starts from the user's regional settings; the module sets its short date format at start-up,
-// and tests set what they need. A report carries its own copy.
+// starts from the user's regional settings (the module's own below when the machine has none);
+// the module sets its short date format at start-up, and tests set what they need. A report
+// carries its own copy, taken from the instance when it is made, so that a number reads the
+// same on the screen and on paper.
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
@@ -23,7 +25,8 @@ struct FormatSettings {
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
 
-    // The settings of a locale (the user's regional settings by default).
+    // The settings of a locale (the user's regional settings by default); those above for the
+    // C locale, which holds no regional settings.
     static FormatSettings fromLocale(const QLocale& locale = QLocale::system());
 
     // The one instance of the process, read from the user's regional settings on first use.

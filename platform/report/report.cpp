@@ -33,9 +33,9 @@ QRectF sheetRect(const QPainter& painter, const QSizeF& mm)
 } // namespace
 
 Report::Report()
-    : title_(*this, BandKind::Title), pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail),
-      summary_(*this, BandKind::Summary), finalPage_(*this, BandKind::FinalPage),
-      pageFooter_(*this, BandKind::PageFooter)
+    : settings_(platform::FormatSettings::instance()), title_(*this, BandKind::Title),
+      pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail), summary_(*this, BandKind::Summary),
+      finalPage_(*this, BandKind::FinalPage), pageFooter_(*this, BandKind::PageFooter)
 {}
 
 Report::~Report() = default;

@@ -869,6 +869,48 @@ private slots:
         QVERIFY(messages().isEmpty());
     }
 
+    // A number reads the same in the window as on paper, under the user's regional settings, and
+    // under the module's own on a machine without any (the C locale): "Dias a Vencer" 1234, shown
+    // by its field once left, and a label 1234 days from its expiry in the list's column "Dias a
+    // Vencer".
+    void diasAVencerReadsTheSameOnScreenAndOnPaper_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no regional settings") << QLocale::c() << u("1.234");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u("1,234");
+    }
+    void diasAVencerReadsTheSameOnScreenAndOnPaper()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, shown);
+        const platform::FormatSettings saved = platform::FormatSettings::instance();
+        const auto restore = qScopeGuard([&] { platform::FormatSettings::instance() = saved; });
+        platform::FormatSettings::instance() = platform::FormatSettings::fromLocale(locale);
+        abrirJanela(); // its reports made under these settings
+        fixture::Etiqueta e;
+        e.produto = 101, e.producao = -1, e.validade = 1234.5;
+        fx_->add(e);
+
+        digitar(w_->edtDiasVencer, u("1234"));
+        const QString naJanela = w_->edtDiasVencer->DisplayText();
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QStringList dias;
+        const OnNextModal lista([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            for (int p = 0; p < w_->ppRelatorio->pageCount(); ++p)
+                for (const report::PlacedItem* item : w_->ppRelatorio->page(p).itemsNamed(u("ppDBTextDias")))
+                    dias << item->text();
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(lista.ran());
+        QVERIFY2(dias.contains(naJanela), qPrintable(naJanela + u(" in the window; on paper: ") + dias.join(u'|')));
+        QCOMPARE(naJanela, shown);
+    }
+
     // Visualiza in the third option previews the list under the window's filters, "Dias a Vencer"
     // as its horizon, and the preview prints it to a file; back in the first option (its chart box
     // ticked before the switch), Visualiza previews the report with its chart page as before.
