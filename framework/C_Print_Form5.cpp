@@ -54,9 +54,11 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setFont(ui::layoutFont(QStringLiteral("MS Sans Serif"), 8));
+    // Black text on enabled controls; a disabled one keeps the platform's grey, so that it shows.
     QPalette p = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, ui::colors::black());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, role, ui::colors::black());
     setPalette(p);
 
     Panel_ToolBar = new framework::ToolbarStrip(this);

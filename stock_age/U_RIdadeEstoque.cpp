@@ -567,16 +567,18 @@ void TF_RIdadeEstoque::RbEtiquetasVencimentoClick()
 
 void TF_RIdadeEstoque::AtualizarTipoRelatorio()
 {
-    // The label list has no brackets and no chart; its query and its report are the ones the
-    // window's exports take.
+    // The label list has no brackets and no chart: the bracket group is disabled whole, its
+    // title greyed with it and saying why. Its query and its report are the ones the window's
+    // exports take.
     const bool etiquetas = RbEtiquetasVencimento->isChecked();
-    gridDiasFabricacao->setEnabled(!etiquetas);
-    btnAlterar->setEnabled(!etiquetas);
+    gpDiasFabricacao->setEnabled(!etiquetas);
     ckbImprimirGrafico->setEnabled(!etiquetas);
     MainTable = etiquetas ? Q_Etiquetas : Q_Relatorio;
     ppRelatorio = etiquetas ? &layoutEtiquetas_->ppEtiquetas() : &layout_->ppRelatorio();
-    if (etiquetas)
+    if (etiquetas) {
+        gpDiasFabricacao->setTitle(u("Faixas de dias (não usadas na lista de etiquetas)"));
         return;
+    }
     if (RbIdadeEstoque->isChecked()) {
         gpDiasFabricacao->setTitle(u("Dias de Fabricação"));
         layout_->definirTitulo(stock_age::TipoRelatorio::IdadeEstoque);

@@ -911,6 +911,39 @@ private slots:
         QCOMPARE(naJanela, shown);
     }
 
+    // In the third option the bracket group is disabled whole and drawn as the platform draws a
+    // disabled grid: its cells, titles and current cell in the platform's disabled colours, none
+    // in the black of the window's enabled controls. Its title says that the brackets are not
+    // used; the report's options give back the grid as it was.
+    void labelModeShowsTheBracketGridDisabled()
+    {
+        ui::DataGrid* grid = w_->gridDiasFabricacao;
+        const QRgb black = grid->palette().color(QPalette::Active, QPalette::Text).rgb();
+        const auto drawsBlack = [&] {
+            const QImage image = grid->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == black)
+                        return true;
+            return false;
+        };
+        QVERIFY(drawsBlack()); // enabled: its texts in black
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QVERIFY(!w_->gpDiasFabricacao->isEnabled() && !grid->isEnabled());
+        QCOMPARE(w_->gpDiasFabricacao->title(), u("Faixas de dias (não usadas na lista de etiquetas)"));
+        const QPalette platform = QApplication::palette();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                               QPalette::Base, QPalette::Highlight, QPalette::HighlightedText})
+            QCOMPARE(grid->palette().color(QPalette::Disabled, role), platform.color(QPalette::Disabled, role));
+        QVERIFY(platform.color(QPalette::Disabled, QPalette::Text).rgb() != black);
+        QVERIFY(!drawsBlack());
+
+        QTest::mouseClick(w_->RbValidadeEstoque, Qt::LeftButton);
+        QVERIFY(w_->gpDiasFabricacao->isEnabled() && grid->isEnabled());
+        QCOMPARE(w_->gpDiasFabricacao->title(), u("Dias de Validade"));
+        QVERIFY(drawsBlack());
+    }
+
     // Visualiza in the third option previews the list under the window's filters, "Dias a Vencer"
     // as its horizon, and the preview prints it to a file; back in the first option (its chart box
     // ticked before the switch), Visualiza previews the report with its chart page as before.
