@@ -3,8 +3,8 @@
 // decimal and thousands separators and the date and time formats. The process-wide instance
 // starts from the user's regional settings (the module's own below when the machine has none);
 // the module sets its short date format at start-up, and tests set what they need. A report
-// carries its own copy, taken from the instance when it is made, so that a number reads the
-// same on the screen and on paper.
+// carries its own copy, whose separators it takes from the instance when it is made, so that a
+// number reads the same on the screen and on paper.
 #include <QChar>
 #include <QDate>
 #include <QDateTime>

@@ -33,10 +33,15 @@ QRectF sheetRect(const QPainter& painter, const QSizeF& mm)
 } // namespace
 
 Report::Report()
-    : settings_(platform::FormatSettings::instance()), title_(*this, BandKind::Title),
-      pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail), summary_(*this, BandKind::Summary),
-      finalPage_(*this, BandKind::FinalPage), pageFooter_(*this, BandKind::PageFooter)
-{}
+    : title_(*this, BandKind::Title), pageHeader_(*this, BandKind::PageHeader), detail_(*this, BandKind::Detail),
+      summary_(*this, BandKind::Summary), finalPage_(*this, BandKind::FinalPage),
+      pageFooter_(*this, BandKind::PageFooter)
+{
+    // A number reads on paper as in the windows: the separators of the process's regional formats.
+    const platform::FormatSettings& regional = platform::FormatSettings::instance();
+    settings_.decimalSeparator = regional.decimalSeparator;
+    settings_.thousandSeparator = regional.thousandSeparator;
+}
 
 Report::~Report() = default;
 
