@@ -1,5 +1,6 @@
 #include "platform/db/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -187,6 +188,19 @@ QString Value::numberText(double v)
 {
     if (v == 0)
         return QStringLiteral("0");
+    // The common case, a stored decimal (a weight, a price, a key) that needs no more than 15
+    // significant digits and no exponent, written by the standard library at a fraction of the
+    // cost. Its shortest text has those digits, so rounding to 15 meets no tie, where
+    // QString::number and C's %g part ways (Qt rounds a half up); the digits are then the same.
+    char fast[32];
+    const auto shortest = std::to_chars(fast, fast + sizeof fast, v, std::chars_format::scientific);
+    if (shortest.ec == std::errc()
+        && std::find(fast, shortest.ptr, 'e') - fast - (v < 0) - (std::find(fast, shortest.ptr, '.') != shortest.ptr)
+               <= 15) {
+        const auto [end, error] = std::to_chars(fast, fast + sizeof fast, v, std::chars_format::general, 15);
+        if (error == std::errc() && std::find(fast, end, 'e') == end)
+            return QString::fromLatin1(fast, end - fast);
+    }
     QString s = QString::number(v, 'g', 15);
     if (s.contains(QLatin1Char('e')) && std::fabs(v) >= 1e-6 && std::fabs(v) < 1e21) {
         s = QString::number(v, 'f', 15);

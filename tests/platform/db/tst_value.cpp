@@ -1,5 +1,6 @@
 // Dates written and read from the day number itself, against the conversion through QDateTime
-// they replace: the same text and the same day number for every value, edges included.
+// they replace, and numbers written by the standard library, against QString::number: the same
+// text and the same day number for every value, edges included.
 #include <cmath>
 #include <random>
 
@@ -29,6 +30,24 @@ double readThroughQDateTime(const QByteArray& text)
     if (s.size() > 20 && s.at(19) == QLatin1Char('.'))
         days += (QStringLiteral("0") + s.mid(19, 7)).toDouble() / 86400.0;
     return days;
+}
+
+// A number's text as it was written: QString::number, then the exponent spelled out.
+QString throughQString(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e')) && std::fabs(v) >= 1e-6 && std::fabs(v) < 1e21) {
+        s = QString::number(v, 'f', 15);
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+        }
+    }
+    return s;
 }
 
 } // namespace
@@ -96,6 +115,59 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
                                      .arg(days, 0, 'g', 17)
                                      .arg(text, throughQDateTime(days, DateTime::Precision::Milliseconds))));
+        }
+    }
+
+    // Numbers as text, the ERP's database's way (15 significant digits, no exponent for ordinary
+    // magnitudes), the same as written through QString::number, for the edges and for values of
+    // every magnitude a weight, a price or a key takes.
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        for (const double v : {1.0,
+                               -1.0,
+                               0.1,
+                               0.5,
+                               19.957,
+                               -1234.5,
+                               1e-7,
+                               1.5e-6,
+                               123456789012345.0,
+                               1234567890123456.0,
+                               1e15,
+                               1e20,
+                               1e21,
+                               1.0 / 3.0,
+                               2.0 / 3.0,
+                               0.1 + 0.2,
+                               999999.9999999999,
+                               4.35,
+                               1e-300,
+                               -5e-324,
+                               1.7976931348623157e308,
+                               45000.5,
+                               876645894237368.5}) // a tie at the 15th digit: Qt rounds it up
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QCOMPARE(db::Value::numberText(value), throughQString(value));
+    }
+    void numberTextOverManyMagnitudes()
+    {
+        std::mt19937_64 random(4218);
+        std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+        std::uniform_int_distribution<int> exponent(-9, 22);
+        std::uniform_int_distribution<int> decimals(0, 4);
+        for (int i = 0; i < 200000; ++i) {
+            double v = mantissa(random) * std::pow(10.0, exponent(random));
+            if (i % 2 == 0) // a stored decimal: a few places, as a weight or a price has
+                v = std::round(v * std::pow(10.0, decimals(random))) / std::pow(10.0, decimals(random));
+            if (db::Value::numberText(v) != throughQString(v))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(db::Value::numberText(v), throughQString(v))));
         }
     }
 
