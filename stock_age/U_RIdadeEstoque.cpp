@@ -658,6 +658,7 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
         relatorio.setAllowPrintToFile(true);
         Preview(Sender, relatorio);
     } else {
+        relatorio.clear(); // printed from the query just opened, page by page, none kept
         report::printReport(relatorio, this, 0, PrintDialog1Handler);
     }
 }
@@ -678,6 +679,7 @@ void TF_RIdadeEstoque::executarEtiquetas(QObject* Sender, const stock_age::Filtr
         lista.setAllowPrintToFile(true);
         Preview(Sender, lista);
     } else {
+        lista.clear(); // printed from the query just opened, page by page, none kept
         report::printReport(lista, this, 0, PrintDialog1Handler);
     }
 }

@@ -1,6 +1,5 @@
 #include "stock_age/etiquetas_vencimento.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 
 #include "platform/db/query.h"
@@ -147,17 +146,10 @@ void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& fi
     });
 }
 
-void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida)
+void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, const CsvOutput& saida)
 {
-    QByteArray csv;
-    executarEtiquetasArquivo(arquivo, filtros, {}, [&csv](db::Query& Q_Etiquetas) {
-        QBuffer buffer(&csv);
-        buffer.open(QIODevice::WriteOnly);
-        writeCsv(Q_Etiquetas, buffer, colunasEtiquetas());
-    });
-    if (saida.write(csv) != csv.size())
-        throw platform::Error(
-            QCoreApplication::translate("stock_age", "Cannot write the rows: %1").arg(saida.errorString()));
+    executarEtiquetasArquivo(arquivo, filtros, {},
+                             [&saida](db::Query& Q_Etiquetas) { writeCsv(Q_Etiquetas, saida, colunasEtiquetas()); });
 }
 
 } // namespace stock_age

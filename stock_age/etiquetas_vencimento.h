@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include "stock_age/csv_rows.h"
 #include "stock_age/filtros_relatorio.h"
 
 namespace db {
@@ -54,8 +55,9 @@ using UsarEtiquetas = std::function<void(db::Query& Q_Etiquetas)>;
 void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
                               const std::function<void()>& verificar, const UsarEtiquetas& usar);
 
-// The list as CSV (csv_rows.h), the columns of colunasEtiquetas(). Nothing reaches saida unless
-// every row was read.
-void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, QIODevice& saida);
+// The list as CSV (csv_rows.h), the columns of colunasEtiquetas(), handed to saida as the rows are
+// read: a plant's million labels never sit in memory. Nothing reaches saida when the statement
+// fails to open; a failure later ends the list where it is, and the run with the error.
+void escreverEtiquetas(const QString& arquivo, const FiltrosRelatorio& filtros, const CsvOutput& saida);
 
 } // namespace stock_age

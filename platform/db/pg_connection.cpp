@@ -425,7 +425,7 @@ private:
 
 QString timestampText(const Value& v)
 {
-    return v.toDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return v.toDateTime().isoText(DateTime::Precision::Milliseconds);
 }
 
 const Param* findParam(const Params& params, const QString& name)
@@ -527,6 +527,10 @@ Value cell(const PGresult* r, int row, int column)
     case kDate:
     case kTimestamp:
     case kTimestampTz: {
+        // The server's ISO text straight into the day number: no time zone lookup per row.
+        if (const std::optional<DateTime> t = DateTime::fromIsoText(text, length))
+            return Value(*t);
+        // Anything else (infinity, a year before Christ or past 9999) as it always was read.
         const QString s = QString::fromLatin1(text, length);
         QDateTime t = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!t.isValid())

@@ -1,6 +1,7 @@
 #pragma once
 // The value held by a field or a parameter: Null, integer, floating point, text, date-time or bytes.
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 #include <QByteArray>
@@ -16,6 +17,22 @@ struct DateTime {
 
     static DateTime fromQDateTime(const QDateTime& t);
     QDateTime toQDateTime() const;
+
+    // The day number of a Gregorian date and a time of day, computed as fromQDateTime computes it
+    // but without the time zone machinery, which costs a system call per value.
+    static DateTime fromParts(int year, int month, int day, int msecOfDay);
+    // An ISO text as a database server writes a date or a timestamp: "yyyy-MM-dd", then
+    // optionally " HH:mm:ss" and a fraction of a second (".f", any number of digits); what follows
+    // (a zone) is not read. The fraction is added as seconds / 86400. Nullopt for any other text, a
+    // date that does not exist, or a year outside 1 to 9999.
+    static std::optional<DateTime> fromIsoText(const char* text, qsizetype length);
+
+    // The text QDateTime::toString gives for toQDateTime() with "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"
+    // or "yyyy-MM-dd HH:mm:ss.zzz", written from the day number.
+    enum class Precision { Date, Seconds, Milliseconds };
+    QString isoText(Precision precision) const;
+    // Whether the time of day, to the millisecond, is midnight.
+    bool atMidnight() const;
 };
 
 class Value {

@@ -221,8 +221,9 @@ int Report::eachPage(int fromPage, int toPage, const PageUse& use)
     return used;
 }
 
-int Report::print(QPrinter& printer, int fromPage, int toPage)
+int Report::print(QPrinter& printer, int fromPage, int toPage, const PageProgress& progress)
 {
+    struct Stopped {}; // the progress asked to stop
     const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     // Copies the device cannot make are printed here.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
@@ -244,27 +245,41 @@ int Report::print(QPrinter& printer, int fromPage, int toPage)
         firstSheet = false;
         report::paintPage(painter, page, sheetRect(painter, page.size));
     };
+    int pageNumber = 0;
+    const auto afterPage = [&] {
+        if (progress && !progress(++pageNumber))
+            throw Stopped{};
+    };
 
     int printed = 0;
-    if (reverse || collate) {
-        const auto [first, last] = pageRange(fromPage, toPage);
-        std::vector<int> order;
-        for (int i = first; i <= last; ++i)
-            order.push_back(i - 1);
-        if (reverse)
-            std::reverse(order.begin(), order.end());
-        for (int c = 0; c < (collate ? copies : 1); ++c) {
-            for (int i : order) {
-                for (int k = 0; k < (collate ? 1 : copies); ++k)
-                    sheet(pages_[size_t(i)]);
+    try {
+        if (reverse || collate) {
+            const auto [first, last] = pageRange(fromPage, toPage);
+            std::vector<int> order;
+            for (int i = first; i <= last; ++i)
+                order.push_back(i - 1);
+            if (reverse)
+                std::reverse(order.begin(), order.end());
+            for (int c = 0; c < (collate ? copies : 1); ++c) {
+                for (int i : order) {
+                    for (int k = 0; k < (collate ? 1 : copies); ++k)
+                        sheet(pages_[size_t(i)]);
+                    afterPage();
+                }
             }
+            printed = last - first + 1;
+        } else {
+            printed = eachPage(fromPage, toPage, [&](const Page& page) {
+                for (int k = 0; k < copies; ++k)
+                    sheet(page);
+                afterPage();
+            });
         }
-        printed = last - first + 1;
-    } else {
-        printed = eachPage(fromPage, toPage, [&](const Page& page) {
-            for (int k = 0; k < copies; ++k)
-                sheet(page);
-        });
+    } catch (const Stopped&) {
+        printer.abort();
+        if (painter.isActive())
+            painter.end();
+        return 0;
     }
     if (!painter.end())
         throw platform::Error(QCoreApplication::translate("report", "A impressão não terminou"));

@@ -121,8 +121,11 @@ public:
     // (the preview), those are kept and the rest are laid out and kept as page() does.
     //
     // Prints the pages. Pages in reverse order, or copies collated here (the device cannot make
-    // them), need every page at once: those are laid out and kept.
-    int print(QPrinter& printer, int fromPage = 0, int toPage = 0);
+    // them), need every page at once: those are laid out and kept. `progress`, when set, is called
+    // after each page reached the printer with its number; when it returns false the print run is
+    // aborted there (the printer discards it) and print returns 0.
+    using PageProgress = std::function<bool(int pageNumber)>;
+    int print(QPrinter& printer, int fromPage = 0, int toPage = 0, const PageProgress& progress = {});
     // Writes a PDF through the writer of finished files, under its rules (platform/finished_file.h):
     // painted straight into the file's temporary, which replaces the file only once complete. The
     // target is checked before any page is laid out; a write that fails stops the run at that page.

@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "platform/report/label.h"
 #include "platform/report/report.h"
 #include "platform/report/view/page_viewer.h"
+#include "platform/report/view/print_report.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "plugin/module.h"
@@ -1088,6 +1091,71 @@ private slots:
         w_->exportar_pdf(*w_->ppRelatorio, arquivo);
         QVERIFY(withoutSpaces(pdfPageTexts(arquivo).value(0)).contains(u("EtiquetasporVencimento")));
         QVERIFY(messages().contains(u("Relatório exportado com sucesso")));
+    }
+
+    // The window's print of a list of many pages lays each page out, prints it and drops it: the
+    // list keeps no page while it prints, however long it is. The print shows the page it is at
+    // and its Cancelar ends the run there.
+    void printOfALongListKeepsNoPages_data()
+    {
+        QTest::addColumn<int>("cancelarNa"); // the page whose progress Cancelar is clicked on; 0: never
+        QTest::newRow("every page") << 0;
+        QTest::newRow("cancelled on page 3") << 3;
+    }
+    void printOfALongListKeepsNoPages()
+    {
+        QFETCH(int, cancelarNa);
+        // 2,000 labels more, of the fixture's first product, expiring over the next 40 days.
+        fx_->raw("WITH RECURSIVE S(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM S WHERE I < 2000) "
+                 "INSERT INTO ETIQUETA (SEQUENCIAL_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, PESO, "
+                 "DATA_PRODUCAO, DATA_VALIDADE, CANCELADO, EXPEDIDO, TIPO, LIBERADO_SAIDA) "
+                 "SELECT 1000 + I, E.SEQUENCIAL_PRODUTO, E.CODIGO_ALMOXARIFADO, E.PESO, E.DATA_PRODUCAO, "
+                 "E.DATA_VALIDADE - 100 + I % 40, 0, 0, E.TIPO, 0 FROM S, ETIQUETA E WHERE E.SEQUENCIAL_ETIQUETA = 1");
+        digitar(w_->edtDiasVencer, u("9999"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString impresso = dir.filePath(QStringLiteral("longa.pdf"));
+        w_->PrintDialog1Handler = [&](QPrintDialog& dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(impresso);
+            return true;
+        };
+        report::Report& lista = w_->layoutEtiquetas().ppEtiquetas();
+        int guardadas = 0; // the most pages the list held at once while printing
+        int pagina = 0;    // the last page the progress named
+        bool cancelou = false;
+        const QRegularExpression naPagina(QStringLiteral("^Imprimindo a página (\\d+)\\.\\.\\.$"));
+        QTimer sonda;
+        sonda.setInterval(0);
+        connect(&sonda, &QTimer::timeout, this, [&] {
+            auto* progresso = w_->findChild<QProgressDialog*>(QString::fromLatin1(report::kPrintProgressName));
+            if (!progresso || !progresso->isVisible())
+                return;
+            guardadas = std::max(guardadas, lista.generatedPageCount());
+            if (const auto m = naPagina.match(progresso->labelText()); m.hasMatch())
+                pagina = std::max(pagina, m.captured(1).toInt());
+            if (cancelarNa > 0 && pagina >= cancelarNa && !cancelou) {
+                cancelou = true;
+                QTest::mouseClick(progresso->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        sonda.start();
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        sonda.stop();
+
+        QCOMPARE(guardadas, 0);
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!w_->findChild<QProgressDialog*>(QString::fromLatin1(report::kPrintProgressName)));
+        if (cancelarNa == 0) {
+            const QStringList paginas = pdfPageTexts(impresso);
+            QVERIFY2(paginas.size() >= 30, qPrintable(QString::number(paginas.size())));
+            QCOMPARE(pagina, int(paginas.size()));
+            QVERIFY(withoutSpaces(paginas.constLast()).contains(u("Total")));
+        } else {
+            QVERIFY(cancelou);
+            QCOMPARE(pagina, cancelarNa); // no page laid out after the one cancelled on
+            QVERIFY(!QFileInfo(impresso).exists() || pdfPageTexts(impresso).size() <= cancelarNa);
+        }
     }
 
     void storingTheBracketsAsksFirst()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -21,7 +22,9 @@
 #include "erpdb/demo_database.h"
 #include "erpdb/pg_database.h"
 #include "pg_server.h"
+#include "platform/db/database.h"
 #include "platform/db/drivers.h"
+#include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "stock_age/csv_rows.h"
 #include "stock_age/relatorio.h"
@@ -155,6 +158,62 @@ private slots:
         QFETCH(db::Value, value);
         QFETCH(int, type);
         QTEST(stock_age::csvField(value, db::FieldType(type)), "field");
+    }
+
+    // The CSV goes out in pieces while the rows are still being read, never built whole: every
+    // piece but the last is handed on before the query reaches its end, none is much larger than
+    // the pieces' size, and together they are the text written at once.
+    void csvGoesOutAsTheRowsAreRead()
+    {
+        const QString file = dir_.filePath(QStringLiteral("fluxo.db"));
+        QFile::remove(file);
+        {
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+            const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
+            QCOMPARE(sqlite3_exec(handle.get(),
+                                  "CREATE TABLE NUMEROS (N INTEGER, TEXTO TEXT, DATA REAL);"
+                                  "WITH RECURSIVE S(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM S WHERE I < 20000)"
+                                  " INSERT INTO NUMEROS SELECT I, 'linha, ' || I, 45000 + I / 8.0 FROM S",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        db::Database base(QStringLiteral("Fluxo"));
+        base.setParams({QStringLiteral("SERVER NAME=%1").arg(file)});
+        base.open();
+        db::Query q(QStringLiteral("Fluxo"));
+        q.setSql({QStringLiteral("SELECT N, TEXTO, DATA FROM NUMEROS ORDER BY N")});
+        q.defineField(QStringLiteral("DATA"), db::FieldType::DateTime);
+        q.setForwardOnly(true);
+
+        q.open();
+        QByteArray whole;
+        {
+            QBuffer buffer(&whole);
+            buffer.open(QIODevice::WriteOnly);
+            stock_age::writeCsv(q, buffer);
+        }
+        QCOMPARE(whole.count('\n'), 20001);
+        QVERIFY(whole.contains("20000,\"linha, 20000\",2030-01-17 00:00:00\n"));
+
+        q.close();
+        q.open();
+        QByteArray pieces;
+        int calls = 0;
+        int beforeTheEnd = 0;
+        qsizetype largest = 0;
+        stock_age::writeCsv(q, [&](const QByteArray& lines) {
+            ++calls;
+            if (!q.eof())
+                ++beforeTheEnd;
+            largest = std::max(largest, lines.size());
+            QVERIFY(lines.endsWith('\n'));
+            pieces += lines;
+        });
+        QCOMPARE(pieces, whole);
+        QVERIFY2(calls > 5, qPrintable(QString::number(calls)));
+        QCOMPARE(beforeTheEnd, calls - 1);
+        QVERIFY2(largest < 80 * 1024, qPrintable(QString::number(largest)));
     }
 
     void defaultsPrintEveryProduct()
@@ -680,6 +739,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("rows to a full device") << QStringLiteral("\"$EST04\" rows --db \"$DB\" >/dev/full");
         QTest::newRow("rows to a closed output") << QStringLiteral("\"$EST04\" rows --db \"$DB\" >&-");
+        // The list is written as it is read: the first write that fails ends it.
+        QTest::newRow("labels to a full device")
+            << QStringLiteral("\"$EST04\" labels --db \"$DB\" --dias-vencer 9999 >/dev/full");
+        QTest::newRow("labels to a closed output") << QStringLiteral("\"$EST04\" labels --db \"$DB\" >&-");
         QTest::newRow("help to a full device") << QStringLiteral("\"$EST04\" help >/dev/full");
         QTest::newRow("version to a closed output") << QStringLiteral("\"$EST04\" --version >&-");
     }

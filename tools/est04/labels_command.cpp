@@ -1,7 +1,5 @@
 // est04 labels: the labels to ship first (first to expire, first out) as CSV, with the filters of
 // the stock-age report.
-#include <QBuffer>
-
 #include "commands.h"
 #include "console.h"
 #include "report_options.h"
@@ -14,12 +12,9 @@ int labelsCommand(const QStringList& args)
     const ReportOptions o =
         readReportOptions(CommandArgs(args, reportValueOptions(Modes::None), reportFlags()), Modes::None);
 
-    // Made whole first, then written, as the report's rows are.
-    QByteArray csv;
-    QBuffer out(&csv);
-    out.open(QIODevice::WriteOnly);
-    runReport([&] { stock_age::escreverEtiquetas(o.database, o.filtros, out); });
-    writeOut(csv);
+    // Written as the rows are read, each write checked: a plant's whole stock is a million lines,
+    // and a write that fails (a full disk, a closed output) ends the run with the message.
+    runReport([&] { stock_age::escreverEtiquetas(o.database, o.filtros, writeOut); });
     return exitOk;
 }
 
