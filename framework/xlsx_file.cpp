@@ -182,9 +182,10 @@ void XlsxFile::WorkbookCloser::operator()(lxw_workbook* workbook) const
 XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path_(path), file_(path, rules)
 {
     const QByteArray temporary = platform::fileNameBytes(file_.temporary());
-    folder_ = temporary.left(temporary.lastIndexOf('/') + 1);
-    if (folder_.isEmpty())
-        folder_ = QByteArrayLiteral(".");
+    // The library makes short-lived files of its own (each opened, then unlinked at once) in the
+    // folder it is given: a folder of the finished file's own, which a signal removes with all it
+    // holds, so that none is left whenever the run ends.
+    folder_ = platform::fileNameBytes(file_.scratchFolder());
     lxw_workbook_options options{};
     options.tmpdir = folder_.data();
     // The library opens the temporary by name and writes it in place, truncated.

@@ -64,7 +64,7 @@ private:
     QString path_;
     // Declared before the workbook, which writes to it and goes first.
     platform::FinishedFile file_;
-    QByteArray folder_; // the library's own temporary files go beside the destination too
+    QByteArray folder_; // the library's own temporary files, in the finished file's scratch folder
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook_;
     std::vector<lxw_worksheet*> sheets_;
     std::vector<QByteArray> sheetNames_;

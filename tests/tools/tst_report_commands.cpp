@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -1392,6 +1393,89 @@ private slots:
             QVERIFY2(!entry.startsWith(QLatin1String("target.")), qPrintable(entry));
         // A name the toolkit cannot spell is removed here, by its bytes.
         QCOMPARE(shell(folder, out + QStringLiteral("rm -rf \"$OUT\"")).code, 0);
+    }
+
+    // A signal the tool handles, delivered by strace right after the Nth call of one kind (a file
+    // opened, a folder made, a file removed or renamed), for every such call of the writing: from
+    // the opening of the target's temporary to the first call after its rename. The workbook
+    // library makes short-lived files of its own, each opened and removed at once, and a signal
+    // between the two must not leave one. Whatever the moment, the folder then holds the database
+    // and the target as it was or complete, nothing else. The four signals take turns.
+    void xlsxSignalAtEveryOpening_data()
+    {
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("opened") << "openat";
+        QTest::newRow("folder made") << "mkdir";
+        QTest::newRow("removed") << "unlink";
+        QTest::newRow("renamed") << "rename";
+    }
+    void xlsxSignalAtEveryOpening()
+    {
+        QFETCH(QString, calls);
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QFAIL("strace is missing (scripts/deps.sh installs it)");
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("sinal-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const QString setup = QStringLiteral("ulimit -c 0; umask 022; echo old > target; ");
+        const QString tool = QStringLiteral("\"$EST04\" xlsx --db erp.db --out target");
+
+        // The writing's calls of the kind, numbered as strace counts them: in a run without a
+        // signal, in the main thread (strace counts per thread, and without -f traces that one).
+        // The openings and the rename bound the writing.
+        const Run traced =
+            shell(folder, setup + QStringLiteral("strace -o trace -e trace=openat,%1,rename %2").arg(calls, tool));
+        if (traced.code != 0 && traced.err.contains(QLatin1String("PTRACE")))
+            QSKIP("strace may not trace here (no ptrace)");
+        QVERIFY2(traced.code == 0, qPrintable(traced.err));
+        QFile traceFile(folder + QStringLiteral("/trace"));
+        QVERIFY(traceFile.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = traceFile.readAll().split('\n');
+        traceFile.remove();
+        const QByteArray call = calls.toLatin1() + '(';
+        std::vector<int> writing;
+        enum { before, during, renamed, after } phase = before;
+        for (int n = 0; const QByteArray& line : lines) {
+            if (phase == before && line.contains("target.part-"))
+                phase = during;
+            if (line.startsWith(call)) {
+                ++n;
+                if (phase == during || phase == renamed)
+                    writing.push_back(n);
+                if (phase == renamed)
+                    phase = after;
+            }
+            if (phase == during && line.startsWith("rename("))
+                phase = renamed;
+        }
+        QVERIFY2(!writing.empty(), qPrintable(QString::fromUtf8(lines.join('\n'))));
+        QCOMPARE(shell(folder, setup).code, 0);
+        const QStringList was = folderState(folder);
+
+        const char* const stops[] = {"TERM", "INT", "HUP", "QUIT"};
+        for (size_t i = 0; i < writing.size(); ++i) {
+            const int n = writing[i];
+            const QString signal = QString::fromLatin1(stops[i % 4]);
+            const Run r = shell(
+                folder, setup
+                            + QStringLiteral("strace -o /dev/null -e trace=%1 -e inject=%1:signal=SIG%2:when=%3 %4; "
+                                             "exit $?")
+                                  .arg(calls, signal)
+                                  .arg(n)
+                                  .arg(tool));
+            const QString at =
+                QStringLiteral("SIG%1 at %2 number %3: exit %4, %5").arg(signal, calls).arg(n).arg(r.code).arg(r.err);
+            // Ended by the signal (the shell gives 128 and its number), not by its own end.
+            QVERIFY2(r.code > 128, qPrintable(at));
+            const QStringList now = folderState(folder);
+            const bool whole = shell(folder, QStringLiteral("unzip -tq target >/dev/null")).code == 0;
+            QVERIFY2(now == was || (now.size() == was.size() && whole), qPrintable(at + u'\n' + now.join(u'\n')));
+        }
     }
 };
 
