@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
@@ -172,14 +173,33 @@ QString workbookFault(const QByteArray& zip)
     return workbook ? QString() : QCoreApplication::translate("framework", "falta a parte xl/workbook.xml");
 }
 
+// The limit in force: the format's, or a smaller one the environment gives for tests.
+int sheetRowsInForce()
+{
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("EST04_XLSX_SHEET_ROWS", &ok);
+    return ok && given >= 2 && given < XlsxFile::kSheetRows ? given : XlsxFile::kSheetRows;
+}
+
 } // namespace
+
+TooManyRows::TooManyRows(const QString& path, qint64 records, int sheetRows)
+    : platform::Error(fileError(
+        path, QCoreApplication::translate("framework", "uma planilha comporta %1 linhas (%2 sob a linha de títulos) e "
+                                                       "a consulta tem %3 registros; restrinja a seleção")
+                  .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(sheetRows),
+                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(sheetRows - 1),
+                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(records)))),
+      records_(records), sheetRows_(sheetRows)
+{}
 
 void XlsxFile::WorkbookCloser::operator()(lxw_workbook* workbook) const
 {
     lxw_workbook_free(workbook);
 }
 
-XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path_(path), file_(path, rules)
+XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules)
+    : path_(path), file_(path, rules), sheetRows_(sheetRowsInForce())
 {
     const QByteArray temporary = platform::fileNameBytes(file_.temporary());
     // The library makes short-lived files of its own (each opened, then unlinked at once) in the

@@ -439,6 +439,79 @@ private slots:
         QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
     }
 
+    // A selection over a sheet's rows is refused as soon as the limit is met, saying how many rows
+    // a sheet holds, how many the selection has and what to narrow; what was at --out stays and
+    // nothing is left beside it. A selection that fills the sheet to its last row is written. The
+    // limit (1,048,576 rows) is lowered here by EST04_XLSX_SHEET_ROWS, relative to the selection.
+    void xlsxOverASheetsRows_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("spare"); // the sheet's rows less the title row and the selection's
+        QTest::addColumn<QString>("message");
+        const QString labels =
+            QStringLiteral("and the label list selects @n labels; narrow it with --dias-vencer, --almoxarifado, "
+                           "--linha, --produto, --tipos or --sem-vencidas, or write it as CSV with \"est04 labels\". "
+                           "Nothing was written.");
+        const QString report =
+            QStringLiteral("and the report selects @n rows, one per product; narrow it with --empresa, "
+                           "--almoxarifado, --linha, --produto or --tipos, or write it as CSV with \"est04 rows\". "
+                           "Nothing was written.");
+        QTest::newRow("label list, one over") << "etiquetas" << -1 << labels;
+        QTest::newRow("label list, to the last row") << "etiquetas" << 0 << QString();
+        QTest::newRow("report, one over") << "idade" << -1 << report;
+        QTest::newRow("report, to the last row") << "idade" << 0 << QString();
+        QTest::newRow("report, a sheet of two rows") << "validade" << 2 << report; // spare: the limit itself
+    }
+    void xlsxOverASheetsRows()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, spare);
+        QFETCH(QString, message);
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("limite-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const bool etiquetas = mode == QLatin1String("etiquetas");
+        const QString filters = etiquetas ? QStringLiteral("--dias-vencer 9999") : QStringLiteral("--modo ") + mode;
+        const Run csv = shell(folder, QStringLiteral("\"$EST04\" %1 --db erp.db %2")
+                                          .arg(etiquetas ? QStringLiteral("labels") : QStringLiteral("rows"),
+                                               etiquetas ? filters : QStringLiteral("--modo ") + mode));
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const int records = int(csv.out.count(QLatin1Char('\n'))) - 1;
+        QVERIFY(records > 20);
+        const int limit = message.isEmpty() || spare < 0 ? records + 1 + spare : spare;
+        QCOMPARE(shell(folder, QStringLiteral("echo old > target.xlsx")).code, 0);
+        const QStringList before = folderState(folder);
+
+        const Run r = shell(folder, QStringLiteral("EST04_XLSX_SHEET_ROWS=%1 \"$EST04\" xlsx --db erp.db %2 %3 "
+                                                   "--out target.xlsx")
+                                        .arg(limit)
+                                        .arg(etiquetas ? QStringLiteral("--modo etiquetas") : QString(), filters));
+        if (message.isEmpty()) {
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            const XlsxContent x = readXlsx(folder + QStringLiteral("/target.xlsx"));
+            QVERIFY(!x.sheets.empty());
+            int lastRow = 0;
+            for (const auto& [ref, cell] : x.sheets.front().cells)
+                lastRow = std::max(lastRow, ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt());
+            QCOMPARE(lastRow, limit);
+            return;
+        }
+        QCOMPARE(r.code, 1);
+        const QString said =
+            QStringLiteral("est04: Cannot write target.xlsx: a sheet holds %1 rows (%2 under the title "
+                           "row) ")
+                .arg(limit)
+                .arg(limit - 1)
+            + QString(message).replace(QStringLiteral("@n"), QString::number(records));
+        QCOMPARE(r.err.trimmed(), said);
+        QCOMPARE(folderState(folder), before);
+    }
+
     // The label list on a small database, by every command that writes it: `labels` writes the
     // header line and each label's row exactly (the dates as rows prints them); the workbook holds
     // the same rows under the same titles, numbers as numbers and dates as dates; the printed list

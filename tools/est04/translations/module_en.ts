@@ -75,6 +75,10 @@
         <source>A consulta não tem o campo %1.</source>
         <translation>The query has no field %1.</translation>
     </message>
+    <message>
+        <source>uma planilha comporta %1 linhas (%2 sob a linha de títulos) e a consulta tem %3 registros; restrinja a seleção</source>
+        <translation>a sheet holds %1 rows (%2 under the title row) and the query has %3 records; narrow the selection</translation>
+    </message>
 </context>
 <context>
     <name>report</name>

@@ -75,6 +75,10 @@
         <source>A consulta não tem o campo %1.</source>
         <translation>La consulta no tiene el campo %1.</translation>
     </message>
+    <message>
+        <source>uma planilha comporta %1 linhas (%2 sob a linha de títulos) e a consulta tem %3 registros; restrinja a seleção</source>
+        <translation>una hoja admite %1 filas (%2 bajo la fila de títulos) y la consulta tiene %3 registros; restrinja la selección</translation>
+    </message>
 </context>
 <context>
     <name>report</name>
