@@ -512,6 +512,53 @@ private slots:
         QCOMPARE(folderState(folder), before);
     }
 
+    // A workbook the file size limit stops, at the library's first writes (where the library
+    // itself reports it) or later (where the read-back finds a part cut short): the cause in our
+    // words with the system's reason after it, never the library's ("Zip generic error
+    // ZIP_ERRNO"); the run's language throughout.
+    void xlsxFailureInOurWords_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        const QString limit =
+            QStringLiteral("the file passed the largest size this process may write (File too large)");
+        QTest::newRow("first writes") << 1 << "C" << limit;
+        QTest::newRow("first writes, pt") << 1 << "pt_BR.UTF-8"
+                                          << U("o arquivo passou do tamanho máximo que este processo pode gravar "
+                                               "(File too large)");
+        QTest::newRow("first writes, es") << 1 << "es_ES.UTF-8"
+                                          << U("el archivo superó el tamaño máximo que este proceso puede escribir "
+                                               "(File too large)");
+        QTest::newRow("a part cut short") << 20 << "C"
+                                          << QStringLiteral("the part xl/worksheets/sheet1.xml is incomplete (File "
+                                                            "too large)");
+    }
+    void xlsxFailureInOurWords()
+    {
+        QFETCH(int, blocks);
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("palavras-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const Run r = shell(folder, QStringLiteral("(trap '' XFSZ; ulimit -f %1; LC_ALL=%2 \"$EST04\" xlsx --db erp.db "
+                                                   "--out planilha.xlsx)")
+                                        .arg(blocks)
+                                        .arg(lang));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.trimmed().endsWith(QStringLiteral("planilha.xlsx: ") + message), qPrintable(r.err));
+        for (const char* theirs : {"Zip", "ZIP", "xlsx file", "[ERROR]"})
+            QVERIFY2(!r.err.contains(QLatin1String(theirs)), qPrintable(r.err));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("erp.db")});
+    }
+
     // The label list on a small database, by every command that writes it: `labels` writes the
     // header line and each label's row exactly (the dates as rows prints them); the workbook holds
     // the same rows under the same titles, numbers as numbers and dates as dates; the printed list
