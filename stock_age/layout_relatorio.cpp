@@ -1,8 +1,9 @@
 #include "stock_age/layout_relatorio.h"
 
+#include <cmath>
+
 #include <QColor>
 
-#include "session/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"
@@ -17,6 +18,8 @@
 #include "platform/report/report.h"
 #include "platform/report/shape.h"
 #include "platform/ui/fonts.h"
+#include "session/U_KORVO.h"
+#include "stock_age/colunas_faixas.h"
 
 namespace stock_age {
 
@@ -69,7 +72,7 @@ constexpr double kTotal = 3.8;      // a line's footer and the summary
 struct Coluna {
     double x;
     double largura;
-    const char* campo; // the query's column
+    QString campo; // the query's column
     const char* nomeDetalhe;
     const char* nomeGrupo; // the line's sum
     const char* nomeTotal; // the report's sum
@@ -79,10 +82,6 @@ struct Coluna {
 // The numeric columns from left to right: six brackets, the total block, expired, about to expire.
 std::vector<Coluna> colunas()
 {
-    static const char* const kCampos[6][2] = {
-        {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
-        {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
-    };
     static const char* const kNomes[][3] = {
         {"ppDBText5", "ppDBCalc1", "ppDBCalc19"},   {"ppDBText6", "ppDBCalc2", "ppDBCalc20"},
         {"ppDBText7", "ppDBCalc3", "ppDBCalc21"},   {"ppDBText8", "ppDBCalc4", "ppDBCalc22"},
@@ -98,9 +97,9 @@ std::vector<Coluna> colunas()
     int n = 0;
     for (int k = 0; k < 6; ++k) {
         const double x = kXFaixas + k * kFaixa;
-        c.push_back({x, kCx, kCampos[k][0], kNomes[n][0], kNomes[n][1], kNomes[n][2], true});
+        c.push_back({x, kCx, colunaCaixasFaixa(k + 1), kNomes[n][0], kNomes[n][1], kNomes[n][2], true});
         ++n;
-        c.push_back({x + kCx, kKg, kCampos[k][1], kNomes[n][0], kNomes[n][1], kNomes[n][2], false});
+        c.push_back({x + kCx, kKg, colunaPesoFaixa(k + 1), kNomes[n][0], kNomes[n][1], kNomes[n][2], false});
         ++n;
     }
     const struct {
@@ -113,7 +112,7 @@ std::vector<Coluna> colunas()
         {kXAVencer, kCx, "CAIXAS_A_VENCER", true},  {kXAVencer + kCx, kKg, "PESO_A_VENCER", false},
     };
     for (const auto& r : resto) {
-        c.push_back({r.x, r.largura, r.campo, kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
+        c.push_back({r.x, r.largura, L(r.campo), kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
         ++n;
     }
     return c;
@@ -248,11 +247,10 @@ void montarCabecalho(report::Report& r)
     b.add<Line>(QStringLiteral("ppLine23"), QRectF(0, 27.4, kLargura, 0));
 
     // First heading row: the brackets in framed boxes, "Total" on grey, "Vencidos", the horizon.
-    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= kFaixas; ++k) {
         const double x = kXFaixas + (k - 1) * kFaixa;
         caixaTitulo(b, QStringLiteral("ppShape%1").arg(k), x, kFaixa);
-        tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, L(kDesenho[k - 1]));
+        tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, desenhoFaixa(k));
     }
     auto& fundo = b.add<Shape>(QStringLiteral("ppShape7"),
                                QRectF(kXTotal, kTitulos1, kCx + kKg + kDias, kCabecalho - kTitulos1), kCinzaTotal);
@@ -302,12 +300,12 @@ void montarNumeros(Band& b, const char* prefixo, double topo, double altura, boo
         const QRectF rect = retanguloNumero(c.x, c.largura, topo, kTexto);
         const QString formato = c.caixas ? kFormatoCaixas : kFormatoPeso;
         if (detalhe) {
-            auto& f = b.add<FieldText>(L(c.nomeDetalhe), rect, L(c.campo), formato);
+            auto& f = b.add<FieldText>(L(c.nomeDetalhe), rect, c.campo, formato);
             f.setBlankWhenZero(true);
             f.setAutoSize(true);
             texto(f, 7, negrito, Qt::AlignRight);
         } else {
-            auto& s = b.add<CalcField>(L(grupo ? c.nomeGrupo : c.nomeTotal), rect, L(c.campo), formato, grupo);
+            auto& s = b.add<CalcField>(L(grupo ? c.nomeGrupo : c.nomeTotal), rect, c.campo, formato, grupo);
             s.setBlankWhenZero(true);
             s.setAutoSize(true);
             texto(s, 7, negrito, Qt::AlignRight);
@@ -401,13 +399,32 @@ constexpr double kBlocoAltura = 18.0;
 constexpr double kGraficoTopo = 32.0;
 constexpr double kGraficoAltura = 118.0;
 const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
-const char* const kCamposPesoFaixas[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
-                                          "PESO_36A45", "PESO_46A65", "PESO_66A"};
 
-QString tituloGrafico(TipoRelatorio tipo)
+// The chart of the kilograms per bracket, stacked by product line, with the expired kilograms as a
+// bar of their own: the chart page draws it and the workbook's chart sheet takes its figures.
+void montarGraficoFaixas(report::BarChart& grafico)
 {
-    return tipo == TipoRelatorio::IdadeEstoque ? L("Quilos por faixa de idade (dias desde a produção)")
-                                               : L("Quilos por faixa de validade (dias até o vencimento)");
+    for (int k = 1; k <= kFaixas; ++k)
+        grafico.addCategory(desenhoFaixa(k), colunaPesoFaixa(k));
+    grafico.addCategory(L("Vencidos"), QStringLiteral("PESO_VENCIDAS"), true);
+    grafico.setSeriesField(QStringLiteral("DESCRICAO_LINHA"));
+    grafico.setMaxSeries(kLinhasGrafico);
+    grafico.setOtherSeries(outrasLinhas());
+    grafico.setOwnColor(kVermelhoVencidos);
+    grafico.setValueFormat(QStringLiteral("#,0;-#,0"));
+}
+
+// The chart's bars as the header names the brackets: a bracket's description ("-" without a row,
+// none when cleared), and the expired bar only when expired labels are listed. Without a header
+// the design's captions stay.
+void legendarGraficoFaixas(report::BarChart& grafico, const CabecalhoRelatorio* c)
+{
+    std::vector<report::BarChart::Category>& faixas = grafico.categories();
+    if (c) {
+        for (size_t k = 0; k < size_t(kFaixas); ++k)
+            faixas[k].caption = tituloFaixa(c->descricoesFaixas[k]);
+    }
+    faixas[size_t(kFaixas)].caption = !c || c->listarVencidas ? L("Vencidos") : QString();
 }
 
 void montarPaginaGrafico(report::Report& r)
@@ -464,17 +481,8 @@ void montarPaginaGrafico(report::Report& r)
     texto(b.add<Label>(QStringLiteral("ppLabelGraficoFaixas"), QRectF(0, kBlocoAltura + 5, kLargura, 6),
                        tituloGrafico(TipoRelatorio::IdadeEstoque)),
           11, true, Qt::AlignHCenter | Qt::AlignVCenter);
-    auto& grafico =
-        b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura));
-    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
-    for (int k = 0; k < 6; ++k)
-        grafico.addCategory(L(kDesenho[k]), L(kCamposPesoFaixas[k]));
-    grafico.addCategory(L("Vencidos"), QStringLiteral("PESO_VENCIDAS"), true);
-    grafico.setSeriesField(QStringLiteral("DESCRICAO_LINHA"));
-    grafico.setMaxSeries(6);
-    grafico.setOtherSeries(L("Outras linhas"));
-    grafico.setOwnColor(kVermelhoVencidos);
-    grafico.setValueFormat(QStringLiteral("#,0;-#,0"));
+    montarGraficoFaixas(
+        b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura)));
 }
 
 } // namespace
@@ -532,15 +540,9 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
     if (!imprimeGrafico())
         return;
     report::Report& r = *ppRelatorio_;
-    auto& grafico = r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas"));
-    std::vector<report::BarChart::Category>& faixas = grafico.categories();
-    const CabecalhoRelatorio c = lerCabecalho ? lerCabecalho() : CabecalhoRelatorio();
-    // As the bracket's heading: its description, "-" without a row, nothing when cleared.
-    if (lerCabecalho) {
-        for (size_t k = 0; k < 6; ++k)
-            faixas[k].caption = c.descricoesFaixas[k] ? *c.descricoesFaixas[k] : QStringLiteral("-");
-    }
-    faixas[6].caption = c.listarVencidas ? L("Vencidos") : QString();
+    const std::optional<CabecalhoRelatorio> c =
+        lerCabecalho ? std::optional<CabecalhoRelatorio>(lerCabecalho()) : std::nullopt;
+    legendarGraficoFaixas(r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas")), c ? &*c : nullptr);
 
     const db::Value media = r.fieldValue(QStringLiteral("MEDIA_DIAS_GERAL"));
     r.element<Label>(QStringLiteral("ppLabelGraficoMediaDias"))
@@ -573,8 +575,7 @@ void LayoutRelatorio::ppHeaderBand1BeforePrint()
     const CabecalhoRelatorio c = lerCabecalho();
     for (int k = 1; k <= 6; ++k) {
         auto& titulo = ppRelatorio_->element<Label>(nomeFaixa(k));
-        const std::optional<QString>& descricao = c.descricoesFaixas[size_t(k - 1)];
-        titulo.setCaption(descricao ? *descricao : QStringLiteral("-"));
+        titulo.setCaption(tituloFaixa(c.descricoesFaixas[size_t(k - 1)]));
         const bool vazio = titulo.caption().isEmpty();
         ppRelatorio_->element<Label>(nomeFaixa(k, "CX")).setCaption(vazio ? QString() : QStringLiteral("Cx"));
         ppRelatorio_->element<Label>(nomeFaixa(k, "KG")).setCaption(vazio ? QString() : QStringLiteral("Kg"));
@@ -583,6 +584,46 @@ void LayoutRelatorio::ppHeaderBand1BeforePrint()
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelP_PRODUTO"))
         .setCaption(c.textoProduto != QLatin1String("0") ? c.textoProduto + QStringLiteral(" - ") + c.rotuloProduto
                                                          : L("<Todos>"));
+}
+
+framework::ChartSheet graficoPlanilha(db::Query& Q_Relatorio, TipoRelatorio tipo, const CabecalhoRelatorio& cabecalho)
+{
+    report::BarChart grafico(QStringLiteral("ppGraficoFaixas"), QRectF());
+    montarGraficoFaixas(grafico);
+    legendarGraficoFaixas(grafico, &cabecalho);
+    const std::vector<report::BarChart::Category>& categorias = grafico.categories();
+
+    // The sums as the report engine adds them for the chart page, row by row.
+    report::ChartSums somas;
+    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
+        std::vector<double>& linha =
+            somas.values[size_t(grafico.seriesIndex(somas, Q_Relatorio.fieldByName(grafico.seriesField()).asString()))];
+        for (size_t c = 0; c < categorias.size(); ++c)
+            linha[c] += Q_Relatorio.fieldByName(categorias[c].field).asFloat();
+    }
+    const report::ChartSums mostradas = grafico.shownSums(somas);
+
+    framework::ChartSheet g;
+    g.name = L("Gráfico");
+    g.title = tituloGrafico(tipo);
+    g.tableName = QStringLiteral("Quilos por Faixa");
+    g.seriesTitle = QStringLiteral("Linha");
+    g.totalTitle = QStringLiteral("Total");
+    std::vector<size_t> colunas;
+    for (size_t c = 0; c < categorias.size(); ++c) {
+        if (categorias[c].caption.isEmpty())
+            continue;
+        g.categories << categorias[c].caption;
+        colunas.push_back(c);
+    }
+    for (qsizetype s = 0; s < mostradas.series.size(); ++s) {
+        framework::ChartSheet::Series serie{mostradas.series[s], {}};
+        // The weights have three decimals: their sums are exact at three.
+        for (const size_t c : colunas)
+            serie.values.push_back(std::round(mostradas.values[size_t(s)][c] * 1000) / 1000);
+        g.series.push_back(std::move(serie));
+    }
+    return g;
 }
 
 std::array<std::optional<QString>, 6> descricoesFaixas(db::Query& Q_DiasFabricacao)

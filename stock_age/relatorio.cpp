@@ -2,8 +2,9 @@
 
 #include <limits>
 
-#include "session/U_KORVO.h"
 #include "platform/db/query.h"
+#include "session/U_KORVO.h"
+#include "stock_age/colunas_faixas.h"
 
 namespace stock_age {
 
@@ -13,11 +14,6 @@ QString L(const char* line)
 {
     return QString::fromUtf8(line);
 }
-
-const char* const kColunasFaixas[6][2] = {
-    {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
-    {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
-};
 
 QString nomeParametro(const char* prefixo, int faixa)
 {
@@ -104,13 +100,12 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
 // floating point only comes close to.
 QStringList somasFaixa(int k)
 {
-    const char* const* colunas = kColunasFaixas[k - 1];
     return {QStringLiteral("               SUM(CASE WHEN G.FAIXA = %1 THEN G.CAIXAS ELSE 0 END) %2,")
                 .arg(k)
-                .arg(L(colunas[0])),
+                .arg(colunaCaixasFaixa(k)),
             QStringLiteral("               ROUND(SUM(CASE WHEN G.FAIXA = %1 THEN G.PESO ELSE 0 END), 3) %2,")
                 .arg(k)
-                .arg(L(colunas[1]))};
+                .arg(colunaPesoFaixa(k))};
 }
 
 } // namespace
@@ -120,8 +115,8 @@ QStringList sqlRelatorio()
     QStringList sql;
     sql << L("SELECT R.SEQUENCIAL_LINHA,") << L("       R.CODIGO_LINHA,") << L("       R.DESCRICAO_LINHA,")
         << L("       R.SEQUENCIAL_PRODUTO,") << L("       R.CODIGO_PRODUTO,") << L("       R.DESCRICAO_PRODUTO,");
-    for (const auto& par : kColunasFaixas)
-        sql << L("       R.") + L(par[0]) + L(", R.") + L(par[1]) + L(",");
+    for (int k = 1; k <= kFaixas; ++k)
+        sql << L("       R.") + colunaCaixasFaixa(k) + L(", R.") + colunaPesoFaixa(k) + L(",");
     sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,") << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
         << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,") << L("       R.PESO_DIAS_PRODUCAO,")
         << L("       DECODE(:CODIGO_EMPRESA, 0, '<Todas>',")
@@ -180,8 +175,8 @@ QStringList colunasRelatorio()
     QStringList colunas{QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
                         QStringLiteral("DESCRICAO_LINHA"),  QStringLiteral("SEQUENCIAL_PRODUTO"),
                         QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("DESCRICAO_PRODUTO")};
-    for (const auto& par : kColunasFaixas)
-        colunas << L(par[0]) << L(par[1]);
+    for (int k = 1; k <= kFaixas; ++k)
+        colunas << colunaCaixasFaixa(k) << colunaPesoFaixa(k);
     for (const char* c :
          {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER", "PESO_A_VENCER",
           "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO", "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER",
