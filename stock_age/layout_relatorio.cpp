@@ -7,18 +7,15 @@
 #include "platform/db/query.h"
 #include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"
-#include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
-#include "platform/report/image.h"
 #include "platform/report/label.h"
 #include "platform/report/line.h"
 #include "platform/report/number_format.h"
-#include "platform/report/page_number.h"
-#include "platform/report/print_date.h"
 #include "platform/report/report.h"
 #include "platform/report/shape.h"
 #include "platform/ui/fonts.h"
 #include "session/U_KORVO.h"
+#include "stock_age/cabecalho_pagina.h"
 #include "stock_age/colunas_faixas.h"
 
 namespace stock_age {
@@ -187,6 +184,21 @@ QString nomeFaixa(int k, const char* sufixo = "")
     return QStringLiteral("pplblDiasColuna%1").arg(k, 2, 10, QLatin1Char('0')) + L(sufixo);
 }
 
+// The page header's and footer's part the printed label list shares, with the filters, the stock
+// date and the user read from the rows' fields.
+DesenhoPagina desenhoPagina()
+{
+    DesenhoPagina d;
+    d.largura = kLargura;
+    d.titulo = L("Idade do Estoque");
+    d.empresa = {"ppDBText1", "P_EMPRESA"};
+    d.almoxarifado = {"ppDBText2", "P_ALMOXARIFADO"};
+    d.linha = {"ppDBText3", "P_LINHA"};
+    d.dataEstoque = {"ppDBText4", "P_DATA_ESTOQUE"};
+    d.usuario = {"ppDBText30", "USUARIO"};
+    return d;
+}
+
 void montarCabecalho(report::Report& r)
 {
     Band& b = r.pageHeader();
@@ -195,56 +207,7 @@ void montarCabecalho(report::Report& r)
     // The chart page keeps the filters and the report's code but not the table's headings.
     b.setFinalPageHeight(kTitulos1);
 
-    auto& logo = b.add<report::Image>(QStringLiteral("ppImage1"), QRectF(0, 0, 48, 10));
-    logo.setKeepAspectRatio(true);
-    logo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto& titulo = b.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(kLargura - 130, 0.5, 130, 7),
-                                L("Idade do Estoque"));
-    texto(titulo, 14, true, Qt::AlignRight);
-    b.add<Line>(QStringLiteral("ppLine2"), QRectF(0, 11, kLargura, 0));
-
-    // The filters, one under the other at the left.
-    const struct {
-        const char* rotulo;
-        const char* texto;
-        const char* valor;
-        const char* campo; // none: a caption written at print time
-    } filtros[] = {
-        {"ppLabel3", "Empresa:", "ppDBText1", "P_EMPRESA"},
-        {"ppLabel4", "Almoxarifado:", "ppDBText2", "P_ALMOXARIFADO"},
-        {"ppLabel5", "Linha Produto:", "ppDBText3", "P_LINHA"},
-        {"ppLabel8", "Produto:", "ppLabelP_PRODUTO", nullptr},
-    };
-    double y = 12.4;
-    for (const auto& f : filtros) {
-        texto(b.add<Label>(L(f.rotulo), QRectF(0, y, 21, 3.4), L(f.texto)), 8, false, Qt::AlignRight, true);
-        const QRectF valor(22, y, 150, 3.4);
-        if (f.campo)
-            texto(b.add<FieldText>(L(f.valor), valor, L(f.campo)), 8, false);
-        else
-            texto(b.add<Label>(L(f.valor), valor, L("<Todos>")), 8, false);
-        y += 3.6;
-    }
-
-    // At the right: the moment of the stock, the expired-labels box, the report's code.
-    texto(b.add<Label>(QStringLiteral("ppLabel2"), QRectF(kLargura - 62, 12.4, 20, 3.4), L("Estoque em:")), 8, false,
-          Qt::AlignRight, true);
-    texto(b.add<FieldText>(QStringLiteral("ppDBText4"), QRectF(kLargura - 41, 12.4, 41, 3.4),
-                           QStringLiteral("P_DATA_ESTOQUE")),
-          8, false);
-    auto& vencidas =
-        b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
-    vencidas.setColor(Qt::black);
-    vencidas.setChecked(true);
-    texto(b.add<Label>(QStringLiteral("pplbllListarVencidos"), QRectF(kLargura - 37.5, 16.0, 37.5, 3.4),
-                       L("Listar Etiquetas Vencidas")),
-          8, false, Qt::AlignLeft, true);
-    auto& fundoCodigo = b.add<Shape>(QStringLiteral("ppShape43"), QRectF(kLargura - 16, 20.6, 16, 5.4), kCinzaCodigo);
-    fundoCodigo.setFrameWeight(0);
-    texto(b.add<Label>(QStringLiteral("ppLabel57"), QRectF(kLargura - 16, 20.6, 16, 5.4), QStringLiteral("EST04")), 10,
-          true, Qt::AlignHCenter | Qt::AlignVCenter);
-    b.add<Line>(QStringLiteral("ppLine23"), QRectF(0, 27.4, kLargura, 0));
+    montarCabecalhoPagina(b, desenhoPagina());
 
     // First heading row: the brackets in framed boxes, "Total" on grey, "Vencidos", the horizon.
     for (int k = 1; k <= kFaixas; ++k) {
@@ -370,29 +333,6 @@ void montarSumario(report::Report& r)
     regrasVerticais(b, "ppLineTotal", 0, kTotal, true);
 }
 
-void montarRodape(report::Report& r)
-{
-    Band& b = r.pageFooter();
-    b.setName(QStringLiteral("ppFooterBand1"));
-    b.setHeight(6);
-    b.add<Line>(QStringLiteral("ppLine30"), QRectF(0, 0.5, kLargura, 0));
-    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 80, 4), L("Korvo - Sistemas Corporativos")), 9,
-          false);
-    const double meio = kLargura / 2;
-    texto(b.add<Label>(QStringLiteral("ppLabel21"), QRectF(meio - 40, 1.5, 25, 4), L("Usuário:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<FieldText>(QStringLiteral("ppDBText30"), QRectF(meio - 14, 1.5, 60, 4), QStringLiteral("USUARIO")), 9,
-          false);
-    texto(b.add<Label>(QStringLiteral("ppLabel22"), QRectF(kLargura - 78, 1.5, 16, 4), L("Emissão:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<report::PrintDate>(QStringLiteral("ppSystemVariable1"), QRectF(kLargura - 61, 1.5, 22, 4),
-                                   QStringLiteral("dd/mm/yyyy")),
-          9, false);
-    texto(b.add<report::PageNumber>(QStringLiteral("ppSystemVariable2"), QRectF(kLargura - 36, 1.5, 36, 4),
-                                    QStringLiteral("Pag.: ")),
-          9, false, Qt::AlignRight);
-}
-
 // The chart page: four framed blocks of headline figures, the chart's title and the chart.
 constexpr double kBloco = 68.0;
 constexpr double kBlocoAltura = 18.0;
@@ -503,7 +443,7 @@ LayoutRelatorio::LayoutRelatorio() : ppRelatorio_(std::make_unique<report::Repor
     montarDetalhe(r);
     montarSumario(r);
     montarPaginaGrafico(r);
-    montarRodape(r);
+    montarRodapePagina(r.pageFooter(), desenhoPagina());
 
     r.beforePrint = [this](report::Report&) { ppRelatorioBeforePrint(); };
     r.pageHeader().beforePrint = [this](report::Band&) { ppHeaderBand1BeforePrint(); };
@@ -555,17 +495,7 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
 
 void LayoutRelatorio::ppRelatorioBeforePrint()
 {
-    auto& ppImage1 = ppRelatorio_->element<report::Image>(QStringLiteral("ppImage1"));
-    if (!ppImage1.isVisible() || ppImage1.tag() == 1)
-        return;
-    ppImage1.setTag(1);
-    // A missing or unreadable logo leaves the place empty; the report prints all the same.
-    try {
-        if (buscarLogotipo) {
-            if (const std::unique_ptr<QImage> logo = buscarLogotipo())
-                ppImage1.setImage(*logo);
-        }
-    } catch (...) {}
+    carregarLogotipo(*ppRelatorio_, buscarLogotipo);
 }
 
 void LayoutRelatorio::ppHeaderBand1BeforePrint()
@@ -580,10 +510,7 @@ void LayoutRelatorio::ppHeaderBand1BeforePrint()
         ppRelatorio_->element<Label>(nomeFaixa(k, "CX")).setCaption(vazio ? QString() : QStringLiteral("Cx"));
         ppRelatorio_->element<Label>(nomeFaixa(k, "KG")).setCaption(vazio ? QString() : QStringLiteral("Kg"));
     }
-    ppRelatorio_->element<report::CheckBox>(QStringLiteral("ppChkListaVencidos")).setChecked(c.listarVencidas);
-    ppRelatorio_->element<Label>(QStringLiteral("ppLabelP_PRODUTO"))
-        .setCaption(c.textoProduto != QLatin1String("0") ? c.textoProduto + QStringLiteral(" - ") + c.rotuloProduto
-                                                         : L("<Todos>"));
+    preencherCabecalhoPagina(*ppRelatorio_, c.listarVencidas, c.textoProduto, c.rotuloProduto);
 }
 
 framework::ChartSheet graficoPlanilha(db::Query& Q_Relatorio, TipoRelatorio tipo, const CabecalhoRelatorio& cabecalho)
