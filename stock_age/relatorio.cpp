@@ -41,8 +41,9 @@ const char* const kHoje = "(SELECT TRUNC(SYSDATE) FROM DUAL)";
 // A filter whose parameter is 0 takes every label whose column is not empty, as a comparison with
 // DECODE(parameter, 0, column, parameter) does, without a call per label.
 //
-// The expiry class: 1 expired (before today's midnight), 2 about to expire (from today's
-// midnight up to DIAS_VENCER days later, both included), 0 otherwise or with no expiry date.
+// The expiry class: 1 expired (before today's midnight), 2 about to expire (on day 0 to
+// DIAS_VENCER counted in whole days from today, whatever the time of day, as the label list and
+// the validity brackets count them), 0 otherwise or with no expiry date.
 void primeiroAgrupamento(QStringList& sql, bool idade)
 {
     const QString data = idade ? QStringLiteral("V.DATA_PRODUCAO") : QStringLiteral("V.DATA_VALIDADE");
@@ -72,8 +73,8 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
     }
     sql << L("                       END FAIXA,")
         << L("                       CASE WHEN V.DATA_VALIDADE < ") + hoje + L(" THEN 1")
-        << L("                            WHEN V.DATA_VALIDADE <= (SELECT TRUNC(SYSDATE) + :DIAS_VENCER FROM DUAL) "
-             "THEN 2")
+        << L("                            WHEN V.DATA_VALIDADE < (SELECT TRUNC(SYSDATE) + FLOOR(:DIAS_VENCER) + 1 "
+             "FROM DUAL) THEN 2")
         << L("                            ELSE 0") << L("                       END VENCIMENTO")
         << L("                  FROM KORVO.V_POSICAO_ETIQUETA V,")
         << L("                       KORVO_MAT.ALMOXARIFADO A,") << L("                       KORVO_VEN.LINHA LI")
