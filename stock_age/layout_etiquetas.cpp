@@ -38,9 +38,12 @@ const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
 // The two columns the sums of the expired labels add up, beside the list's own.
 const QString kCaixaVencida = QStringLiteral("CAIXA_VENCIDA");
 const QString kPesoVencido = QStringLiteral("PESO_VENCIDO");
+// The statement's mark of an expired label.
+const QString kVencida = QStringLiteral("VENCIDA");
 
 // The list's rows with two columns more for the summary: CAIXA_VENCIDA (1 for an expired label,
-// else 0) and PESO_VENCIDO (its weight, else 0). Reads its source forwards as the report does.
+// else 0, as the statement's VENCIDA says) and PESO_VENCIDO (its weight, else 0). Reads its source
+// forwards as the report does.
 class LinhasComVencidas final : public report::RowSource {
 public:
     explicit LinhasComVencidas(std::unique_ptr<report::RowSource> linhas) : linhas_(std::move(linhas)) {}
@@ -48,7 +51,7 @@ public:
     void first() override
     {
         linhas_->first();
-        situacao_ = linhas_->fieldIndex(QStringLiteral("SITUACAO"));
+        vencida_ = linhas_->fieldIndex(kVencida);
         peso_ = linhas_->fieldIndex(QStringLiteral("PESO"));
     }
     void next() override { linhas_->next(); }
@@ -72,7 +75,7 @@ public:
         const int n = linhas_->fieldCount();
         if (index < n)
             return linhas_->value(index);
-        const bool vencida = situacao_ >= 0 && linhas_->value(situacao_).toString() == QLatin1String(kSituacaoVencida);
+        const bool vencida = vencida_ >= 0 && linhas_->value(vencida_).toDouble() != 0;
         if (index == n)
             return db::Value(vencida ? 1.0 : 0.0);
         return db::Value(vencida && peso_ >= 0 ? linhas_->value(peso_).toDouble() : 0.0);
@@ -80,7 +83,7 @@ public:
 
 private:
     std::unique_ptr<report::RowSource> linhas_;
-    int situacao_ = -1;
+    int vencida_ = -1;
     int peso_ = -1;
 };
 
@@ -279,8 +282,7 @@ void montarDetalhe(report::Report& r)
         b.add<FieldText>(QStringLiteral("ppDBTextSituacao"), emColuna(kSituacao, topo), QStringLiteral("SITUACAO"));
     texto(situacao, 8, true);
     b.beforePrint = [&situacao](Band& band) {
-        situacao.setVisible(band.report().fieldValue(QStringLiteral("SITUACAO")).toString()
-                            == QLatin1String(kSituacaoVencida));
+        situacao.setVisible(band.report().fieldValue(kVencida).toDouble() != 0);
     };
 }
 
