@@ -68,6 +68,13 @@ void vincularParametrosEtiquetas(db::Query& Q, const FiltrosRelatorio& f, double
     vincularFiltrosEtiquetas(Q, f, sequencialLinha);
 }
 
+double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos)
+{
+    PassosExecucao semFaixas = passos;
+    semFaixas.faixas = {};
+    return executar(Q_Etiquetas, filtros, vincularParametrosEtiquetas, semFaixas);
+}
+
 QStringList sqlCabecalhoEtiquetas()
 {
     QStringList sql = ecoEmpresa(L("       "));
@@ -91,17 +98,15 @@ void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& fi
                               const std::function<void()>& verificar, const UsarEtiquetas& usar)
 {
     abrirBaseArquivo(arquivo, [&] {
-        const double linha = sequencialLinha(filtros.linha);
-        if (verificar)
-            verificar();
         db::Query Q_Etiquetas;
         Q_Etiquetas.setObjectName(QStringLiteral("Q_Etiquetas"));
         prepararEtiquetas(Q_Etiquetas);
         // Read once, forwards: a plant's whole stock is a million rows, none of which is needed
         // again once written out.
         Q_Etiquetas.setForwardOnly(true);
-        vincularParametrosEtiquetas(Q_Etiquetas, filtros, linha);
-        Q_Etiquetas.open();
+        PassosExecucao passos;
+        passos.verificar = verificar;
+        executarEtiquetas(Q_Etiquetas, filtros, passos);
         usar(Q_Etiquetas);
         Q_Etiquetas.close();
     });

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "stock_age/filtros_relatorio.h"
+#include "stock_age/relatorio.h"
 
 namespace db {
 class Query;
@@ -35,6 +36,10 @@ void prepararEtiquetas(db::Query& Q_Etiquetas);
 // Binds every parameter of the statement from the filters; sequencialLinha is the line's internal
 // number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
 void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, double sequencialLinha);
+
+// The list's run, as the report's (relatorio.h: executar with vincularParametrosEtiquetas; the
+// brackets are not read). Returns the line's internal number.
+double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos = {});
 
 // The filters as the list's page header echoes them, read in one statement whatever the rows
 // (an empty list still prints its header): P_EMPRESA, P_LINHA, P_ALMOXARIFADO, P_DATA_ESTOQUE,

@@ -237,12 +237,29 @@ void vincularParametros(db::Query& Q, const FiltrosRelatorio& f, double sequenci
               f.tipo == TipoRelatorio::IdadeEstoque ? QStringLiteral("I") : QStringLiteral("V"));
 }
 
-void executarRelatorio(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros)
+double executar(db::Query& Q, const FiltrosRelatorio& filtros, Vincular vincular, const PassosExecucao& passos)
 {
     const double linha = sequencialLinha(filtros.linha);
-    Q_Relatorio.close();
-    vincularParametros(Q_Relatorio, filtros, linha);
-    Q_Relatorio.open();
+    if (passos.verificar)
+        passos.verificar();
+    Q.close();
+    FiltrosRelatorio f = filtros;
+    // Locating a bracket row posts a pending edit of the data set with its check; a refusal there
+    // ends the run.
+    if (passos.faixas)
+        f.faixas = lerFaixas(passos.faixas());
+    vincular(Q, f, linha);
+    const auto abrir = [&Q] { Q.open(); };
+    if (passos.aguardar)
+        passos.aguardar(linha, abrir);
+    else
+        abrir();
+    return linha;
+}
+
+double executarRelatorio(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros, const PassosExecucao& passos)
+{
+    return executar(Q_Relatorio, filtros, vincularParametros, passos);
 }
 
 } // namespace stock_age
