@@ -209,6 +209,16 @@ void addChart(XlsxFile& file, const ChartSheet& chart)
     file.addColumnChartSheet(chart.name, chart.title, table, 1, std::max(int(chart.series.size()), 1), categories);
 }
 
+// Where a record would go past the sheet's last row: the records are counted to the end, without
+// writing, and the workbook refused with their number (the file is never completed).
+[[noreturn]] void refuseRecords(const XlsxFile& file, db::Query& query, qint64 written)
+{
+    qint64 records = written;
+    for (; !query.eof(); query.next())
+        ++records;
+    throw TooManyRows(file.path(), records, file.sheetRows());
+}
+
 // The indexes of the fields a sheet holds, in its columns' order: every field, or the named ones.
 std::vector<int> exportedFields(db::Query& query, const QStringList* names)
 {
@@ -241,6 +251,8 @@ void exportByFieldType(db::Query& query, const QString& path, int emptySheets, c
     for (int c = 0; c < columns; ++c)
         file.writeText(data, 0, c, query.field(fields[size_t(c)]).displayName());
     for (int row = 1; !query.eof(); ++row, query.next()) {
+        if (row == file.sheetRows())
+            refuseRecords(file, query, row - 1);
         for (int c = 0; c < columns; ++c) {
             const db::Field& field = query.field(fields[size_t(c)]);
             switch (field.type()) {
@@ -293,6 +305,8 @@ void exportQueryByText(db::Query& query, const QString& path, int columns)
     std::vector<double> widths(size_t(columns), XlsxFile::kDefaultColumnWidth);
     query.first();
     for (int row = 1; !query.eof(); ++row, query.next()) {
+        if (row == file.sheetRows())
+            refuseRecords(file, query, row - 1);
         for (int c = 0; c < columns; ++c) {
             const db::Field& field = query.field(c);
             double& width = widths[size_t(c)];

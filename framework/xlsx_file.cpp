@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
@@ -81,17 +82,45 @@ private:
     int capture_ = -1;
 };
 
-// The library's error, with the system's reason where the library failed on a system call.
+// The library's error in our words, for each cause we can tell: a failed system call by the
+// system's reason (which follows our sentence, as the system gives it); a value a sheet cannot
+// hold by what it is. The library's own words ("Zip generic error ZIP_ERRNO ...") only for a
+// cause we cannot tell, after our sentence.
 QString libraryError(lxw_error error, int systemError)
 {
+    const bool systemCall = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+                            || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
+                            || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+    if (systemCall && systemError != 0) {
+        QString cause;
+        switch (systemError) {
+        case ENOSPC: cause = QCoreApplication::translate("framework", "o disco está cheio"); break;
+        case EDQUOT: cause = QCoreApplication::translate("framework", "a cota de disco do usuário se esgotou"); break;
+        case EFBIG:
+            cause = QCoreApplication::translate("framework",
+                                                "o arquivo passou do tamanho máximo que este processo pode gravar");
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            cause = QCoreApplication::translate("framework", "não é permitido gravar na pasta do arquivo");
+            break;
+        default: cause = QCoreApplication::translate("framework", "a gravação falhou"); break;
+        }
+        return QStringLiteral("%1 (%2)").arg(cause, qt_error_string(systemError));
+    }
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QCoreApplication::translate("framework", "faltou memória");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QCoreApplication::translate("framework", "a célula fica fora das linhas e colunas de uma planilha");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QCoreApplication::translate("framework", "um texto passa de 32.767 caracteres, o máximo de uma célula");
+    default: break;
+    }
     QString text = QString::fromUtf8(lxw_strerror(error));
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    const bool systemCall = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
-                            || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION;
-    if (systemCall && systemError != 0)
-        text += QStringLiteral(" (%1)").arg(qt_error_string(systemError));
-    return text;
+    return QCoreApplication::translate("framework", "o gravador de planilhas falhou (%1)").arg(text);
 }
 
 quint32 le16(const QByteArray& b, qsizetype at)
@@ -172,19 +201,39 @@ QString workbookFault(const QByteArray& zip)
     return workbook ? QString() : QCoreApplication::translate("framework", "falta a parte xl/workbook.xml");
 }
 
+// The limit in force: the format's, or a smaller one the environment gives for tests.
+int sheetRowsInForce()
+{
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("EST04_XLSX_SHEET_ROWS", &ok);
+    return ok && given >= 2 && given < XlsxFile::kSheetRows ? given : XlsxFile::kSheetRows;
+}
+
 } // namespace
+
+TooManyRows::TooManyRows(const QString& path, qint64 records, int sheetRows)
+    : platform::Error(fileError(
+        path, QCoreApplication::translate("framework", "uma planilha comporta %1 linhas (%2 sob a linha de títulos) e "
+                                                       "a consulta tem %3 registros; restrinja a seleção")
+                  .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(sheetRows),
+                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(sheetRows - 1),
+                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(records)))),
+      records_(records), sheetRows_(sheetRows)
+{}
 
 void XlsxFile::WorkbookCloser::operator()(lxw_workbook* workbook) const
 {
     lxw_workbook_free(workbook);
 }
 
-XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules) : path_(path), file_(path, rules)
+XlsxFile::XlsxFile(const QString& path, const platform::FileRules& rules)
+    : path_(path), file_(path, rules), sheetRows_(sheetRowsInForce())
 {
     const QByteArray temporary = platform::fileNameBytes(file_.temporary());
-    folder_ = temporary.left(temporary.lastIndexOf('/') + 1);
-    if (folder_.isEmpty())
-        folder_ = QByteArrayLiteral(".");
+    // The library makes short-lived files of its own (each opened, then unlinked at once) in the
+    // folder it is given: a folder of the finished file's own, which a signal removes with all it
+    // holds, so that none is left whenever the run ends.
+    folder_ = platform::fileNameBytes(file_.scratchFolder());
     lxw_workbook_options options{};
     options.tmpdir = folder_.data();
     // The library opens the temporary by name and writes it in place, truncated.
@@ -259,7 +308,7 @@ void XlsxFile::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR)
         throw fileError(path_, QStringLiteral("%1: %2").arg(QCoreApplication::translate("framework", what),
-                                                            QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+                                                            libraryError(lxw_error(error), 0)));
 }
 
 void XlsxFile::writeNumber(int sheet, int row, int column, double value)
@@ -306,8 +355,7 @@ void XlsxFile::commit()
         systemError = errno;
     }
     if (closed != LXW_NO_ERROR)
-        throw fileError(path_,
-                        QCoreApplication::translate("framework", "gravação: ") + libraryError(closed, systemError));
+        throw fileError(path_, libraryError(closed, systemError));
     const QString fault = workbookFault(file_.contents());
     if (!fault.isEmpty()) {
         // The library does not check every write it makes: why one was refused, where it was.

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/errors.h"
 #include "platform/finished_file.h"
 
 struct lxw_workbook;
@@ -19,10 +20,26 @@ struct lxw_chartsheet;
 
 namespace framework {
 
+// More records than a sheet has rows under its title row: nothing was written. The message says
+// so in the module's words; a caller that knows what the user can narrow says it in its own.
+class TooManyRows : public platform::Error {
+public:
+    TooManyRows(const QString& path, qint64 records, int sheetRows);
+    qint64 records() const { return records_; }
+    int sheetRows() const { return sheetRows_; }
+
+private:
+    qint64 records_;
+    int sheetRows_;
+};
+
 class XlsxFile {
 public:
     // Excel's default column width, in characters.
     static constexpr double kDefaultColumnWidth = 8.43;
+    // The rows a sheet holds, the title row among them (the file format's limit, which the
+    // library keeps too).
+    static constexpr int kSheetRows = 1048576;
 
     explicit XlsxFile(const QString& path, const platform::FileRules& rules = {});
     ~XlsxFile();
@@ -30,6 +47,10 @@ public:
     XlsxFile& operator=(const XlsxFile&) = delete;
 
     const QString& path() const { return path_; }
+    // The rows a sheet holds here: kSheetRows, or fewer where the environment variable
+    // EST04_XLSX_SHEET_ROWS says so (2 or more), so that tests meet the limit without a million
+    // rows.
+    int sheetRows() const { return sheetRows_; }
 
     // Appends a worksheet; an empty name gives the writer's default ("Sheet1", "Sheet2"...).
     // Returns its index.
@@ -64,11 +85,12 @@ private:
     QString path_;
     // Declared before the workbook, which writes to it and goes first.
     platform::FinishedFile file_;
-    QByteArray folder_; // the library's own temporary files go beside the destination too
+    QByteArray folder_; // the library's own temporary files, in the finished file's scratch folder
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook_;
     std::vector<lxw_worksheet*> sheets_;
     std::vector<QByteArray> sheetNames_;
     std::vector<lxw_chartsheet*> chartSheets_;
+    int sheetRows_ = kSheetRows;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/finished_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -46,7 +47,7 @@ QByteArray folderOf(const QByteArray& file)
 }
 
 // Room kept in a temporary's name for the longest companion a writer keeps beside it (a database
-// engine's "-journal").
+// engine's "-journal"; the scratch folder's "-tmp" is shorter).
 constexpr qsizetype companionRoom = 8;
 
 // A fresh temporary name beside file: its name, ".part-" and a random suffix. The stem is
@@ -81,22 +82,23 @@ QString kindOf(mode_t mode)
 // The temporaries being written, as fixed buffers a signal handler may read: a slot is claimed,
 // filled, then published; the handler removes the published ones. Shared by the whole process,
 // since a signal is.
+enum SlotState : int { kFree, kBusy, kFile, kFolder };
 struct TemporarySlot {
-    std::atomic<int> state{0}; // 0 free, 1 being filled or emptied, 2 published
+    std::atomic<int> state{kFree};
     char name[PATH_MAX]{};
 };
 std::array<TemporarySlot, 16> temporarySlots;
 
-int publishTemporary(const QByteArray& name)
+int publishTemporary(const QByteArray& name, SlotState kind = kFile)
 {
     if (name.size() >= PATH_MAX)
         return -1;
     for (int i = 0; i < int(temporarySlots.size()); ++i) {
-        int expected = 0;
+        int expected = kFree;
         TemporarySlot& slot = temporarySlots[size_t(i)];
-        if (slot.state.compare_exchange_strong(expected, 1)) {
+        if (slot.state.compare_exchange_strong(expected, kBusy)) {
             std::memcpy(slot.name, name.constData(), size_t(name.size()) + 1);
-            slot.state.store(2);
+            slot.state.store(kind);
             return i;
         }
     }
@@ -106,14 +108,46 @@ int publishTemporary(const QByteArray& name)
 void withdrawTemporary(int index)
 {
     if (index >= 0)
-        temporarySlots[size_t(index)].state.store(0);
+        temporarySlots[size_t(index)].state.store(kFree);
+}
+
+// Removes a scratch folder and the files in it (it holds no folders), with system calls alone, so
+// that a signal handler may call it: the entries are read with getdents64, which allocates nothing.
+void removeFolder(const char* folder)
+{
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // Read from the start again after each pass, until a pass finds nothing left to remove.
+        alignas(8) char buffer[4096];
+        for (bool removed = true; removed;) {
+            removed = false;
+            ::lseek(fd, 0, SEEK_SET);
+            ssize_t n = 0;
+            while ((n = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                    at += entry->d_reclen;
+                    const char* name = entry->d_name;
+                    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                        continue;
+                    removed = ::unlinkat(fd, name, 0) == 0 || removed;
+                }
+            }
+        }
+        ::close(fd);
+    }
+    ::rmdir(folder);
 }
 
 void removeTemporariesAndEnd(int signal)
 {
-    for (TemporarySlot& slot : temporarySlots)
-        if (slot.state.load() == 2)
+    for (TemporarySlot& slot : temporarySlots) {
+        const int state = slot.state.load();
+        if (state == kFile)
             ::unlink(slot.name);
+        else if (state == kFolder)
+            removeFolder(slot.name);
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -193,8 +227,11 @@ FinishedFile::~FinishedFile()
         ::unlink(fileNameBytes(temporary_).constData());
     if (!companion_.isEmpty())
         ::unlink(fileNameBytes(companion_).constData());
+    if (!scratch_.isEmpty())
+        removeFolder(fileNameBytes(scratch_).constData());
     withdrawTemporary(slot_);
     withdrawTemporary(companionSlot_);
+    withdrawTemporary(scratchSlot_);
 }
 
 void FinishedFile::removeAlso(const QString& suffix)
@@ -205,6 +242,23 @@ void FinishedFile::removeAlso(const QString& suffix)
                 .arg(target_));
     companion_ = temporary_ + suffix;
     companionSlot_ = publishTemporary(fileNameBytes(companion_));
+}
+
+const QString& FinishedFile::scratchFolder()
+{
+    if (!scratch_.isEmpty())
+        return scratch_;
+    const QByteArray name = fileNameBytes(temporary_) + QByteArrayLiteral("-tmp");
+    // Published before it exists, as the temporary is.
+    scratchSlot_ = publishTemporary(name, kFolder);
+    if (::mkdir(name.constData(), 0700) != 0) {
+        const int error = errno;
+        withdrawTemporary(scratchSlot_);
+        scratchSlot_ = -1;
+        fail(QCoreApplication::translate("platform", "cannot create a folder beside it"), error);
+    }
+    scratch_ = fileNameFromBytes(name);
+    return scratch_;
 }
 
 void FinishedFile::fail(const QString& what, int error) const

@@ -56,6 +56,12 @@ public:
     // the destructor.
     void removeAlso(const QString& suffix);
 
+    // A folder of its own beside the temporary, named after it, for a writer that keeps
+    // short-lived files of its own in a folder it is given (a library's unnamed-once temporaries):
+    // made on the first call, and removed with all it holds together with the temporary, by the
+    // destructor and on a signal, so that no file of theirs is left at any moment of the writing.
+    const QString& scratchFolder();
+
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
     // What the temporary holds now.
@@ -74,6 +80,8 @@ private:
     int slot_ = -1;
     QString companion_;
     int companionSlot_ = -1;
+    QString scratch_;
+    int scratchSlot_ = -1;
     bool committed_ = false;
 };
 
@@ -112,10 +120,10 @@ private:
     QString error_;
 };
 
-// Removes the temporaries of finished files still being written when the process gets SIGINT,
-// SIGTERM, SIGHUP or SIGQUIT, then ends as the signal would have ended it; SIGXFSZ is ignored, so a write
-// over the file size limit fails with a message instead of killing the process. SIGKILL cannot be
-// caught: a killed process leaves its temporary (named after the target, ".part-" and a random
+// Removes the temporaries of finished files still being written (and their scratch folders with
+// what they hold) when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT, then ends as the signal would have ended
+// it; SIGXFSZ is ignored, so a write over the file size limit fails with a message instead of killing the process.
+// SIGKILL cannot be caught: a killed process leaves its temporary (named after the target, ".part-" and a random
 // suffix, the name cut short when the whole would be too long for the file system). For programs, called once at start.
 void removeTemporariesOnSignals();
 

@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev
   libpq-dev postgresql-15 postgresql-15-orafce postgresql-common
   xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2
-  dpkg-dev man-db
+  dpkg-dev man-db strace
 )
 missing=()
 for p in "${packages[@]}"; do

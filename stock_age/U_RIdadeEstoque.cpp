@@ -636,51 +636,41 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
         saidaRecusada_ = false;
         throw platform::SilentAbort();
     }
-    stock_age::FiltrosRelatorio f = filtros();
-    const double linha = stock_age::sequencialLinha(f.linha);
+    const stock_age::FiltrosRelatorio f = filtros();
     AtualizarTipoRelatorio();
+    // The statement runs inside its first step: the windows stay painted meanwhile, and on a
+    // server a long wait offers to cancel.
+    const auto aguardar = [](const std::function<void()>& abrir) {
+        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
+        abrir();
+    };
+    stock_age::PassosExecucao passos;
     if (RbEtiquetasVencimento->isChecked()) {
-        executarEtiquetas(Sender, f, linha);
+        passos.aguardar = [&](double linha, const std::function<void()>& abrir) {
+            aguardar([&] {
+                *cabecalhoEtiquetas_ = stock_age::consultarCabecalhoEtiquetas(f, linha, lblProdutoSel->text());
+                abrir();
+            });
+        };
+        stock_age::executarEtiquetas(*Q_Etiquetas, f, passos);
+        visualizarOuImprimir(Sender, layoutEtiquetas_->ppEtiquetas());
         return;
     }
-    Q_Relatorio->close();
-    // Locating a bracket row posts a pending grid edit with its check; a refusal ends the run.
-    f.faixas = stock_age::lerFaixas(Q_DiasFabricacao());
-    stock_age::vincularParametros(*Q_Relatorio, f, linha);
-    {
-        // The whole statement runs inside its first step; the windows stay painted meanwhile.
-        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
-        Q_Relatorio->open();
-    }
+    passos.faixas = [this]() -> db::Query& { return Q_DiasFabricacao(); };
+    passos.aguardar = [&](double, const std::function<void()>& abrir) { aguardar(abrir); };
+    stock_age::executarRelatorio(*Q_Relatorio, f, passos);
     layout_->definirGrafico(ckbImprimirGrafico->isChecked());
-    report::Report& relatorio = layout_->ppRelatorio();
+    visualizarOuImprimir(Sender, layout_->ppRelatorio());
+}
+
+void TF_RIdadeEstoque::visualizarOuImprimir(QObject* Sender, report::Report& relatorio)
+{
     if (Sender == B_Visualiza) {
         relatorio.setAllowPrintToFile(true);
         Preview(Sender, relatorio);
     } else {
         relatorio.clear(); // printed from the query just opened, page by page, none kept
         report::printReport(relatorio, this, 0, PrintDialog1Handler);
-    }
-}
-
-void TF_RIdadeEstoque::executarEtiquetas(QObject* Sender, const stock_age::FiltrosRelatorio& f, double linha)
-{
-    Q_Etiquetas->close();
-    stock_age::vincularParametrosEtiquetas(*Q_Etiquetas, f, linha);
-    {
-        // As the report's statement: the windows stay painted, and on a server a long wait
-        // offers to cancel.
-        const ui::BusyWait busy(db::Database::byAlias(QStringLiteral("Data_Base")).connection());
-        *cabecalhoEtiquetas_ = stock_age::consultarCabecalhoEtiquetas(f, linha, lblProdutoSel->text());
-        Q_Etiquetas->open();
-    }
-    report::Report& lista = layoutEtiquetas_->ppEtiquetas();
-    if (Sender == B_Visualiza) {
-        lista.setAllowPrintToFile(true);
-        Preview(Sender, lista);
-    } else {
-        lista.clear(); // printed from the query just opened, page by page, none kept
-        report::printReport(lista, this, 0, PrintDialog1Handler);
     }
 }
 

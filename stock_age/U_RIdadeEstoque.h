@@ -25,6 +25,9 @@ class TNumEdit;
 namespace db {
 class Query;
 }
+namespace report {
+class Report;
+}
 namespace ui {
 class DataGrid;
 }
@@ -107,8 +110,8 @@ protected:
 
 private:
     void AtualizarTipoRelatorio();
-    // The run of the label list: its header and its rows read, then the preview or the printer.
-    void executarEtiquetas(QObject* Sender, const stock_age::FiltrosRelatorio& filtros, double sequencialLinha);
+    // The run's last step, for either mode: the preview (B_Visualiza) or the printer.
+    void visualizarOuImprimir(QObject* Sender, report::Report& relatorio);
     // An exit check that refused its entry (after its warning) also ends the action that took
     // the focus away, such as a run.
     [[noreturn]] void recusar();

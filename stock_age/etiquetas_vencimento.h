@@ -3,10 +3,9 @@
 // stock that expires within the horizon, in the order the cold store ships them. The report
 // window's third mode, `est04 labels` and `est04 pdf|xlsx --modo etiquetas` all run it through here.
 //
-// The labels are those the stock-age report counts under the same filters (company, warehouse,
-// line, product, product types, neither cancelled nor shipped, the same rule for labels of type
-// G), that have an expiry date no later than today's midnight + DIAS_VENCER days (both at
-// midnight). A label that expired before today's midnight is listed only when expired labels are
+// The labels are those the stock-age report counts under the same filters whose expiry date is
+// within the horizon, by the rules both take (regras_etiquetas.h: the filters, expired, within
+// DIAS_VENCER days counted in whole days). An expired label is listed only when expired labels are
 // listed. Ordered by warehouse code, line code, product code as a number, expiry date and
 // production date as stored, label number.
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "stock_age/csv_rows.h"
 #include "stock_age/filtros_relatorio.h"
+#include "stock_age/relatorio.h"
 
 namespace db {
 class Query;
@@ -27,7 +27,8 @@ namespace stock_age {
 QStringList sqlEtiquetas();
 
 // The columns of the list as its CSV holds them, in this order; the statement gives them first and
-// then what the printed list adds (DESCRICAO_LINHA, the line's description).
+// then what the printed list adds: DESCRICAO_LINHA (the line's description) and VENCIDA (1 for an
+// expired label, else 0; the same rule as SITUACAO's).
 QStringList colunasEtiquetas();
 
 // Gives the query its statement and field definitions (the two dates are date-times).
@@ -37,13 +38,17 @@ void prepararEtiquetas(db::Query& Q_Etiquetas);
 // number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
 void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, double sequencialLinha);
 
+// The list's run, as the report's (relatorio.h: executar with vincularParametrosEtiquetas; the
+// brackets are not read). Returns the line's internal number.
+double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos = {});
+
 // The filters as the list's page header echoes them, read in one statement whatever the rows
 // (an empty list still prints its header): P_EMPRESA, P_LINHA, P_ALMOXARIFADO, P_DATA_ESTOQUE,
 // USUARIO, P_DIAS_VENCER, worded as the stock-age report's header words them.
 QStringList sqlCabecalhoEtiquetas();
 void vincularParametrosCabecalho(db::Query& Q_Cabecalho, const FiltrosRelatorio& filtros, double sequencialLinha);
 
-// SITUACAO: a label whose expiry date is before today's midnight is expired.
+// SITUACAO: an expired label (regras_etiquetas.h: etiquetaVencida) says so.
 inline constexpr const char* kSituacaoVencida = "VENCIDA";
 inline constexpr const char* kSituacaoAVencer = "A VENCER";
 

@@ -45,21 +45,19 @@ void executarRelatorioArquivo(const QString& arquivo, const FiltrosRelatorio& fi
                               const VerificarRelatorio& verificar, const UsarRelatorio& usar)
 {
     abrirBaseArquivo(arquivo, [&] {
-        const double linha = sequencialLinha(filtros.linha);
-        if (verificar)
-            verificar();
-
         // Nobody edits the brackets here, so no message can come; say so should one ever come.
         DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
-        dias.abrir();
-        FiltrosRelatorio f = filtros;
-        f.faixas = lerFaixas(dias.Q_DiasFabricacao());
-
         db::Query Q_Relatorio;
         Q_Relatorio.setObjectName(QStringLiteral("Q_Relatorio"));
         prepararRelatorio(Q_Relatorio);
-        vincularParametros(Q_Relatorio, f, linha);
-        Q_Relatorio.open();
+        PassosExecucao passos;
+        passos.verificar = verificar;
+        // Opened (and seeded when empty) only once the checks passed.
+        passos.faixas = [&dias]() -> db::Query& {
+            dias.abrir();
+            return dias.Q_DiasFabricacao();
+        };
+        executarRelatorio(Q_Relatorio, filtros, passos);
 
         usar(Q_Relatorio, dias.Q_DiasFabricacao());
 

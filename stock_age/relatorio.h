@@ -2,6 +2,7 @@
 // Q_Relatorio, the one query behind the stock-age report: its statement and the binding of a
 // run's filters to it. The report window and `est04 rows` both run the report through here.
 #include <array>
+#include <functional>
 
 #include <QStringList>
 
@@ -53,8 +54,28 @@ std::array<TValoresDiasFabricacao, 6> lerFaixas(db::Query& Q_DiasFabricacao);
 // number of the line (see sequencialLinha). The query must be closed.
 void vincularParametros(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros, double sequencialLinha);
 
-// A whole run: resolves the line, closes the query, binds every parameter afresh and opens it.
-// The query stays open for whoever reads the rows.
-void executarRelatorio(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros);
+// What a caller adds to the steps of a run; each is optional.
+struct PassosExecucao {
+    // Once the line is resolved and before anything is read or written: checks that may refuse
+    // the run (the command line's product check).
+    std::function<void()> verificar;
+    // The bracket data set the brackets are read from (lerFaixas) once the query is closed; without
+    // it the filters' brackets are taken as they are. The command line opens the table here.
+    std::function<db::Query&()> faixas;
+    // Runs abrir, which opens the query, with whatever the caller reads beside it (the list's
+    // header); the window shows its wait notice meanwhile. sequencialLinha is the resolved line.
+    std::function<void(double sequencialLinha, const std::function<void()>& abrir)> aguardar;
+};
+
+// The one run of a statement over the filters, which the report window, the command line and the
+// tests all take: resolves the line (sequencialLinha; LinhaNaoEncontrada), runs verificar, closes
+// the query, reads the brackets (faixas), binds every parameter afresh with vincular and opens the
+// query inside aguardar. The query stays open for whoever reads the rows. Returns the line's
+// internal number.
+using Vincular = void (*)(db::Query& Q, const FiltrosRelatorio& filtros, double sequencialLinha);
+double executar(db::Query& Q, const FiltrosRelatorio& filtros, Vincular vincular, const PassosExecucao& passos);
+
+// The stock-age report's run (executar with vincularParametros).
+double executarRelatorio(db::Query& Q_Relatorio, const FiltrosRelatorio& filtros, const PassosExecucao& passos = {});
 
 } // namespace stock_age

@@ -519,6 +519,51 @@ private slots:
         QCOMPARE(QFileInfo(target).isSymLink(), link);
     }
 
+    // More records than a sheet has rows under its title row: both exports refuse with the
+    // limit and the records counted to the end, and keep the file that was there. The limit
+    // (1,048,576) is lowered by EST04_XLSX_SHEET_ROWS to 3 rows: 2 records fit, 3 do not.
+    void xlsxOverASheetsRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("records");
+        QTest::newRow("by field type, one over") << "by field type" << 3;
+        QTest::newRow("by field type, to the last row") << "by field type" << 2;
+        QTest::newRow("by text, one over") << "by text" << 3;
+        QTest::newRow("by text, far over") << "by text" << 7;
+    }
+    void xlsxOverASheetsRows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, records);
+        for (int i = 0; i < records; ++i)
+            db_->exec(QStringLiteral("INSERT INTO PRODUTO VALUES ('P%1', 1, 2, 3, NULL)").arg(i));
+        const QString path = db_->dir() + QStringLiteral("/limite.xlsx");
+        writeFile(path, "antigo");
+        qputenv("EST04_XLSX_SHEET_ROWS", "3");
+        QString error;
+        try {
+            if (kind == QLatin1String("by text"))
+                framework::exportQueryByText(db_->query(), path, 0);
+            else
+                framework::exportQueryByFieldType(db_->query(), path, 0);
+        } catch (const platform::Error& e) {
+            error = e.message();
+        }
+        qunsetenv("EST04_XLSX_SHEET_ROWS");
+        if (records <= 2) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(readXlsx(path).sheets.front().cells.count(QStringLiteral("A3")));
+            return;
+        }
+        QCOMPARE(error, QString::fromUtf8("Não foi possível gravar o arquivo %1: uma planilha comporta 3 linhas (2 sob "
+                                          "a linha de títulos) e a consulta tem %2 registros; restrinja a seleção")
+                            .arg(path)
+                            .arg(records));
+        QCOMPARE(contents(path), QByteArray("antigo"));
+        QCOMPARE(QDir(db_->dir()).entryList({QStringLiteral("limite.xlsx*")}, QDir::Files | QDir::Dirs),
+                 QStringList{QStringLiteral("limite.xlsx")});
+    }
+
     // ---- .xlsx from the texts ------------------------------------------------------------------
 
     void textExportTakesNumbersAndDatesFromTheTexts()

@@ -72,6 +72,8 @@ private slots:
         try {
             platform::FinishedFile file(target);
             QCOMPARE(namesIn(f).size(), 2);
+            // A writer's own file in the scratch folder goes with it.
+            put(file.scratchFolder() + QStringLiteral("/tmp.abc"), "part");
             if (sizeLimit) {
                 rlimit small = before;
                 small.rlim_cur = 4096;
@@ -192,7 +194,7 @@ private slots:
     }
 
     // A process stopped by a signal that ends it (Ctrl+C, Ctrl+\\, SIGTERM, a closed terminal)
-    // while it writes takes its temporary with it, and still ends by that signal.
+    // while it writes takes its temporary and its scratch folder with it, and still ends by that signal.
     void signalRemovesTheTemporary_data()
     {
         QTest::addColumn<int>("signal");
@@ -213,6 +215,10 @@ private slots:
             platform::removeTemporariesOnSignals();
             platform::FinishedFile file(target);
             file.write(QByteArray("half"));
+            // Files a writer keeps in the scratch folder, as the workbook library does: they go
+            // with it.
+            put(file.scratchFolder() + QStringLiteral("/tmp.1"), "part");
+            put(file.scratchFolder() + QStringLiteral("/tmp.2"), "part");
             // No core file for SIGQUIT's default end.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);

@@ -46,6 +46,17 @@ Sentences sentencesOf(const QString& kind)
                                            "não existe.")},
                 QStringList{QStringLiteral("No se puede escribir \"nowhere/alvo.pdf\": la carpeta de "
                                            "nowhere/alvo.pdf no existe.")}};
+    // A selection over a sheet's rows (the limit lowered for the test), each value beside its noun.
+    if (kind == QLatin1String("sheet rows"))
+        return {QStringList{QStringLiteral("est04: Cannot write planilha.xlsx: a sheet holds 5 rows (4 under the title "
+                                           "row) and the report selects "),
+                            QStringLiteral(" rows, one per product; narrow it with --empresa,")},
+                QStringList{QStringLiteral("est04: Não foi possível gravar planilha.xlsx: uma planilha comporta 5 "
+                                           "linhas (4 sob a linha de títulos) e o relatório seleciona "),
+                            QStringLiteral(" linhas, uma por produto; restrinja-o com --empresa,")},
+                QStringList{QStringLiteral("est04: No se puede escribir planilha.xlsx: una hoja admite 5 filas (4 "
+                                           "bajo la fila de títulos) y el informe selecciona "),
+                            QStringLiteral(" filas, una por producto; restrínjalo con --empresa,")}};
     // The workbook writer's own message, which the module writes in Portuguese.
     return {QStringList{QStringLiteral("est04: Cannot write the file planilha.xlsx: ")},
             QStringList{QStringLiteral("est04: Não foi possível gravar o arquivo planilha.xlsx: ")},
@@ -65,6 +76,8 @@ QString commandOf(const QString& kind)
         return QStringLiteral("\"$EST04\"");
     if (kind == QLatin1String("missing folder"))
         return QStringLiteral("\"$EST04\" pdf --db erp.db --out nowhere/alvo.pdf");
+    if (kind == QLatin1String("sheet rows"))
+        return QStringLiteral("EST04_XLSX_SHEET_ROWS=5 \"$EST04\" xlsx --db erp.db --out planilha.xlsx");
     // Too small a file size limit for the workbook: its writer fails.
     return QStringLiteral("(trap '' XFSZ; ulimit -f 20; \"$EST04\" xlsx --db erp.db --out planilha.xlsx)");
 }
@@ -118,7 +131,8 @@ private slots:
         QTest::addColumn<int>("code");
         const QString unset = QStringLiteral("unset");
         const std::pair<const char*, int> kinds[] = {{"help", 0},       {"unknown option", 2}, {"bad value", 2},
-                                                     {"no command", 2}, {"missing folder", 1}, {"workbook", 1}};
+                                                     {"no command", 2}, {"missing folder", 1}, {"workbook", 1},
+                                                     {"sheet rows", 1}};
         for (const auto& [k, code] : kinds) {
             const QString kind = QString::fromLatin1(k);
             const auto row = [&](const char* locale) {

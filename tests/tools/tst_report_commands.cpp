@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -436,6 +437,126 @@ private slots:
         QVERIFY(!s.cells.at(column(weight) + QStringLiteral("2")).text);
         QVERIFY(s.cells.at(column(company) + QStringLiteral("2")).text);
         QCOMPARE(s.cells.at(column(company) + QStringLiteral("2")).value, U("<Todas>"));
+    }
+
+    // A selection over a sheet's rows is refused as soon as the limit is met, saying how many rows
+    // a sheet holds, how many the selection has and what to narrow; what was at --out stays and
+    // nothing is left beside it. A selection that fills the sheet to its last row is written. The
+    // limit (1,048,576 rows) is lowered here by EST04_XLSX_SHEET_ROWS, relative to the selection.
+    void xlsxOverASheetsRows_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("spare"); // the sheet's rows less the title row and the selection's
+        QTest::addColumn<QString>("message");
+        const QString labels =
+            QStringLiteral("and the label list selects @n labels; narrow it with --dias-vencer, --almoxarifado, "
+                           "--linha, --produto, --tipos or --sem-vencidas, or write it as CSV with \"est04 labels\". "
+                           "Nothing was written.");
+        const QString report =
+            QStringLiteral("and the report selects @n rows, one per product; narrow it with --empresa, "
+                           "--almoxarifado, --linha, --produto or --tipos, or write it as CSV with \"est04 rows\". "
+                           "Nothing was written.");
+        QTest::newRow("label list, one over") << "etiquetas" << -1 << labels;
+        QTest::newRow("label list, to the last row") << "etiquetas" << 0 << QString();
+        QTest::newRow("report, one over") << "idade" << -1 << report;
+        QTest::newRow("report, to the last row") << "idade" << 0 << QString();
+        QTest::newRow("report, a sheet of two rows") << "validade" << 2 << report; // spare: the limit itself
+    }
+    void xlsxOverASheetsRows()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, spare);
+        QFETCH(QString, message);
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("limite-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const bool etiquetas = mode == QLatin1String("etiquetas");
+        const QString filters = etiquetas ? QStringLiteral("--dias-vencer 9999") : QStringLiteral("--modo ") + mode;
+        const Run csv = shell(folder, QStringLiteral("\"$EST04\" %1 --db erp.db %2")
+                                          .arg(etiquetas ? QStringLiteral("labels") : QStringLiteral("rows"),
+                                               etiquetas ? filters : QStringLiteral("--modo ") + mode));
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const int records = int(csv.out.count(QLatin1Char('\n'))) - 1;
+        QVERIFY(records > 20);
+        const int limit = message.isEmpty() || spare < 0 ? records + 1 + spare : spare;
+        QCOMPARE(shell(folder, QStringLiteral("echo old > target.xlsx")).code, 0);
+        const QStringList before = folderState(folder);
+
+        const Run r = shell(folder, QStringLiteral("EST04_XLSX_SHEET_ROWS=%1 \"$EST04\" xlsx --db erp.db %2 %3 "
+                                                   "--out target.xlsx")
+                                        .arg(limit)
+                                        .arg(etiquetas ? QStringLiteral("--modo etiquetas") : QString(), filters));
+        if (message.isEmpty()) {
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            const XlsxContent x = readXlsx(folder + QStringLiteral("/target.xlsx"));
+            QVERIFY(!x.sheets.empty());
+            int lastRow = 0;
+            for (const auto& [ref, cell] : x.sheets.front().cells)
+                lastRow = std::max(lastRow, ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt());
+            QCOMPARE(lastRow, limit);
+            return;
+        }
+        QCOMPARE(r.code, 1);
+        const QString said =
+            QStringLiteral("est04: Cannot write target.xlsx: a sheet holds %1 rows (%2 under the title "
+                           "row) ")
+                .arg(limit)
+                .arg(limit - 1)
+            + QString(message).replace(QStringLiteral("@n"), QString::number(records));
+        QCOMPARE(r.err.trimmed(), said);
+        QCOMPARE(folderState(folder), before);
+    }
+
+    // A workbook the file size limit stops, at the library's first writes (where the library
+    // itself reports it) or later (where the read-back finds a part cut short): the cause in our
+    // words with the system's reason after it, never the library's ("Zip generic error
+    // ZIP_ERRNO"); the run's language throughout.
+    void xlsxFailureInOurWords_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        const QString limit =
+            QStringLiteral("the file passed the largest size this process may write (File too large)");
+        QTest::newRow("first writes") << 1 << "C" << limit;
+        QTest::newRow("first writes, pt") << 1 << "pt_BR.UTF-8"
+                                          << U("o arquivo passou do tamanho máximo que este processo pode gravar "
+                                               "(File too large)");
+        QTest::newRow("first writes, es") << 1 << "es_ES.UTF-8"
+                                          << U("el archivo superó el tamaño máximo que este proceso puede escribir "
+                                               "(File too large)");
+        QTest::newRow("a part cut short") << 20 << "C"
+                                          << QStringLiteral("the part xl/worksheets/sheet1.xml is incomplete (File "
+                                                            "too large)");
+    }
+    void xlsxFailureInOurWords()
+    {
+        QFETCH(int, blocks);
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("palavras-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const Run r = shell(folder, QStringLiteral("(trap '' XFSZ; ulimit -f %1; LC_ALL=%2 \"$EST04\" xlsx --db erp.db "
+                                                   "--out planilha.xlsx)")
+                                        .arg(blocks)
+                                        .arg(lang));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.trimmed().endsWith(QStringLiteral("planilha.xlsx: ") + message), qPrintable(r.err));
+        for (const char* theirs : {"Zip", "ZIP", "xlsx file", "[ERROR]"})
+            QVERIFY2(!r.err.contains(QLatin1String(theirs)), qPrintable(r.err));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("erp.db")});
     }
 
     // The label list on a small database, by every command that writes it: `labels` writes the
@@ -1402,6 +1523,89 @@ private slots:
             QVERIFY2(!entry.startsWith(QLatin1String("target.")), qPrintable(entry));
         // A name the toolkit cannot spell is removed here, by its bytes.
         QCOMPARE(shell(folder, out + QStringLiteral("rm -rf \"$OUT\"")).code, 0);
+    }
+
+    // A signal the tool handles, delivered by strace right after the Nth call of one kind (a file
+    // opened, a folder made, a file removed or renamed), for every such call of the writing: from
+    // the opening of the target's temporary to the first call after its rename. The workbook
+    // library makes short-lived files of its own, each opened and removed at once, and a signal
+    // between the two must not leave one. Whatever the moment, the folder then holds the database
+    // and the target as it was or complete, nothing else. The four signals take turns.
+    void xlsxSignalAtEveryOpening_data()
+    {
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("opened") << "openat";
+        QTest::newRow("folder made") << "mkdir";
+        QTest::newRow("removed") << "unlink";
+        QTest::newRow("renamed") << "rename";
+    }
+    void xlsxSignalAtEveryOpening()
+    {
+        QFETCH(QString, calls);
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QFAIL("strace is missing (scripts/deps.sh installs it)");
+        if (seeded_.isEmpty()) {
+            seeded_ = copyOfDemo(QStringLiteral("semeado.db"));
+            QCOMPARE(est04({QStringLiteral("rows"), QStringLiteral("--db"), seeded_}).code, 0);
+        }
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("sinal-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
+        const QString setup = QStringLiteral("ulimit -c 0; umask 022; echo old > target; ");
+        const QString tool = QStringLiteral("\"$EST04\" xlsx --db erp.db --out target");
+
+        // The writing's calls of the kind, numbered as strace counts them: in a run without a
+        // signal, in the main thread (strace counts per thread, and without -f traces that one).
+        // The openings and the rename bound the writing.
+        const Run traced =
+            shell(folder, setup + QStringLiteral("strace -o trace -e trace=openat,%1,rename %2").arg(calls, tool));
+        if (traced.code != 0 && traced.err.contains(QLatin1String("PTRACE")))
+            QSKIP("strace may not trace here (no ptrace)");
+        QVERIFY2(traced.code == 0, qPrintable(traced.err));
+        QFile traceFile(folder + QStringLiteral("/trace"));
+        QVERIFY(traceFile.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = traceFile.readAll().split('\n');
+        traceFile.remove();
+        const QByteArray call = calls.toLatin1() + '(';
+        std::vector<int> writing;
+        enum { before, during, renamed, after } phase = before;
+        for (int n = 0; const QByteArray& line : lines) {
+            if (phase == before && line.contains("target.part-"))
+                phase = during;
+            if (line.startsWith(call)) {
+                ++n;
+                if (phase == during || phase == renamed)
+                    writing.push_back(n);
+                if (phase == renamed)
+                    phase = after;
+            }
+            if (phase == during && line.startsWith("rename("))
+                phase = renamed;
+        }
+        QVERIFY2(!writing.empty(), qPrintable(QString::fromUtf8(lines.join('\n'))));
+        QCOMPARE(shell(folder, setup).code, 0);
+        const QStringList was = folderState(folder);
+
+        const char* const stops[] = {"TERM", "INT", "HUP", "QUIT"};
+        for (size_t i = 0; i < writing.size(); ++i) {
+            const int n = writing[i];
+            const QString signal = QString::fromLatin1(stops[i % 4]);
+            const Run r = shell(
+                folder, setup
+                            + QStringLiteral("strace -o /dev/null -e trace=%1 -e inject=%1:signal=SIG%2:when=%3 %4; "
+                                             "exit $?")
+                                  .arg(calls, signal)
+                                  .arg(n)
+                                  .arg(tool));
+            const QString at =
+                QStringLiteral("SIG%1 at %2 number %3: exit %4, %5").arg(signal, calls).arg(n).arg(r.code).arg(r.err);
+            // Ended by the signal (the shell gives 128 and its number), not by its own end.
+            QVERIFY2(r.code > 128, qPrintable(at));
+            const QStringList now = folderState(folder);
+            const bool whole = shell(folder, QStringLiteral("unzip -tq target >/dev/null")).code == 0;
+            QVERIFY2(now == was || (now.size() == was.size() && whole), qPrintable(at + u'\n' + now.join(u'\n')));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "language.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -37,6 +38,16 @@ QString shownUsage(const char* usage)
         shown.replace(word, Text::tr(name));
     }
     return shown;
+}
+
+QString shownCount(qint64 count)
+{
+    switch (messageLanguage()) {
+    case Language::Portuguese: return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count);
+    case Language::Spanish: return QLocale(QLocale::Spanish, QLocale::Spain).toString(count);
+    case Language::English: break;
+    }
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
 }
 
 Language languageOfLocale(const QString& locale)

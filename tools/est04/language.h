@@ -40,6 +40,10 @@ private:
 // (FILE, LIST...) in the language of the messages; the options and their words stay as typed.
 QString shownUsage(const char* usage);
 
+// A count as the language of the messages writes it, its digits grouped ("1,048,576" in
+// English, "1.048.576" in Portuguese and Spanish).
+QString shownCount(qint64 count);
+
 // The tool's own texts: Text::tr("...") in the context "est04".
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(est04)

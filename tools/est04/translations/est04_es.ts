@@ -476,6 +476,14 @@ franja apilada por línea, como la página de gráfico. --modo etiquetas escribe
 filas que escribe labels, con sus columnas (sin --grafico). Mismos filtros y valores por defecto
 que rows; el archivo solo se reemplaza cuando está completo.</translation>
     </message>
+    <message>
+        <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the label list selects %4 labels; narrow it with --dias-vencer, --almoxarifado, --linha, --produto, --tipos or --sem-vencidas, or write it as CSV with &quot;est04 labels&quot;. Nothing was written.</source>
+        <translation>No se puede escribir %1: una hoja admite %2 filas (%3 bajo la fila de títulos) y la lista de etiquetas selecciona %4 etiquetas; restrínjala con --dias-vencer, --almoxarifado, --linha, --produto, --tipos o --sem-vencidas, o escríbala como CSV con &quot;est04 labels&quot;. No se escribió nada.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the report selects %4 rows, one per product; narrow it with --empresa, --almoxarifado, --linha, --produto or --tipos, or write it as CSV with &quot;est04 rows&quot;. Nothing was written.</source>
+        <translation>No se puede escribir %1: una hoja admite %2 filas (%3 bajo la fila de títulos) y el informe selecciona %4 filas, una por producto; restrínjalo con --empresa, --almoxarifado, --linha, --produto o --tipos, o escríbalo como CSV con &quot;est04 rows&quot;. No se escribió nada.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -610,6 +618,10 @@ que rows; el archivo solo se reemplaza cuando está completo.</translation>
     <message>
         <source>Cannot lock the settings file &quot;%1&quot;: %2.</source>
         <translation>No se puede bloquear el archivo de configuración &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>cannot create a folder beside it</source>
+        <translation>no se puede crear una carpeta a su lado</translation>
     </message>
 </context>
 <context>

@@ -475,6 +475,14 @@ faixa empilhada por linha, como a página de gráfico. --modo etiquetas grava em
 linhas que labels escreve, com as suas colunas (sem --grafico). Mesmos filtros e padrões de rows;
 o arquivo só é substituído quando está completo.</translation>
     </message>
+    <message>
+        <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the label list selects %4 labels; narrow it with --dias-vencer, --almoxarifado, --linha, --produto, --tipos or --sem-vencidas, or write it as CSV with &quot;est04 labels&quot;. Nothing was written.</source>
+        <translation>Não foi possível gravar %1: uma planilha comporta %2 linhas (%3 sob a linha de títulos) e a lista de etiquetas seleciona %4 etiquetas; restrinja-a com --dias-vencer, --almoxarifado, --linha, --produto, --tipos ou --sem-vencidas, ou grave-a como CSV com &quot;est04 labels&quot;. Nada foi gravado.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the report selects %4 rows, one per product; narrow it with --empresa, --almoxarifado, --linha, --produto or --tipos, or write it as CSV with &quot;est04 rows&quot;. Nothing was written.</source>
+        <translation>Não foi possível gravar %1: uma planilha comporta %2 linhas (%3 sob a linha de títulos) e o relatório seleciona %4 linhas, uma por produto; restrinja-o com --empresa, --almoxarifado, --linha, --produto ou --tipos, ou grave-o como CSV com &quot;est04 rows&quot;. Nada foi gravado.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -609,6 +617,10 @@ o arquivo só é substituído quando está completo.</translation>
     <message>
         <source>Cannot lock the settings file &quot;%1&quot;: %2.</source>
         <translation>Não foi possível bloquear o arquivo de configuração &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>cannot create a folder beside it</source>
+        <translation>não é possível criar uma pasta ao lado dele</translation>
     </message>
 </context>
 <context>

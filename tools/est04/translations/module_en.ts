@@ -68,12 +68,48 @@
         <translation>the workbook was written already</translation>
     </message>
     <message>
-        <source>gravação: </source>
-        <translation>writing: </translation>
-    </message>
-    <message>
         <source>A consulta não tem o campo %1.</source>
         <translation>The query has no field %1.</translation>
+    </message>
+    <message>
+        <source>uma planilha comporta %1 linhas (%2 sob a linha de títulos) e a consulta tem %3 registros; restrinja a seleção</source>
+        <translation>a sheet holds %1 rows (%2 under the title row) and the query has %3 records; narrow the selection</translation>
+    </message>
+    <message>
+        <source>o disco está cheio</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>a cota de disco do usuário se esgotou</source>
+        <translation>the user's disk quota is used up</translation>
+    </message>
+    <message>
+        <source>o arquivo passou do tamanho máximo que este processo pode gravar</source>
+        <translation>the file passed the largest size this process may write</translation>
+    </message>
+    <message>
+        <source>não é permitido gravar na pasta do arquivo</source>
+        <translation>writing in the file's folder is not allowed</translation>
+    </message>
+    <message>
+        <source>a gravação falhou</source>
+        <translation>writing failed</translation>
+    </message>
+    <message>
+        <source>faltou memória</source>
+        <translation>memory ran out</translation>
+    </message>
+    <message>
+        <source>a célula fica fora das linhas e colunas de uma planilha</source>
+        <translation>the cell lies outside a sheet's rows and columns</translation>
+    </message>
+    <message>
+        <source>um texto passa de 32.767 caracteres, o máximo de uma célula</source>
+        <translation>a text is longer than 32,767 characters, a cell's most</translation>
+    </message>
+    <message>
+        <source>o gravador de planilhas falhou (%1)</source>
+        <translation>the workbook writer failed (%1)</translation>
     </message>
 </context>
 <context>

@@ -68,12 +68,48 @@
         <translation>el libro ya se escribió</translation>
     </message>
     <message>
-        <source>gravação: </source>
-        <translation>escritura: </translation>
-    </message>
-    <message>
         <source>A consulta não tem o campo %1.</source>
         <translation>La consulta no tiene el campo %1.</translation>
+    </message>
+    <message>
+        <source>uma planilha comporta %1 linhas (%2 sob a linha de títulos) e a consulta tem %3 registros; restrinja a seleção</source>
+        <translation>una hoja admite %1 filas (%2 bajo la fila de títulos) y la consulta tiene %3 registros; restrinja la selección</translation>
+    </message>
+    <message>
+        <source>o disco está cheio</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>a cota de disco do usuário se esgotou</source>
+        <translation>la cuota de disco del usuario se agotó</translation>
+    </message>
+    <message>
+        <source>o arquivo passou do tamanho máximo que este processo pode gravar</source>
+        <translation>el archivo superó el tamaño máximo que este proceso puede escribir</translation>
+    </message>
+    <message>
+        <source>não é permitido gravar na pasta do arquivo</source>
+        <translation>no se permite escribir en la carpeta del archivo</translation>
+    </message>
+    <message>
+        <source>a gravação falhou</source>
+        <translation>la escritura falló</translation>
+    </message>
+    <message>
+        <source>faltou memória</source>
+        <translation>faltó memoria</translation>
+    </message>
+    <message>
+        <source>a célula fica fora das linhas e colunas de uma planilha</source>
+        <translation>la celda queda fuera de las filas y columnas de una hoja</translation>
+    </message>
+    <message>
+        <source>um texto passa de 32.767 caracteres, o máximo de uma célula</source>
+        <translation>un texto supera los 32.767 caracteres, el máximo de una celda</translation>
+    </message>
+    <message>
+        <source>o gravador de planilhas falhou (%1)</source>
+        <translation>el escritor de hojas de cálculo falló (%1)</translation>
     </message>
 </context>
 <context>
