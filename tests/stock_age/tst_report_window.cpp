@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -330,6 +331,62 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w_));
         QCOMPARE(focusedName(), entry); // a cancelled lookup changes nothing
         QVERIFY(messages().isEmpty());
+    }
+
+    // F3 on a code entry opens its lookup with every column as wide as its title and the texts
+    // the grid shows: no description cut ("Frigorifico C…") before a search is run.
+    void lookupsOpenWithReadableColumns_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("row"); // a row with a long description
+        QTest::newRow("company") << u("edtEmpresa")
+                                 << QStringList{u("INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES "
+                                                  "(7, 'Frigorífico Vale do Rio Grande Indústria e Comércio Ltda')"),
+                                                u("INSERT INTO KORVO.USUARIO_EMPRESA VALUES (USER, 7)")};
+        QTest::newRow("product") << u("EdtProduto")
+                                 << QStringList{u("INSERT INTO KORVO_VEN.PRODUTO VALUES "
+                                                  "(106, '6001', 'PICANHA BOVINA RESFRIADA EMBALADA A VÁCUO', 1, "
+                                                  "'CCO')")};
+    }
+    void lookupsOpenWithReadableColumns()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, row);
+        for (const QString& sql : row)
+            exec(sql);
+        auto* field = w_->findChild<QWidget*>(entry);
+        QVERIFY(field);
+        focar(field);
+        QStringList cut;
+        int shown = 0;
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* grid = modal->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+            QVERIFY(grid);
+            const QFontMetrics titles(grid->horizontalHeader()->font());
+            const QFontMetrics cells(grid->font());
+            const int rows = grid->model()->rowCount();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                const int width = grid->columnWidth(c);
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (titles.horizontalAdvance(title) > width)
+                    cut << title;
+                for (int r = 0; r < rows; ++r) {
+                    if (grid->visualRect(grid->model()->index(r, c)).top() > grid->viewport()->height())
+                        break;
+                    ++shown;
+                    const QString text = grid->model()->index(r, c).data().toString();
+                    if (cells.horizontalAdvance(text) > width)
+                        cut << text;
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keyClick(field, Qt::Key_F3);
+        QVERIFY(watch.ran());
+        QVERIFY(shown > 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     }
 
     void lookupsFillEntryAndLabel_data()
