@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -387,6 +388,40 @@ private slots:
         QVERIFY(watch.ran());
         QVERIFY(shown > 2);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    }
+
+    // Qt's own dialogs speak the language the host's parameter sets: the print dialog that
+    // Imprime opens, read as the user reads its buttons.
+    void qtDialogsSpeakTheHostsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("print");
+        QTest::newRow("Portuguese") << 1 << u("&Opções >>") << u("&Imprimir");
+        QTest::newRow("Spanish") << 2 << u("&Opciones >>") << u("Im&primir");
+        QTest::newRow("English") << 3 << u("&Options >>") << u("&Print");
+    }
+    void qtDialogsSpeakTheHostsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, options);
+        QFETCH(QString, print);
+        exec(QStringLiteral("INSERT INTO KORVO.KORVO_SESSION VALUES ('*BDE*LANGUAGE', '%1', 1)").arg(language));
+        const Est04ConnectionHandle handle{"Default", "SQLITE", connection_->nativeHandle()};
+        Module::current().dbSync(&handle);
+        abrirJanela(); // as the host opens it after DBSync
+        QStringList buttons;
+        const OnNextModal watch([&](QWidget* modal) {
+            if (auto* erro = qobject_cast<TF_Erro*>(modal))
+                QFAIL(qPrintable(erro->Memo1->toPlainText()));
+            QVERIFY2(qobject_cast<QPrintDialog*>(modal), modal->metaObject()->className());
+            for (const QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    buttons << b->text();
+        });
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        QVERIFY(watch.ran());
+        QVERIFY2(buttons.contains(options) && buttons.contains(print), qPrintable(buttons.join(QLatin1Char('|'))));
     }
 
     void lookupsFillEntryAndLabel_data()
