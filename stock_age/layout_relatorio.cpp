@@ -2,7 +2,6 @@
 
 #include <QColor>
 
-#include "session/U_KORVO.h"
 #include "platform/db/query.h"
 #include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"
@@ -17,6 +16,7 @@
 #include "platform/report/report.h"
 #include "platform/report/shape.h"
 #include "platform/ui/fonts.h"
+#include "session/U_KORVO.h"
 
 namespace stock_age {
 
@@ -404,6 +404,8 @@ const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two l
 const char* const kCamposPesoFaixas[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
                                           "PESO_36A45", "PESO_46A65", "PESO_66A"};
 
+const QString kNotaVencidos = L("Vencidos: quilos já contados nas faixas de idade, mostrados também à parte");
+
 QString tituloGrafico(TipoRelatorio tipo)
 {
     return tipo == TipoRelatorio::IdadeEstoque ? L("Quilos por faixa de idade (dias desde a produção)")
@@ -464,6 +466,11 @@ void montarPaginaGrafico(report::Report& r)
     texto(b.add<Label>(QStringLiteral("ppLabelGraficoFaixas"), QRectF(0, kBlocoAltura + 5, kLargura, 6),
                        tituloGrafico(TipoRelatorio::IdadeEstoque)),
           11, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    // By age every box in stock has a bracket, the expired ones too: their bar repeats kilograms
+    // the brackets already hold, and says so, lest it read as more stock.
+    texto(b.add<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"), QRectF(0, kBlocoAltura + 10.6, kLargura, 3.4),
+                       kNotaVencidos),
+          7, false, Qt::AlignHCenter | Qt::AlignVCenter);
     auto& grafico =
         b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura));
     static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
@@ -514,6 +521,7 @@ void LayoutRelatorio::definirTitulo(TipoRelatorio tipo)
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelTituloRelatorio"))
         .setCaption(tipo == TipoRelatorio::IdadeEstoque ? L("Idade do Estoque") : L("Vencimentos do Estoque"));
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelGraficoFaixas")).setCaption(tituloGrafico(tipo));
+    tipo_ = tipo;
 }
 
 void LayoutRelatorio::definirGrafico(bool imprimir)
@@ -541,6 +549,8 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
             faixas[k].caption = c.descricoesFaixas[k] ? *c.descricoesFaixas[k] : QStringLiteral("-");
     }
     faixas[6].caption = c.listarVencidas ? L("Vencidos") : QString();
+    r.element<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"))
+        .setCaption(c.listarVencidas && tipo_ == TipoRelatorio::IdadeEstoque ? kNotaVencidos : QString());
 
     const db::Value media = r.fieldValue(QStringLiteral("MEDIA_DIAS_GERAL"));
     r.element<Label>(QStringLiteral("ppLabelGraficoMediaDias"))

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -192,6 +193,43 @@ class TestReportWindow : public QObject {
         QTRY_VERIFY(w_->isActiveWindow());
         w_->PrintDialog1Handler = [](QPrintDialog&) { return false; };
         QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+    }
+
+    // Visualiza, and the preview's pages written to a PDF once laid out, as the user who prints
+    // the preview to a file gets them; the preview is then closed.
+    QString previaEmPdf(const QTemporaryDir& dir, const QString& nome)
+    {
+        w_->activateWindow(); // back from an earlier preview
+        [&] { QVERIFY(QTest::qWaitForWindowActive(w_)); }();
+        const QString arquivo = dir.filePath(nome);
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            w_->ppRelatorio->writePdf(arquivo);
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        [&] { QVERIFY(watch.ran()); }();
+        return arquivo;
+    }
+
+    // The figure printed beside a caption: the first word to its right on its line, or on the
+    // line under it, that holds a digit.
+    static QString numeroAoLado(const QString& arquivo, int pagina, const QString& rotulo, double abaixo = 0)
+    {
+        const std::vector<PdfWord> palavras = pdfWords(arquivo, pagina);
+        for (const PdfWord& r : palavras) {
+            if (r.text != rotulo)
+                continue;
+            for (const PdfWord& w : palavras) {
+                const double dy = w.box.center().y() - r.box.center().y();
+                if (w.box.left() > r.box.right() && w.box.left() < r.box.right() + 70 && dy > abaixo - 2
+                    && dy < abaixo + 2 && w.text.contains(QRegularExpression(QStringLiteral("\\d"))))
+                    return w.text;
+            }
+        }
+        return {};
     }
 
 private slots:
@@ -722,6 +760,123 @@ private slots:
         QCOMPARE(erro.memo, u("'%1' não é um número válido. Corrija o valor informado.").arg(text));
         QCOMPARE(erro.tecnica, u("'%1' is not a valid floating point value").arg(text));
         QVERIFY(messages().isEmpty());
+    }
+
+    // By age every box has a bracket, the expired ones too: the chart page says that the bar
+    // "Vencidos" repeats kilograms the brackets hold, and says nothing of it where they do not
+    // (by expiry the expired boxes fall before the first bracket; without them, no bar).
+    void chartSaysTheExpiredAreInTheBrackets_data()
+    {
+        QTest::addColumn<bool>("porIdade");
+        QTest::addColumn<bool>("vencidas");
+        QTest::addColumn<bool>("nota");
+        QTest::newRow("by age, expired listed") << true << true << true;
+        QTest::newRow("by age, expired not listed") << true << false << false;
+        QTest::newRow("by expiry, expired listed") << false << true << false;
+    }
+    void chartSaysTheExpiredAreInTheBrackets()
+    {
+        QFETCH(bool, porIdade);
+        QFETCH(bool, vencidas);
+        QFETCH(bool, nota);
+        fixture::Etiqueta e; // an expired box
+        e.produto = 101, e.producao = -50, e.validade = -3, e.peso = 4;
+        fx_->add(e);
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QTest::mouseClick(porIdade ? w_->RbIdadeEstoque : w_->RbValidadeEstoque, Qt::LeftButton);
+        if (!vencidas)
+            QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString arquivo = previaEmPdf(dir, QStringLiteral("grafico.pdf"));
+        const QStringList paginas = pdfPageTexts(arquivo);
+        QVERIFY(!paginas.isEmpty());
+        const QString grafico = withoutSpaces(paginas.last());
+        QVERIFY2(grafico.contains(
+                     withoutSpaces(porIdade ? u("Quilos por faixa de idade") : u("Quilos por faixa de validade"))),
+                 qPrintable(grafico));
+        QCOMPARE(grafico.contains(withoutSpaces(u("Vencidos: quilos já contados nas faixas de idade"))), nota);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The chart page after a run that selected nothing shows that run's figures, not the run's
+    // before: "Média de Dias" 0,0 where it read the earlier run's average.
+    void chartAverageFollowsARunThatSelectedNothing()
+    {
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString primeira = previaEmPdf(dir, QStringLiteral("primeira.pdf"));
+        const int ultima = int(pdfPageTexts(primeira).size()) - 1;
+        QVERIFY(ultima >= 1);
+        // (12.5 x 10 + 7 x 20 + 3 x 40 + 2 x 70) / 24.5 days
+        QCOMPARE(numeroAoLado(primeira, ultima, u("Dias")), u("21,4"));
+
+        digitar(w_->EdtProduto, u("5001")); // a product without a box in stock
+        QCOMPARE(w_->lblProdutoSel->text(), u("SEBO"));
+        const QString vazia = previaEmPdf(dir, QStringLiteral("vazia.pdf"));
+        const QStringList paginas = pdfPageTexts(vazia);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(withoutSpaces(paginas.last()).contains(withoutSpaces(u("Média de Dias"))), qPrintable(paginas.last()));
+        QCOMPARE(numeroAoLado(vazia, int(paginas.size()) - 1, u("Dias")), u("0,0"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The label list previewed twice, a filter changed in between: the second preview prints the
+    // second run's labels, not the first run's.
+    void labelListSecondPreviewFollowsTheFilters()
+    {
+        digitar(w_->edtDiasVencer, u("120"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString todas =
+            withoutSpaces(pdfPageTexts(previaEmPdf(dir, QStringLiteral("todas.pdf"))).join(QString()));
+        QVERIFY2(todas.contains(u("1001-PICANHA")) && todas.contains(u("205-ALCATRA")), qPrintable(todas));
+        digitar(w_->EdtProduto, u("205"));
+        const QString alcatra =
+            withoutSpaces(pdfPageTexts(previaEmPdf(dir, QStringLiteral("alcatra.pdf"))).join(QString()));
+        QVERIFY2(alcatra.contains(u("205-ALCATRA")), qPrintable(alcatra));
+        QVERIFY2(!alcatra.contains(u("PICANHA")) && !alcatra.contains(u("FARINHA")), qPrintable(alcatra));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The PDF names its document in its title (what a viewer shows in its title bar): the
+    // report's or the list's, printed to a file from the preview or written by the export.
+    void pdfTitleNamesTheDocument_data()
+    {
+        QTest::addColumn<bool>("lista");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("report") << false << u("EST04 - Relatório de Idade do Estoque");
+        QTest::newRow("label list") << true << u("EST04 - Etiquetas por Vencimento");
+    }
+    void pdfTitleNamesTheDocument()
+    {
+        QFETCH(bool, lista);
+        QFETCH(QString, titulo);
+        if (lista)
+            QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            preview->ppViewer1->setPrintDialogHandler([&](QPrintDialog& dialog) {
+                dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog.printer()->setOutputFileName(impresso);
+                return true;
+            });
+            QTest::mouseClick(preview->B_Imprime, Qt::LeftButton);
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(watch.ran());
+        const QString exportado = dir.filePath(QStringLiteral("exportado.pdf"));
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::No; });
+        w_->exportar_pdf(*w_->ppRelatorio, exportado);
+        for (const QString& arquivo : {impresso, exportado}) {
+            QPdfDocument pdf;
+            QCOMPARE(pdf.load(arquivo), QPdfDocument::Error::None);
+            QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), titulo);
+        }
     }
 
     void imprimePrintsTheRowsVisualizaPreviews()
