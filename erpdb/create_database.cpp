@@ -4,7 +4,7 @@
 
 #include "erpdb/create_objects.h"
 #include "erpdb/new_database.h"
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/errors.h"
 
 namespace erpdb {
@@ -13,7 +13,7 @@ void checkNewFile(const QString& file)
 {
     if (file.isEmpty())
         throw platform::Error(QCoreApplication::translate("erpdb", "No database file given."));
-    if (db::fileExists(file, true))
+    if (platform::fileExists(file, true))
         throw platform::Error(
             QCoreApplication::translate("erpdb", "\"%1\" already exists; a new database is only made where no file "
                                                  "exists, so it was left untouched.")

@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/errors.h"
 #include "platform/settings_file.h"
 
@@ -110,7 +110,7 @@ void makeWithRolePassword(const QString& settingsPath, const QString& file,
 {
     makeThenStore(settingsPath, make, [&] {
         // A database whose role password nobody knows is of no use.
-        ::unlink(db::fileNameBytes(file).constData());
+        ::unlink(platform::fileNameBytes(file).constData());
         throw;
     });
 }

@@ -3,10 +3,9 @@
 // stock that expires within the horizon, in the order the cold store ships them. The report
 // window's third mode, `est04 labels` and `est04 pdf|xlsx --modo etiquetas` all run it through here.
 //
-// The labels are those the stock-age report counts under the same filters (company, warehouse,
-// line, product, product types, neither cancelled nor shipped, the same rule for labels of type
-// G), that have an expiry date no later than today's midnight + DIAS_VENCER days (both at
-// midnight). A label that expired before today's midnight is listed only when expired labels are
+// The labels are those the stock-age report counts under the same filters whose expiry date is
+// within the horizon, by the rules both take (regras_etiquetas.h: the filters, expired, within
+// DIAS_VENCER days counted in whole days). An expired label is listed only when expired labels are
 // listed. Ordered by warehouse code, line code, product code as a number, expiry date and
 // production date as stored, label number.
 #include <functional>
@@ -26,7 +25,8 @@ namespace stock_age {
 QStringList sqlEtiquetas();
 
 // The columns of the list as its CSV holds them, in this order; the statement gives them first and
-// then what the printed list adds (DESCRICAO_LINHA, the line's description).
+// then what the printed list adds: DESCRICAO_LINHA (the line's description) and VENCIDA (1 for an
+// expired label, else 0; the same rule as SITUACAO's).
 QStringList colunasEtiquetas();
 
 // Gives the query its statement and field definitions (the two dates are date-times).
@@ -42,7 +42,7 @@ void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio&
 QStringList sqlCabecalhoEtiquetas();
 void vincularParametrosCabecalho(db::Query& Q_Cabecalho, const FiltrosRelatorio& filtros, double sequencialLinha);
 
-// SITUACAO: a label whose expiry date is before today's midnight is expired.
+// SITUACAO: an expired label (regras_etiquetas.h: etiquetaVencida) says so.
 inline constexpr const char* kSituacaoVencida = "VENCIDA";
 inline constexpr const char* kSituacaoAVencer = "A VENCER";
 

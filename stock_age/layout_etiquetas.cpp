@@ -1,22 +1,16 @@
 #include "stock_age/layout_etiquetas.h"
 
-#include <QColor>
-
 #include "platform/db/query.h"
 #include "platform/report/calc_field.h"
-#include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
-#include "platform/report/image.h"
 #include "platform/report/label.h"
 #include "platform/report/line.h"
-#include "platform/report/page_number.h"
-#include "platform/report/print_date.h"
 #include "platform/report/query_row_source.h"
 #include "platform/report/report.h"
-#include "platform/report/shape.h"
 #include "platform/report/value_format.h"
 #include "platform/ui/fonts.h"
 #include "session/U_KORVO.h"
+#include "stock_age/cabecalho_pagina.h"
 #include "stock_age/etiquetas_vencimento.h"
 
 namespace stock_age {
@@ -40,14 +34,16 @@ const QString kFormatoCaixas = QStringLiteral("#,0;-#,0");
 const QString kFormatoPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kFormatoDias = QStringLiteral("#,0;-#,0");
 const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
-const QColor kCinzaCodigo(0xD7, 0xD7, 0xD7);
 
 // The two columns the sums of the expired labels add up, beside the list's own.
 const QString kCaixaVencida = QStringLiteral("CAIXA_VENCIDA");
 const QString kPesoVencido = QStringLiteral("PESO_VENCIDO");
+// The statement's mark of an expired label.
+const QString kVencida = QStringLiteral("VENCIDA");
 
 // The list's rows with two columns more for the summary: CAIXA_VENCIDA (1 for an expired label,
-// else 0) and PESO_VENCIDO (its weight, else 0). Reads its source forwards as the report does.
+// else 0, as the statement's VENCIDA says) and PESO_VENCIDO (its weight, else 0). Reads its source
+// forwards as the report does.
 class LinhasComVencidas final : public report::RowSource {
 public:
     explicit LinhasComVencidas(std::unique_ptr<report::RowSource> linhas) : linhas_(std::move(linhas)) {}
@@ -55,7 +51,7 @@ public:
     void first() override
     {
         linhas_->first();
-        situacao_ = linhas_->fieldIndex(QStringLiteral("SITUACAO"));
+        vencida_ = linhas_->fieldIndex(kVencida);
         peso_ = linhas_->fieldIndex(QStringLiteral("PESO"));
     }
     void next() override { linhas_->next(); }
@@ -79,7 +75,7 @@ public:
         const int n = linhas_->fieldCount();
         if (index < n)
             return linhas_->value(index);
-        const bool vencida = situacao_ >= 0 && linhas_->value(situacao_).toString() == QLatin1String(kSituacaoVencida);
+        const bool vencida = vencida_ >= 0 && linhas_->value(vencida_).toDouble() != 0;
         if (index == n)
             return db::Value(vencida ? 1.0 : 0.0);
         return db::Value(vencida && peso_ >= 0 ? linhas_->value(peso_).toDouble() : 0.0);
@@ -87,7 +83,7 @@ public:
 
 private:
     std::unique_ptr<report::RowSource> linhas_;
-    int situacao_ = -1;
+    int vencida_ = -1;
     int peso_ = -1;
 };
 
@@ -145,58 +141,31 @@ QString codigoENome(const db::Value& codigo, const db::Value& nome)
     return codigo.toString() + QStringLiteral(" - ") + nome.toString();
 }
 
+// The page header's and footer's part the printed report shares; the filters, the stock date and
+// the user are captions written from the header statement before the header prints.
+DesenhoPagina desenhoPagina()
+{
+    DesenhoPagina d;
+    d.largura = kLargura;
+    d.titulo = L("Etiquetas por Vencimento");
+    d.empresa = {"ppLabelP_EMPRESA", nullptr, "<Todas>"};
+    d.almoxarifado = {"ppLabelP_ALMOXARIFADO", nullptr, "<Todos>"};
+    d.linha = {"ppLabelP_LINHA", nullptr, "<Todas>"};
+    d.dataEstoque = {"ppLabelP_DATA_ESTOQUE"};
+    d.usuario = {"ppLabelUSUARIO"};
+    return d;
+}
+
 void montarCabecalho(report::Report& r)
 {
     Band& b = r.pageHeader();
     b.setName(QStringLiteral("ppHeaderBand1"));
     b.setHeight(kCabecalho);
 
-    auto& logo = b.add<report::Image>(QStringLiteral("ppImage1"), QRectF(0, 0, 48, 10));
-    logo.setKeepAspectRatio(true);
-    logo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    texto(b.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(kLargura - 130, 0.5, 130, 7),
-                       L("Etiquetas por Vencimento")),
-          14, true, Qt::AlignRight);
-    b.add<Line>(QStringLiteral("ppLine2"), QRectF(0, 11, kLargura, 0));
-
-    // The filters, one under the other at the left, as the header statement words them.
-    const struct {
-        const char* rotulo;
-        const char* texto;
-        const char* valor;
-        const char* padrao;
-    } filtros[] = {
-        {"ppLabel3", "Empresa:", "ppLabelP_EMPRESA", "<Todas>"},
-        {"ppLabel4", "Almoxarifado:", "ppLabelP_ALMOXARIFADO", "<Todos>"},
-        {"ppLabel5", "Linha Produto:", "ppLabelP_LINHA", "<Todas>"},
-        {"ppLabel8", "Produto:", "ppLabelP_PRODUTO", "<Todos>"},
-    };
-    double y = 12.4;
-    for (const auto& f : filtros) {
-        texto(b.add<Label>(L(f.rotulo), QRectF(0, y, 21, 3.4), L(f.texto)), 8, false, Qt::AlignRight, true);
-        texto(b.add<Label>(L(f.valor), QRectF(22, y, kLargura - 62 - 24, 3.4), L(f.padrao)), 8, false);
-        y += 3.6;
-    }
-
-    // At the right: the moment of the stock, the expired-labels box, the horizon, the code.
-    texto(b.add<Label>(QStringLiteral("ppLabel2"), QRectF(kLargura - 62, 12.4, 20, 3.4), L("Estoque em:")), 8, false,
-          Qt::AlignRight, true);
-    texto(b.add<Label>(QStringLiteral("ppLabelP_DATA_ESTOQUE"), QRectF(kLargura - 41, 12.4, 41, 3.4)), 8, false);
-    auto& vencidas =
-        b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
-    vencidas.setColor(Qt::black);
-    vencidas.setChecked(true);
-    texto(b.add<Label>(QStringLiteral("pplbllListarVencidos"), QRectF(kLargura - 37.5, 16.0, 37.5, 3.4),
-                       L("Listar Etiquetas Vencidas")),
-          8, false, Qt::AlignLeft, true);
+    montarCabecalhoPagina(b, desenhoPagina());
+    // The horizon, under the expired-labels box.
     texto(b.add<Label>(QStringLiteral("ppLabelP_DIAS_VENCER"), QRectF(kLargura - 62, 21.6, 44, 3.4)), 8, true,
           Qt::AlignRight);
-    auto& fundoCodigo =
-        b.add<report::Shape>(QStringLiteral("ppShape43"), QRectF(kLargura - 16, 20.6, 16, 5.4), kCinzaCodigo);
-    fundoCodigo.setFrameWeight(0);
-    texto(b.add<Label>(QStringLiteral("ppLabel57"), QRectF(kLargura - 16, 20.6, 16, 5.4), QStringLiteral("EST04")), 10,
-          true, Qt::AlignHCenter | Qt::AlignVCenter);
-    b.add<Line>(QStringLiteral("ppLine23"), QRectF(0, 27.4, kLargura, 0));
 
     // The headings of a label's line.
     const struct {
@@ -313,8 +282,7 @@ void montarDetalhe(report::Report& r)
         b.add<FieldText>(QStringLiteral("ppDBTextSituacao"), emColuna(kSituacao, topo), QStringLiteral("SITUACAO"));
     texto(situacao, 8, true);
     b.beforePrint = [&situacao](Band& band) {
-        situacao.setVisible(band.report().fieldValue(QStringLiteral("SITUACAO")).toString()
-                            == QLatin1String(kSituacaoVencida));
+        situacao.setVisible(band.report().fieldValue(kVencida).toDouble() != 0);
     };
 }
 
@@ -366,28 +334,6 @@ void montarSumario(report::Report& r)
     };
 }
 
-void montarRodape(report::Report& r)
-{
-    Band& b = r.pageFooter();
-    b.setName(QStringLiteral("ppFooterBand1"));
-    b.setHeight(6);
-    b.add<Line>(QStringLiteral("ppLine30"), QRectF(0, 0.5, kLargura, 0));
-    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 60, 4), L("Korvo - Sistemas Corporativos")), 9,
-          false);
-    const double meio = kLargura / 2;
-    texto(b.add<Label>(QStringLiteral("ppLabel21"), QRectF(meio - 38, 1.5, 17, 4), L("Usuário:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<Label>(QStringLiteral("ppLabelUSUARIO"), QRectF(meio - 20, 1.5, 40, 4)), 9, false);
-    texto(b.add<Label>(QStringLiteral("ppLabel22"), QRectF(kLargura - 78, 1.5, 16, 4), L("Emissão:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<report::PrintDate>(QStringLiteral("ppSystemVariable1"), QRectF(kLargura - 61, 1.5, 22, 4),
-                                   QStringLiteral("dd/mm/yyyy")),
-          9, false);
-    texto(b.add<report::PageNumber>(QStringLiteral("ppSystemVariable2"), QRectF(kLargura - 36, 1.5, 36, 4),
-                                    QStringLiteral("Pag.: ")),
-          9, false, Qt::AlignRight);
-}
-
 } // namespace
 
 void lerCabecalhoEtiquetas(db::Query& Q, CabecalhoEtiquetas& c)
@@ -434,7 +380,7 @@ LayoutEtiquetas::LayoutEtiquetas() : ppEtiquetas_(std::make_unique<report::Repor
     montarGrupos(r);
     montarDetalhe(r);
     montarSumario(r);
-    montarRodape(r);
+    montarRodapePagina(r.pageFooter(), desenhoPagina());
 
     r.beforePrint = [this](report::Report&) { ppEtiquetasBeforePrint(); };
     r.pageHeader().beforePrint = [this](report::Band&) { ppHeaderBand1BeforePrint(); };
@@ -454,17 +400,7 @@ void LayoutEtiquetas::definirDados(std::unique_ptr<report::RowSource> linhas)
 
 void LayoutEtiquetas::ppEtiquetasBeforePrint()
 {
-    auto& ppImage1 = ppEtiquetas_->element<report::Image>(QStringLiteral("ppImage1"));
-    if (!ppImage1.isVisible() || ppImage1.tag() == 1)
-        return;
-    ppImage1.setTag(1);
-    // A missing or unreadable logo leaves the place empty; the list prints all the same.
-    try {
-        if (buscarLogotipo) {
-            if (const std::unique_ptr<QImage> logo = buscarLogotipo())
-                ppImage1.setImage(*logo);
-        }
-    } catch (...) {}
+    carregarLogotipo(*ppEtiquetas_, buscarLogotipo);
 }
 
 void LayoutEtiquetas::ppHeaderBand1BeforePrint()
@@ -477,13 +413,10 @@ void LayoutEtiquetas::ppHeaderBand1BeforePrint()
     legenda("ppLabelP_EMPRESA", c.empresa);
     legenda("ppLabelP_ALMOXARIFADO", c.almoxarifado);
     legenda("ppLabelP_LINHA", c.linha);
-    legenda("ppLabelP_PRODUTO", c.textoProduto != QLatin1String("0")
-                                    ? c.textoProduto + QStringLiteral(" - ") + c.rotuloProduto
-                                    : L("<Todos>"));
     legenda("ppLabelP_DATA_ESTOQUE", report::displayText(c.dataEstoque, {}, r.formatSettings()));
     legenda("ppLabelP_DIAS_VENCER", c.diasVencer);
     legenda("ppLabelUSUARIO", c.usuario);
-    r.element<report::CheckBox>(QStringLiteral("ppChkListaVencidos")).setChecked(c.listarVencidas);
+    preencherCabecalhoPagina(r, c.listarVencidas, c.textoProduto, c.rotuloProduto);
 }
 
 } // namespace stock_age

@@ -57,7 +57,7 @@ public:
 
     report::Report& ppEtiquetas() { return *ppEtiquetas_; }
 
-    // The rows, in the list's order with its columns (colunasEtiquetas() and DESCRICAO_LINHA):
+    // The rows, in the list's order with its columns (colunasEtiquetas(), DESCRICAO_LINHA, VENCIDA):
     // a pipeline over the query, which stays the caller's, or any row source, which the report
     // keeps. Either is read forwards once per generation; the layout adds what its sums need.
     void definirConsulta(db::Query& Q_Etiquetas);

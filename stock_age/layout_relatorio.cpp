@@ -1,22 +1,22 @@
 #include "stock_age/layout_relatorio.h"
 
+#include <cmath>
+
 #include <QColor>
 
 #include "platform/db/query.h"
 #include "platform/report/bar_chart.h"
 #include "platform/report/calc_field.h"
-#include "platform/report/check_box.h"
 #include "platform/report/field_text.h"
-#include "platform/report/image.h"
 #include "platform/report/label.h"
 #include "platform/report/line.h"
 #include "platform/report/number_format.h"
-#include "platform/report/page_number.h"
-#include "platform/report/print_date.h"
 #include "platform/report/report.h"
 #include "platform/report/shape.h"
 #include "platform/ui/fonts.h"
 #include "session/U_KORVO.h"
+#include "stock_age/cabecalho_pagina.h"
+#include "stock_age/colunas_faixas.h"
 
 namespace stock_age {
 
@@ -69,7 +69,7 @@ constexpr double kTotal = 3.8;      // a line's footer and the summary
 struct Coluna {
     double x;
     double largura;
-    const char* campo; // the query's column
+    QString campo; // the query's column
     const char* nomeDetalhe;
     const char* nomeGrupo; // the line's sum
     const char* nomeTotal; // the report's sum
@@ -79,10 +79,6 @@ struct Coluna {
 // The numeric columns from left to right: six brackets, the total block, expired, about to expire.
 std::vector<Coluna> colunas()
 {
-    static const char* const kCampos[6][2] = {
-        {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
-        {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
-    };
     static const char* const kNomes[][3] = {
         {"ppDBText5", "ppDBCalc1", "ppDBCalc19"},   {"ppDBText6", "ppDBCalc2", "ppDBCalc20"},
         {"ppDBText7", "ppDBCalc3", "ppDBCalc21"},   {"ppDBText8", "ppDBCalc4", "ppDBCalc22"},
@@ -98,9 +94,9 @@ std::vector<Coluna> colunas()
     int n = 0;
     for (int k = 0; k < 6; ++k) {
         const double x = kXFaixas + k * kFaixa;
-        c.push_back({x, kCx, kCampos[k][0], kNomes[n][0], kNomes[n][1], kNomes[n][2], true});
+        c.push_back({x, kCx, colunaCaixasFaixa(k + 1), kNomes[n][0], kNomes[n][1], kNomes[n][2], true});
         ++n;
-        c.push_back({x + kCx, kKg, kCampos[k][1], kNomes[n][0], kNomes[n][1], kNomes[n][2], false});
+        c.push_back({x + kCx, kKg, colunaPesoFaixa(k + 1), kNomes[n][0], kNomes[n][1], kNomes[n][2], false});
         ++n;
     }
     const struct {
@@ -113,7 +109,7 @@ std::vector<Coluna> colunas()
         {kXAVencer, kCx, "CAIXAS_A_VENCER", true},  {kXAVencer + kCx, kKg, "PESO_A_VENCER", false},
     };
     for (const auto& r : resto) {
-        c.push_back({r.x, r.largura, r.campo, kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
+        c.push_back({r.x, r.largura, L(r.campo), kNomes[n][0], kNomes[n][1], kNomes[n][2], r.caixas});
         ++n;
     }
     return c;
@@ -188,6 +184,21 @@ QString nomeFaixa(int k, const char* sufixo = "")
     return QStringLiteral("pplblDiasColuna%1").arg(k, 2, 10, QLatin1Char('0')) + L(sufixo);
 }
 
+// The page header's and footer's part the printed label list shares, with the filters, the stock
+// date and the user read from the rows' fields.
+DesenhoPagina desenhoPagina()
+{
+    DesenhoPagina d;
+    d.largura = kLargura;
+    d.titulo = L("Idade do Estoque");
+    d.empresa = {"ppDBText1", "P_EMPRESA"};
+    d.almoxarifado = {"ppDBText2", "P_ALMOXARIFADO"};
+    d.linha = {"ppDBText3", "P_LINHA"};
+    d.dataEstoque = {"ppDBText4", "P_DATA_ESTOQUE"};
+    d.usuario = {"ppDBText30", "USUARIO"};
+    return d;
+}
+
 void montarCabecalho(report::Report& r)
 {
     Band& b = r.pageHeader();
@@ -196,63 +207,13 @@ void montarCabecalho(report::Report& r)
     // The chart page keeps the filters and the report's code but not the table's headings.
     b.setFinalPageHeight(kTitulos1);
 
-    auto& logo = b.add<report::Image>(QStringLiteral("ppImage1"), QRectF(0, 0, 48, 10));
-    logo.setKeepAspectRatio(true);
-    logo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto& titulo = b.add<Label>(QStringLiteral("ppLabelTituloRelatorio"), QRectF(kLargura - 130, 0.5, 130, 7),
-                                L("Idade do Estoque"));
-    texto(titulo, 14, true, Qt::AlignRight);
-    b.add<Line>(QStringLiteral("ppLine2"), QRectF(0, 11, kLargura, 0));
-
-    // The filters, one under the other at the left.
-    const struct {
-        const char* rotulo;
-        const char* texto;
-        const char* valor;
-        const char* campo; // none: a caption written at print time
-    } filtros[] = {
-        {"ppLabel3", "Empresa:", "ppDBText1", "P_EMPRESA"},
-        {"ppLabel4", "Almoxarifado:", "ppDBText2", "P_ALMOXARIFADO"},
-        {"ppLabel5", "Linha Produto:", "ppDBText3", "P_LINHA"},
-        {"ppLabel8", "Produto:", "ppLabelP_PRODUTO", nullptr},
-    };
-    double y = 12.4;
-    for (const auto& f : filtros) {
-        texto(b.add<Label>(L(f.rotulo), QRectF(0, y, 21, 3.4), L(f.texto)), 8, false, Qt::AlignRight, true);
-        const QRectF valor(22, y, 150, 3.4);
-        if (f.campo)
-            texto(b.add<FieldText>(L(f.valor), valor, L(f.campo)), 8, false);
-        else
-            texto(b.add<Label>(L(f.valor), valor, L("<Todos>")), 8, false);
-        y += 3.6;
-    }
-
-    // At the right: the moment of the stock, the expired-labels box, the report's code.
-    texto(b.add<Label>(QStringLiteral("ppLabel2"), QRectF(kLargura - 62, 12.4, 20, 3.4), L("Estoque em:")), 8, false,
-          Qt::AlignRight, true);
-    texto(b.add<FieldText>(QStringLiteral("ppDBText4"), QRectF(kLargura - 41, 12.4, 41, 3.4),
-                           QStringLiteral("P_DATA_ESTOQUE")),
-          8, false);
-    auto& vencidas =
-        b.add<report::CheckBox>(QStringLiteral("ppChkListaVencidos"), QRectF(kLargura - 41, 16.3, 2.8, 2.8));
-    vencidas.setColor(Qt::black);
-    vencidas.setChecked(true);
-    texto(b.add<Label>(QStringLiteral("pplbllListarVencidos"), QRectF(kLargura - 37.5, 16.0, 37.5, 3.4),
-                       L("Listar Etiquetas Vencidas")),
-          8, false, Qt::AlignLeft, true);
-    auto& fundoCodigo = b.add<Shape>(QStringLiteral("ppShape43"), QRectF(kLargura - 16, 20.6, 16, 5.4), kCinzaCodigo);
-    fundoCodigo.setFrameWeight(0);
-    texto(b.add<Label>(QStringLiteral("ppLabel57"), QRectF(kLargura - 16, 20.6, 16, 5.4), QStringLiteral("EST04")), 10,
-          true, Qt::AlignHCenter | Qt::AlignVCenter);
-    b.add<Line>(QStringLiteral("ppLine23"), QRectF(0, 27.4, kLargura, 0));
+    montarCabecalhoPagina(b, desenhoPagina());
 
     // First heading row: the brackets in framed boxes, "Total" on grey, "Vencidos", the horizon.
-    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= kFaixas; ++k) {
         const double x = kXFaixas + (k - 1) * kFaixa;
         caixaTitulo(b, QStringLiteral("ppShape%1").arg(k), x, kFaixa);
-        tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, L(kDesenho[k - 1]));
+        tituloCentrado(b, nomeFaixa(k), x + 0.4, kFaixa - 0.8, desenhoFaixa(k));
     }
     auto& fundo = b.add<Shape>(QStringLiteral("ppShape7"),
                                QRectF(kXTotal, kTitulos1, kCx + kKg + kDias, kCabecalho - kTitulos1), kCinzaTotal);
@@ -302,12 +263,12 @@ void montarNumeros(Band& b, const char* prefixo, double topo, double altura, boo
         const QRectF rect = retanguloNumero(c.x, c.largura, topo, kTexto);
         const QString formato = c.caixas ? kFormatoCaixas : kFormatoPeso;
         if (detalhe) {
-            auto& f = b.add<FieldText>(L(c.nomeDetalhe), rect, L(c.campo), formato);
+            auto& f = b.add<FieldText>(L(c.nomeDetalhe), rect, c.campo, formato);
             f.setBlankWhenZero(true);
             f.setAutoSize(true);
             texto(f, 7, negrito, Qt::AlignRight);
         } else {
-            auto& s = b.add<CalcField>(L(grupo ? c.nomeGrupo : c.nomeTotal), rect, L(c.campo), formato, grupo);
+            auto& s = b.add<CalcField>(L(grupo ? c.nomeGrupo : c.nomeTotal), rect, c.campo, formato, grupo);
             s.setBlankWhenZero(true);
             s.setAutoSize(true);
             texto(s, 7, negrito, Qt::AlignRight);
@@ -372,44 +333,40 @@ void montarSumario(report::Report& r)
     regrasVerticais(b, "ppLineTotal", 0, kTotal, true);
 }
 
-void montarRodape(report::Report& r)
-{
-    Band& b = r.pageFooter();
-    b.setName(QStringLiteral("ppFooterBand1"));
-    b.setHeight(6);
-    b.add<Line>(QStringLiteral("ppLine30"), QRectF(0, 0.5, kLargura, 0));
-    texto(b.add<Label>(QStringLiteral("ppLabel20"), QRectF(0, 1.5, 80, 4), L("Korvo - Sistemas Corporativos")), 9,
-          false);
-    const double meio = kLargura / 2;
-    texto(b.add<Label>(QStringLiteral("ppLabel21"), QRectF(meio - 40, 1.5, 25, 4), L("Usuário:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<FieldText>(QStringLiteral("ppDBText30"), QRectF(meio - 14, 1.5, 60, 4), QStringLiteral("USUARIO")), 9,
-          false);
-    texto(b.add<Label>(QStringLiteral("ppLabel22"), QRectF(kLargura - 78, 1.5, 16, 4), L("Emissão:")), 9, false,
-          Qt::AlignRight);
-    texto(b.add<report::PrintDate>(QStringLiteral("ppSystemVariable1"), QRectF(kLargura - 61, 1.5, 22, 4),
-                                   QStringLiteral("dd/mm/yyyy")),
-          9, false);
-    texto(b.add<report::PageNumber>(QStringLiteral("ppSystemVariable2"), QRectF(kLargura - 36, 1.5, 36, 4),
-                                    QStringLiteral("Pag.: ")),
-          9, false, Qt::AlignRight);
-}
-
 // The chart page: four framed blocks of headline figures, the chart's title and the chart.
 constexpr double kBloco = 68.0;
 constexpr double kBlocoAltura = 18.0;
 constexpr double kGraficoTopo = 32.0;
 constexpr double kGraficoAltura = 118.0;
 const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
-const char* const kCamposPesoFaixas[6] = {"PESO_01A15", "PESO_16A25", "PESO_26A35",
-                                          "PESO_36A45", "PESO_46A65", "PESO_66A"};
 
 const QString kNotaVencidos = L("Vencidos: quilos já contados nas faixas de idade, mostrados também à parte");
 
-QString tituloGrafico(TipoRelatorio tipo)
+// The chart of the kilograms per bracket, stacked by product line, with the expired kilograms as a
+// bar of their own: the chart page draws it and the workbook's chart sheet takes its figures.
+void montarGraficoFaixas(report::BarChart& grafico)
 {
-    return tipo == TipoRelatorio::IdadeEstoque ? L("Quilos por faixa de idade (dias desde a produção)")
-                                               : L("Quilos por faixa de validade (dias até o vencimento)");
+    for (int k = 1; k <= kFaixas; ++k)
+        grafico.addCategory(desenhoFaixa(k), colunaPesoFaixa(k));
+    grafico.addCategory(L("Vencidos"), QStringLiteral("PESO_VENCIDAS"), true);
+    grafico.setSeriesField(QStringLiteral("DESCRICAO_LINHA"));
+    grafico.setMaxSeries(kLinhasGrafico);
+    grafico.setOtherSeries(outrasLinhas());
+    grafico.setOwnColor(kVermelhoVencidos);
+    grafico.setValueFormat(QStringLiteral("#,0;-#,0"));
+}
+
+// The chart's bars as the header names the brackets: a bracket's description ("-" without a row,
+// none when cleared), and the expired bar only when expired labels are listed. Without a header
+// the design's captions stay.
+void legendarGraficoFaixas(report::BarChart& grafico, const CabecalhoRelatorio* c)
+{
+    std::vector<report::BarChart::Category>& faixas = grafico.categories();
+    if (c) {
+        for (size_t k = 0; k < size_t(kFaixas); ++k)
+            faixas[k].caption = tituloFaixa(c->descricoesFaixas[k]);
+    }
+    faixas[size_t(kFaixas)].caption = !c || c->listarVencidas ? L("Vencidos") : QString();
 }
 
 void montarPaginaGrafico(report::Report& r)
@@ -471,17 +428,8 @@ void montarPaginaGrafico(report::Report& r)
     texto(b.add<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"), QRectF(0, kBlocoAltura + 10.6, kLargura, 3.4),
                        kNotaVencidos),
           7, false, Qt::AlignHCenter | Qt::AlignVCenter);
-    auto& grafico =
-        b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura));
-    static const char* const kDesenho[6] = {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima 65"};
-    for (int k = 0; k < 6; ++k)
-        grafico.addCategory(L(kDesenho[k]), L(kCamposPesoFaixas[k]));
-    grafico.addCategory(L("Vencidos"), QStringLiteral("PESO_VENCIDAS"), true);
-    grafico.setSeriesField(QStringLiteral("DESCRICAO_LINHA"));
-    grafico.setMaxSeries(6);
-    grafico.setOtherSeries(L("Outras linhas"));
-    grafico.setOwnColor(kVermelhoVencidos);
-    grafico.setValueFormat(QStringLiteral("#,0;-#,0"));
+    montarGraficoFaixas(
+        b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura)));
 }
 
 } // namespace
@@ -502,7 +450,7 @@ LayoutRelatorio::LayoutRelatorio() : ppRelatorio_(std::make_unique<report::Repor
     montarDetalhe(r);
     montarSumario(r);
     montarPaginaGrafico(r);
-    montarRodape(r);
+    montarRodapePagina(r.pageFooter(), desenhoPagina());
 
     r.beforePrint = [this](report::Report&) { ppRelatorioBeforePrint(); };
     r.pageHeader().beforePrint = [this](report::Band&) { ppHeaderBand1BeforePrint(); };
@@ -540,17 +488,11 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
     if (!imprimeGrafico())
         return;
     report::Report& r = *ppRelatorio_;
-    auto& grafico = r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas"));
-    std::vector<report::BarChart::Category>& faixas = grafico.categories();
-    const CabecalhoRelatorio c = lerCabecalho ? lerCabecalho() : CabecalhoRelatorio();
-    // As the bracket's heading: its description, "-" without a row, nothing when cleared.
-    if (lerCabecalho) {
-        for (size_t k = 0; k < 6; ++k)
-            faixas[k].caption = c.descricoesFaixas[k] ? *c.descricoesFaixas[k] : QStringLiteral("-");
-    }
-    faixas[6].caption = c.listarVencidas ? L("Vencidos") : QString();
+    const std::optional<CabecalhoRelatorio> c =
+        lerCabecalho ? std::optional<CabecalhoRelatorio>(lerCabecalho()) : std::nullopt;
+    legendarGraficoFaixas(r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas")), c ? &*c : nullptr);
     r.element<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"))
-        .setCaption(c.listarVencidas && tipo_ == TipoRelatorio::IdadeEstoque ? kNotaVencidos : QString());
+        .setCaption((!c || c->listarVencidas) && tipo_ == TipoRelatorio::IdadeEstoque ? kNotaVencidos : QString());
 
     const db::Value media = r.fieldValue(QStringLiteral("MEDIA_DIAS_GERAL"));
     r.element<Label>(QStringLiteral("ppLabelGraficoMediaDias"))
@@ -563,17 +505,7 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
 
 void LayoutRelatorio::ppRelatorioBeforePrint()
 {
-    auto& ppImage1 = ppRelatorio_->element<report::Image>(QStringLiteral("ppImage1"));
-    if (!ppImage1.isVisible() || ppImage1.tag() == 1)
-        return;
-    ppImage1.setTag(1);
-    // A missing or unreadable logo leaves the place empty; the report prints all the same.
-    try {
-        if (buscarLogotipo) {
-            if (const std::unique_ptr<QImage> logo = buscarLogotipo())
-                ppImage1.setImage(*logo);
-        }
-    } catch (...) {}
+    carregarLogotipo(*ppRelatorio_, buscarLogotipo);
 }
 
 void LayoutRelatorio::ppHeaderBand1BeforePrint()
@@ -583,16 +515,52 @@ void LayoutRelatorio::ppHeaderBand1BeforePrint()
     const CabecalhoRelatorio c = lerCabecalho();
     for (int k = 1; k <= 6; ++k) {
         auto& titulo = ppRelatorio_->element<Label>(nomeFaixa(k));
-        const std::optional<QString>& descricao = c.descricoesFaixas[size_t(k - 1)];
-        titulo.setCaption(descricao ? *descricao : QStringLiteral("-"));
+        titulo.setCaption(tituloFaixa(c.descricoesFaixas[size_t(k - 1)]));
         const bool vazio = titulo.caption().isEmpty();
         ppRelatorio_->element<Label>(nomeFaixa(k, "CX")).setCaption(vazio ? QString() : QStringLiteral("Cx"));
         ppRelatorio_->element<Label>(nomeFaixa(k, "KG")).setCaption(vazio ? QString() : QStringLiteral("Kg"));
     }
-    ppRelatorio_->element<report::CheckBox>(QStringLiteral("ppChkListaVencidos")).setChecked(c.listarVencidas);
-    ppRelatorio_->element<Label>(QStringLiteral("ppLabelP_PRODUTO"))
-        .setCaption(c.textoProduto != QLatin1String("0") ? c.textoProduto + QStringLiteral(" - ") + c.rotuloProduto
-                                                         : L("<Todos>"));
+    preencherCabecalhoPagina(*ppRelatorio_, c.listarVencidas, c.textoProduto, c.rotuloProduto);
+}
+
+framework::ChartSheet graficoPlanilha(db::Query& Q_Relatorio, TipoRelatorio tipo, const CabecalhoRelatorio& cabecalho)
+{
+    report::BarChart grafico(QStringLiteral("ppGraficoFaixas"), QRectF());
+    montarGraficoFaixas(grafico);
+    legendarGraficoFaixas(grafico, &cabecalho);
+    const std::vector<report::BarChart::Category>& categorias = grafico.categories();
+
+    // The sums as the report engine adds them for the chart page, row by row.
+    report::ChartSums somas;
+    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
+        std::vector<double>& linha =
+            somas.values[size_t(grafico.seriesIndex(somas, Q_Relatorio.fieldByName(grafico.seriesField()).asString()))];
+        for (size_t c = 0; c < categorias.size(); ++c)
+            linha[c] += Q_Relatorio.fieldByName(categorias[c].field).asFloat();
+    }
+    const report::ChartSums mostradas = grafico.shownSums(somas);
+
+    framework::ChartSheet g;
+    g.name = L("Gráfico");
+    g.title = tituloGrafico(tipo);
+    g.tableName = QStringLiteral("Quilos por Faixa");
+    g.seriesTitle = QStringLiteral("Linha");
+    g.totalTitle = QStringLiteral("Total");
+    std::vector<size_t> colunas;
+    for (size_t c = 0; c < categorias.size(); ++c) {
+        if (categorias[c].caption.isEmpty())
+            continue;
+        g.categories << categorias[c].caption;
+        colunas.push_back(c);
+    }
+    for (qsizetype s = 0; s < mostradas.series.size(); ++s) {
+        framework::ChartSheet::Series serie{mostradas.series[s], {}};
+        // The weights have three decimals: their sums are exact at three.
+        for (const size_t c : colunas)
+            serie.values.push_back(std::round(mostradas.values[size_t(s)][c] * 1000) / 1000);
+        g.series.push_back(std::move(serie));
+    }
+    return g;
 }
 
 std::array<std::optional<QString>, 6> descricoesFaixas(db::Query& Q_DiasFabricacao)

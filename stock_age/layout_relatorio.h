@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 
+#include "framework/query_export.h"
 #include "stock_age/filtros_relatorio.h"
 
 namespace db {
@@ -71,6 +72,13 @@ private:
     std::unique_ptr<report::Report> ppRelatorio_;
     TipoRelatorio tipo_ = TipoRelatorio::IdadeEstoque; // as definirTitulo last set it
 };
+
+// The chart page's figures as a workbook's chart sheet "Gráfico" over its table "Quilos por Faixa":
+// the kilograms of each bracket whose heading is not empty (and of the expired labels when they
+// are listed) per product line in the order the rows give them, the lines past the chart's room
+// summed as "Outras linhas", exactly as the chart page draws them. Reads the query from its first
+// row to its end.
+framework::ChartSheet graficoPlanilha(db::Query& Q_Relatorio, TipoRelatorio tipo, const CabecalhoRelatorio& cabecalho);
 
 // The bracket headings as the header reads them: bracket k at index k - 1 holds the DESCRICAO of
 // the bracket data set's row whose LINHA is k (empty when it has none), none when there is no such

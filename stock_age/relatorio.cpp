@@ -2,8 +2,10 @@
 
 #include <limits>
 
-#include "session/U_KORVO.h"
 #include "platform/db/query.h"
+#include "session/U_KORVO.h"
+#include "stock_age/colunas_faixas.h"
+#include "stock_age/regras_etiquetas.h"
 
 namespace stock_age {
 
@@ -14,18 +16,17 @@ QString L(const char* line)
     return QString::fromUtf8(line);
 }
 
-const char* const kColunasFaixas[6][2] = {
-    {"CAIXAS_01A15", "PESO_01A15"}, {"CAIXAS_16A25", "PESO_16A25"}, {"CAIXAS_26A35", "PESO_26A35"},
-    {"CAIXAS_36A45", "PESO_36A45"}, {"CAIXAS_46A65", "PESO_46A65"}, {"CAIXAS_66A", "PESO_66A"},
-};
+// An expression's lines followed by a comma.
+QStringList comVirgula(QStringList linhas)
+{
+    linhas.last() += QLatin1Char(',');
+    return linhas;
+}
 
 QString nomeParametro(const char* prefixo, int faixa)
 {
     return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
 }
-
-// Today's midnight, read once for the whole statement.
-const char* const kHoje = "(SELECT TRUNC(SYSDATE) FROM DUAL)";
 
 // One mode's branch of the first grouping: the labels in stock that pass the filters, each with
 // its bracket and its expiry class, summed per product, bracket and expiry class. Both branches
@@ -42,15 +43,12 @@ const char* const kHoje = "(SELECT TRUNC(SYSDATE) FROM DUAL)";
 // date is empty is in no bracket. An expired label is in no bracket when expired labels are
 // not listed.
 //
-// A filter whose parameter is 0 takes every label whose column is not empty, as a comparison with
-// DECODE(parameter, 0, column, parameter) does, without a call per label.
-//
-// The expiry class: 1 expired (before today's midnight), 2 about to expire (from today's
-// midnight up to DIAS_VENCER days later, both included), 0 otherwise or with no expiry date.
+// The labels, the filters and the expiry class are the label rules' (regras_etiquetas.h), which the
+// label list takes too. The expiry class: 1 expired, 2 about to expire (within the horizon, in
+// whole days), 0 otherwise or with no expiry date.
 void primeiroAgrupamento(QStringList& sql, bool idade)
 {
     const QString data = idade ? QStringLiteral("V.DATA_PRODUCAO") : QStringLiteral("V.DATA_VALIDADE");
-    const QString hoje = L(kHoje);
     auto limite = [&](const char* modo, const char* arredonda, const char* prefixo, int k, const char* mais) {
         return QStringLiteral("(SELECT TRUNC(SYSDATE) %1 %2(:%3)%4 FROM DUAL)")
             .arg(L(modo), L(arredonda), nomeParametro(prefixo, k), L(mais));
@@ -62,9 +60,9 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
         << L("               SUM(E.PESO) PESO,") << L("               SUM(E.DIAS * E.PESO) PESO_DIAS")
         << L("          FROM (SELECT V.SEQUENCIAL_PRODUTO, V.SEQUENCIAL_LINHA, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO,")
         << L("                       NVL(V.PESO, 0) PESO,")
-        << (idade ? L("                       ") + hoje + L(" - TRUNC(V.DATA_PRODUCAO) DIAS,")
-                  : L("                       TRUNC(V.DATA_VALIDADE) - ") + hoje + L(" DIAS,"))
-        << L("                       CASE WHEN V.DATA_VALIDADE < ") + hoje
+        << (idade ? L("                       ") + hoje() + L(" - TRUNC(V.DATA_PRODUCAO) DIAS,")
+                  : L("                       TRUNC(V.DATA_VALIDADE) - ") + hoje() + L(" DIAS,"))
+        << L("                       CASE WHEN ") + etiquetaVencida()
         << L("                             AND DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, 1) = 1 THEN NULL");
     for (int k = 1; k <= 6; ++k) {
         const QString de =
@@ -75,25 +73,10 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
             << QStringLiteral("                             AND %1 < %2 THEN %3").arg(data, ate).arg(k);
     }
     sql << L("                       END FAIXA,")
-        << L("                       CASE WHEN V.DATA_VALIDADE < ") + hoje + L(" THEN 1")
-        << L("                            WHEN V.DATA_VALIDADE <= (SELECT TRUNC(SYSDATE) + :DIAS_VENCER FROM DUAL) "
-             "THEN 2")
+        << L("                       CASE WHEN ") + etiquetaVencida() + L(" THEN 1")
+        << L("                            WHEN ") + etiquetaDentroDoHorizonte() + L(" THEN 2")
         << L("                            ELSE 0") << L("                       END VENCIMENTO")
-        << L("                  FROM KORVO.V_POSICAO_ETIQUETA V,")
-        << L("                       KORVO_MAT.ALMOXARIFADO A,") << L("                       KORVO_VEN.LINHA LI")
-        << L("                 WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO")
-        << L("                   AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA")
-        << L("                   AND V.CANCELADO = 0") << L("                   AND V.EXPEDIDO = 0")
-        << L("                   AND (A.CODIGO_EMPRESA = :CODIGO_EMPRESA")
-        << L("                        OR :CODIGO_EMPRESA = 0 AND A.CODIGO_EMPRESA IS NOT NULL)")
-        << L("                   AND (V.SEQUENCIAL_LINHA = :LINHA OR :LINHA = 0 AND V.SEQUENCIAL_LINHA IS NOT NULL)")
-        << L("                   AND (V.CODIGO_ALMOXARIFADO = :ALMOXARIFADO")
-        << L("                        OR :ALMOXARIFADO = 0 AND V.CODIGO_ALMOXARIFADO IS NOT NULL)")
-        << L("                   AND (   (V.TIPO_CLASSIFICACAO = 'CCO' AND :TENDAL = 1)")
-        << L("                        OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :DESOSSA = 1)")
-        << L("                        OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :MIUDO = 1)")
-        << L("                        OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :SUBPRODUTO = 1))")
-        << L("                   AND (V.TIPO <> 'G' OR (V.TIPO = 'G' AND V.LIBERADO_SAIDA = 0))")
+        << origemEtiquetas(L("                 ")) << filtrosEtiquetas(L("                 "))
         << L("                   AND :tipo_relatorio = '") + L(idade ? "I" : "V") + L("') E")
         << L("         GROUP BY E.SEQUENCIAL_PRODUTO, E.FAIXA, E.VENCIMENTO");
 }
@@ -104,13 +87,12 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
 // floating point only comes close to.
 QStringList somasFaixa(int k)
 {
-    const char* const* colunas = kColunasFaixas[k - 1];
     return {QStringLiteral("               SUM(CASE WHEN G.FAIXA = %1 THEN G.CAIXAS ELSE 0 END) %2,")
                 .arg(k)
-                .arg(L(colunas[0])),
+                .arg(colunaCaixasFaixa(k)),
             QStringLiteral("               ROUND(SUM(CASE WHEN G.FAIXA = %1 THEN G.PESO ELSE 0 END), 3) %2,")
                 .arg(k)
-                .arg(L(colunas[1]))};
+                .arg(colunaPesoFaixa(k))};
 }
 
 } // namespace
@@ -120,20 +102,13 @@ QStringList sqlRelatorio()
     QStringList sql;
     sql << L("SELECT R.SEQUENCIAL_LINHA,") << L("       R.CODIGO_LINHA,") << L("       R.DESCRICAO_LINHA,")
         << L("       R.SEQUENCIAL_PRODUTO,") << L("       R.CODIGO_PRODUTO,") << L("       R.DESCRICAO_PRODUTO,");
-    for (const auto& par : kColunasFaixas)
-        sql << L("       R.") + L(par[0]) + L(", R.") + L(par[1]) + L(",");
+    for (int k = 1; k <= kFaixas; ++k)
+        sql << L("       R.") + colunaCaixasFaixa(k) + L(", R.") + colunaPesoFaixa(k) + L(",");
     sql << L("       R.TOTAL_CAIXAS, R.TOTAL_PESO,") << L("       R.CAIXAS_VENCIDAS, R.PESO_VENCIDAS,")
         << L("       R.CAIXAS_A_VENCER, R.PESO_A_VENCER,") << L("       R.PESO_DIAS_PRODUCAO,")
-        << L("       DECODE(:CODIGO_EMPRESA, 0, '<Todas>',")
-        << L("              '(' || TO_CHAR(:CODIGO_EMPRESA, 'FM9909') || ') - ' ||")
-        << L("              (SELECT EM.RAZAO_SOCIAL FROM KORVO_FIS.EMPRESA EM")
-        << L("                WHERE EM.CODIGO_EMPRESA = :CODIGO_EMPRESA)) P_EMPRESA,")
-        << L("       DECODE(:LINHA, 0, '<Todas>', R.DESCRICAO_LINHA) P_LINHA,")
-        << L("       DECODE(:ALMOXARIFADO, 0, '<Todos>',")
-        << L("              (SELECT AL.CODIGO_ALMOXARIFADO || ' - ' || AL.NOME FROM KORVO_MAT.ALMOXARIFADO AL")
-        << L("                WHERE AL.CODIGO_ALMOXARIFADO = :ALMOXARIFADO)) P_ALMOXARIFADO,")
-        << L("       SYSDATE P_DATA_ESTOQUE,") << L("       USER USUARIO,")
-        << L("       'A ' || :DIAS_VENCER || ' dias de Vencer' P_DIAS_VENCER,")
+        << comVirgula(ecoEmpresa(L("       "))) << L("       DECODE(:LINHA, 0, '<Todas>', R.DESCRICAO_LINHA) P_LINHA,")
+        << comVirgula(ecoAlmoxarifado(L("       "))) << L("       SYSDATE P_DATA_ESTOQUE,") << L("       USER USUARIO,")
+        << L("       ") + ecoDiasVencer() + L(",")
         << L("       ROUND(CASE WHEN R.TOTAL_PESO > 0 THEN R.PESO_DIAS_PRODUCAO / R.TOTAL_PESO ELSE 0 END, 2) "
              "MEDIA_DIAS,")
         << L("       ROUND(CASE WHEN SUM(R.TOTAL_PESO) OVER () > 0")
@@ -180,8 +155,8 @@ QStringList colunasRelatorio()
     QStringList colunas{QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
                         QStringLiteral("DESCRICAO_LINHA"),  QStringLiteral("SEQUENCIAL_PRODUTO"),
                         QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("DESCRICAO_PRODUTO")};
-    for (const auto& par : kColunasFaixas)
-        colunas << L(par[0]) << L(par[1]);
+    for (int k = 1; k <= kFaixas; ++k)
+        colunas << colunaCaixasFaixa(k) << colunaPesoFaixa(k);
     for (const char* c :
          {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER", "PESO_A_VENCER",
           "PESO_DIAS_PRODUCAO", "P_EMPRESA", "P_LINHA", "P_ALMOXARIFADO", "P_DATA_ESTOQUE", "USUARIO", "P_DIAS_VENCER",
@@ -252,22 +227,12 @@ std::array<TValoresDiasFabricacao, 6> lerFaixas(db::Query& Q_DiasFabricacao)
 
 void vincularParametros(db::Query& Q, const FiltrosRelatorio& f, double sequencialLinha)
 {
-    auto flag = [](bool b) { return b ? 1.0 : 0.0; };
-    Q.setFloat(QStringLiteral("DIAS_VENCER"), f.diasVencer);
-    Q.setFloat(QStringLiteral("ALMOXARIFADO"), f.almoxarifado);
-    Q.setFloat(QStringLiteral("CODIGO_EMPRESA"), f.empresa);
-    Q.setFloat(QStringLiteral("LINHA"), sequencialLinha);
-    Q.setFloat(QStringLiteral("TENDAL"), flag(f.tendal));
-    Q.setFloat(QStringLiteral("DESOSSA"), flag(f.desossa));
-    Q.setFloat(QStringLiteral("MIUDO"), flag(f.miudos));
-    Q.setFloat(QStringLiteral("SUBPRODUTO"), flag(f.subProduto));
+    vincularFiltrosEtiquetas(Q, f, sequencialLinha);
     for (int k = 1; k <= 6; ++k) {
         const TValoresDiasFabricacao& faixa = f.faixas[size_t(k - 1)];
         Q.setFloat(nomeParametro("DIAS_INCIAL_", k), faixa.ValorInicial);
         Q.setFloat(nomeParametro("DIAS_FINAL_", k), faixa.ValorFinal);
     }
-    Q.setFloat(QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), flag(f.listarVencidas));
-    Q.setFloat(QStringLiteral("P_CODIGO_PRODUTO"), lerCodigoProduto(f.produto));
     Q.setText(QStringLiteral("tipo_relatorio"),
               f.tipo == TipoRelatorio::IdadeEstoque ? QStringLiteral("I") : QStringLiteral("V"));
 }

@@ -1,6 +1,8 @@
 # cmake -DROOT=<source folder> -P layering.cmake: the include arrows run downwards only. The
-# plug-in's entry points (plugin/) stand on top; nothing beneath them includes from there, and the
-# session services (session/) include nothing from the module's windows and reports above them.
+# plug-in's entry points (plugin/) stand on top; nothing beneath them includes from there, the
+# session services (session/) include nothing from the module's windows and reports above them,
+# and the platform (platform/), which every layer shares, includes nothing from the module's
+# folders nor from the ERP database.
 set(rules
   "stock_age|plugin/"
   "errors|plugin/"
@@ -10,7 +12,13 @@ set(rules
   "platform|plugin/"
   "erpdb|plugin/"
   "session|stock_age/"
-  "session|errors/")
+  "session|errors/"
+  "platform|session/"
+  "platform|errors/"
+  "platform|framework/"
+  "platform|lookup/"
+  "platform|stock_age/"
+  "platform|erpdb/")
 set(offenders "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")

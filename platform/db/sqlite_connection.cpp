@@ -9,7 +9,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/db_error.h"
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/db/oracle_lexer.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_handle.h"
@@ -375,10 +375,10 @@ private:
 
 std::unique_ptr<Connection> openSqlite(const QString& file)
 {
-    if (!fileExists(file))
+    if (!platform::fileExists(file))
         throw DbError(QCoreApplication::translate("db", "Database file not found: %1").arg(file));
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(platform::fileNameBytes(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     auto handle = ownedHandle<sqlite::ConnectionHandle>(raw); // closed even when the open failed
     if (rc != SQLITE_OK) {
         const DbError e = sqlite::engineError(raw, rc);

@@ -125,6 +125,29 @@ int BarChart::seriesIndex(ChartSums& sums, const QString& series) const
     return int(sums.series.size()) - 1;
 }
 
+ChartSums BarChart::shownSums(const ChartSums& sums) const
+{
+    const size_t categories = categories_.size();
+    ChartSums shown;
+    const int all = int(sums.series.size());
+    const int kept = all > maxSeries_ ? maxSeries_ - 1 : all;
+    for (int s = 0; s < all; ++s) {
+        const std::vector<double>& v = sums.values[size_t(s)];
+        if (s < kept) {
+            shown.series << sums.series[s];
+            shown.values.push_back(v);
+        } else {
+            if (int(shown.series.size()) == kept) {
+                shown.series << otherSeries_;
+                shown.values.emplace_back(categories, 0.0);
+            }
+            for (size_t c = 0; c < categories && c < v.size(); ++c)
+                shown.values.back()[c] += v[c];
+        }
+    }
+    return shown;
+}
+
 const FontMeasure& BarChart::measure(const TextStyle& style) const
 {
     for (const auto& m : measures_) {
@@ -150,29 +173,12 @@ void BarChart::placeItems(const QRectF& rect, const PrintContext& context, std::
     const NumberFormat format(valueFormat_);
     const auto figure = [&](double v) { return format.format(v, context.settings()); };
 
-    // The series as the legend shows them: past maxSeries, the last ones summed as one.
     const ChartSums* sums = context.chartSums(*this);
     const size_t categories = categories_.size();
-    QStringList series;
-    std::vector<std::vector<double>> values; // [series][category]
-    if (sums) {
-        const int all = int(sums->series.size());
-        const int kept = all > maxSeries_ ? maxSeries_ - 1 : all;
-        for (int s = 0; s < all; ++s) {
-            const std::vector<double>& v = sums->values[size_t(s)];
-            if (s < kept) {
-                series << sums->series[s];
-                values.push_back(v);
-            } else {
-                if (int(series.size()) == kept) {
-                    series << otherSeries_;
-                    values.emplace_back(categories, 0.0);
-                }
-                for (size_t c = 0; c < categories && c < v.size(); ++c)
-                    values.back()[c] += v[c];
-            }
-        }
-    }
+    // The series as the legend shows them.
+    const ChartSums legendSums = sums ? shownSums(*sums) : ChartSums();
+    const QStringList& series = legendSums.series;
+    const std::vector<std::vector<double>>& values = legendSums.values; // [series][category]
     const auto categorySum = [&](size_t c) {
         double total = 0;
         for (const auto& v : values)

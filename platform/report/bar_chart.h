@@ -76,6 +76,9 @@ public:
     // The index in `sums` of a row whose series field reads `series`, adding the series (and a
     // row of zeros for it) when it is new; past maxSeries() series, the index of otherSeries().
     int seriesIndex(ChartSums& sums, const QString& series) const;
+    // The series as the legend shows them: the sums as they are up to maxSeries() series; past
+    // that, the first maxSeries() - 1 and the rest summed under otherSeries().
+    ChartSums shownSums(const ChartSums& sums) const;
 
 private:
     const FontMeasure& measure(const TextStyle& style) const;

@@ -184,20 +184,20 @@ std::vector<Caso> casos()
     {
         const std::vector<Etiqueta> limite = {vence(0, 1), vence(8.0 / 24, 2), vence(-1.0 / 1440, 4), vence(1, 8),
                                               vence(1 + 1.0 / 1440, 16)};
-        c.push_back({"about to expire: DIAS_VENCER 0 takes only today's midnight",
+        c.push_back({"about to expire: DIAS_VENCER 0 takes the whole of today",
                      limite,
                      f,
-                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 1},
-                                                     {"PESO_A_VENCER", 1},
+                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 2},
+                                                     {"PESO_A_VENCER", 3},
                                                      {"CAIXAS_VENCIDAS", 1},
                                                      {"PESO_VENCIDAS", 4},
                                                      {"P_DIAS_VENCER", QStringLiteral("A 0 dias de Vencer")}})}}});
         c.back().filtros.diasVencer = 0;
-        c.push_back({"about to expire: DIAS_VENCER 1 up to tomorrow's midnight",
+        c.push_back({"about to expire: DIAS_VENCER 1 takes the whole of today and tomorrow",
                      limite,
                      f,
-                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 3},
-                                                     {"PESO_A_VENCER", 11},
+                     {{QStringLiteral("1001"), cols({{"CAIXAS_A_VENCER", 4},
+                                                     {"PESO_A_VENCER", 27},
                                                      {"CAIXAS_VENCIDAS", 1},
                                                      {"P_DIAS_VENCER", QStringLiteral("A 1 dias de Vencer")}})}}});
         c.back().filtros.diasVencer = 1;

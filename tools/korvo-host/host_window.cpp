@@ -9,7 +9,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/drivers.h"
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/db/pg_dialect.h"
 #include "platform/errors.h"
 #include "tools/korvo-host/module_file.h"
@@ -59,7 +59,7 @@ HostWindow::~HostWindow()
 
 void HostWindow::loadModule()
 {
-    library_ = dlopen(db::fileNameBytes(options_.modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    library_ = dlopen(platform::fileNameBytes(options_.modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_)
         throw platform::Error(
             QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));

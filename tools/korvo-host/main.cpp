@@ -13,7 +13,7 @@
 #include "erpdb/demo_database.h"
 #include "erpdb/role_password.h"
 #include "est04_version.h"
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/errors.h"
 #include "tools/korvo-host/host_window.h"
 #include "tools/korvo-host/module_file.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     // a machine without a display; file names keep the bytes given.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(db::fileNameFromBytes(QByteArray(argv[i])));
+        arguments.append(platform::fileNameFromBytes(QByteArray(argv[i])));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in for the Korvo ERP host: opens the EST04 report."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -243,7 +243,7 @@ int main(int argc, char** argv)
                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/est04");
             QDir().mkpath(folder);
             options.database = folder + QStringLiteral("/demo.db");
-            if (!db::fileExists(options.database))
+            if (!platform::fileExists(options.database))
                 erpdb::makeWithRolePassword(options.database, [&](const QString& password) {
                     erpdb::createDemoDatabase(options.database, password);
                 });

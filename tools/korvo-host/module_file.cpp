@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/db/file_name.h"
+#include "platform/file_name.h"
 #include "platform/errors.h"
 
 namespace korvo_host {
@@ -32,7 +32,7 @@ QString defaultModulePath(const QString& programFolder)
 
 void checkModule(const QString& path)
 {
-    const std::unique_ptr<void, Unload> library(dlopen(db::fileNameBytes(path).constData(), RTLD_NOW | RTLD_LOCAL));
+    const std::unique_ptr<void, Unload> library(dlopen(platform::fileNameBytes(path).constData(), RTLD_NOW | RTLD_LOCAL));
     if (!library)
         throw platform::Error(
             QStringLiteral("Não foi possível carregar o módulo: %1").arg(QString::fromLocal8Bit(dlerror())));
