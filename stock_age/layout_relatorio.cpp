@@ -340,7 +340,7 @@ constexpr double kGraficoTopo = 32.0;
 constexpr double kGraficoAltura = 118.0;
 const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
 
-const QString kNotaVencidos = L("Vencidos: quilos já contados nas faixas de idade, mostrados também à parte");
+const QString kNotaVencidos = L("Os quilos vencidos já estão nas faixas de idade; a barra hachurada os mostra à parte");
 
 // The chart of the kilograms per bracket, stacked by product line, with the expired kilograms as a
 // bar of their own: the chart page draws it and the workbook's chart sheet takes its figures.

@@ -794,7 +794,7 @@ private slots:
         QVERIFY2(grafico.contains(
                      withoutSpaces(porIdade ? u("Quilos por faixa de idade") : u("Quilos por faixa de validade"))),
                  qPrintable(grafico));
-        QCOMPARE(grafico.contains(withoutSpaces(u("Vencidos: quilos já contados nas faixas de idade"))), nota);
+        QCOMPARE(grafico.contains(withoutSpaces(u("Os quilos vencidos já estão nas faixas de idade"))), nota);
         QVERIFY(messages().isEmpty());
     }
 
