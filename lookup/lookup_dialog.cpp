@@ -273,9 +273,12 @@ void LookupDialog::showRows(ui::DataGrid* grid, bool fit)
     db::Query* q = grid->query();
     if (!q || !q->active())
         return;
+    // A grid not laid out yet (the dialog opens after this) has a viewport of no height: the
+    // columns are then measured over the first rows read, never over the first row alone.
     const int screen = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize()) + 1;
-    if (q->fetchedCount() < screen)
-        q->fetchMore(std::max(screen, 32) - q->fetchedCount());
+    const int wanted = std::max(screen, 32);
+    if (q->fetchedCount() < wanted)
+        q->fetchMore(wanted - q->fetchedCount());
     if (fit)
         grid->resizeColumnsToContents();
     if (q->recNo() < 0 || q->recNo() >= grid->model()->rowCount())

@@ -89,7 +89,7 @@ protected:
     // Runs the dialog modally and closes the query afterwards; field resultField (1-based) of the
     // row accepted, Null when the user cancels.
     db::Value pickField(int resultField);
-    // After the query has (re)opened: reads the rows of about one screen, sizes the columns to
+    // After the query has (re)opened: reads the rows of about one screen (32 at least), sizes the columns to
     // their titles and those rows when fit is set, and makes the query's current row the grid's
     // current cell.
     static void showRows(ui::DataGrid* grid, bool fit = true);

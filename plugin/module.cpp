@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
+#include <QTranslator>
 
 #include "erpdb/objects_version.h"
 #include "errors/U_Erro.h"
-#include "session/U_Datamodule_Library.h"
-#include "session/U_KORVO.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -18,6 +17,9 @@
 #include "platform/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
+#include "platform/ui/translation_dispatcher.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_KORVO.h"
 #include "stock_age/U_RIdadeEstoque.h"
 
 namespace plugin {
@@ -30,6 +32,30 @@ std::unique_ptr<Module>& theModule()
 }
 
 const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+// The catalogue of the module's texts written in English for a language of the window (none for
+// English), installed while it lives: the messages built meanwhile come in the window's language,
+// whatever the locale, which the command line follows with the same catalogues.
+class WindowCatalogue {
+public:
+    explicit WindowCatalogue(int language)
+    {
+        const char* name = language == ui::Portuguese ? "est04_pt" : language == ui::Spanish ? "est04_es" : nullptr;
+        if (name && translator_.load(QStringLiteral(":/est04-module/i18n/%1.qm").arg(QLatin1String(name))))
+            installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+    ~WindowCatalogue()
+    {
+        if (installed_)
+            QCoreApplication::removeTranslator(&translator_);
+    }
+    WindowCatalogue(const WindowCatalogue&) = delete;
+    WindowCatalogue& operator=(const WindowCatalogue&) = delete;
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
 } // namespace
 
 bool clockWithinLimit(double server, double local)
@@ -129,6 +155,8 @@ bool Module::objectsVersionAccepted()
         if (!dataModule_)
             throw platform::Error(QStringLiteral("O módulo EST04 já foi finalizado."));
         db::Database& database = dataModule_->Database1;
+        // The refusal goes to the error window, in the window's language.
+        const WindowCatalogue catalogue(dataModule_->language());
         erpdb::checkObjectsVersion(database.connection(), database.param(QStringLiteral("SERVER NAME")));
         return true;
     } catch (...) {

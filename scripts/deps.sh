@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-pdf-dev qt6-tools-dev qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-pdf-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsqlite3-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev
   libpq-dev postgresql-15 postgresql-15-orafce postgresql-common
   xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2

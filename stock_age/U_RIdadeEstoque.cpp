@@ -143,7 +143,8 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
     stock_age::prepararRelatorio(*Q_Relatorio);
     Q_Etiquetas = new db::Query(QStringLiteral("Data_Base"), this);
     Q_Etiquetas->setObjectName(QStringLiteral("Q_Etiquetas"));
-    stock_age::prepararEtiquetas(*Q_Etiquetas);
+    // The printed list is a picking sheet: within a product, the labels to ship before the expired.
+    stock_age::prepararEtiquetas(*Q_Etiquetas, stock_age::OrdemEtiquetas::Separacao);
 
     montarTela();
 

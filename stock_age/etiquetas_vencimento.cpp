@@ -20,7 +20,7 @@ QString L(const char* line)
 
 } // namespace
 
-QStringList sqlEtiquetas()
+QStringList sqlEtiquetas(OrdemEtiquetas ordem)
 {
     QStringList sql;
     sql << L("SELECT V.CODIGO_ALMOXARIFADO,") << L("       A.NOME NOME_ALMOXARIFADO,") << L("       LI.CODIGO_LINHA,")
@@ -35,8 +35,10 @@ QStringList sqlEtiquetas()
     sql << L("  AND ") + filtroProduto() << L("  AND ") + etiquetaDentroDoHorizonte()
         << QStringLiteral("  AND (%1 OR :IMPRIMI_ETIQUETA_VENCIDA = 1)").arg(etiquetaNaoVencida())
         // An empty production date sorts last, as the ERP's engine sorts it, on every engine.
-        << L(" ORDER BY V.CODIGO_ALMOXARIFADO, LI.CODIGO_LINHA, TO_NUMBER(V.CODIGO_PRODUTO),")
-        << L("          V.DATA_VALIDADE, V.DATA_PRODUCAO NULLS LAST, V.SEQUENCIAL_ETIQUETA");
+        << L(" ORDER BY V.CODIGO_ALMOXARIFADO, LI.CODIGO_LINHA, TO_NUMBER(V.CODIGO_PRODUTO),");
+    if (ordem == OrdemEtiquetas::Separacao)
+        sql << QStringLiteral("          CASE WHEN %1 THEN 1 ELSE 0 END,").arg(etiquetaVencida());
+    sql << L("          V.DATA_VALIDADE, V.DATA_PRODUCAO NULLS LAST, V.SEQUENCIAL_ETIQUETA");
     return sql;
 }
 
@@ -55,9 +57,9 @@ QStringList colunasEtiquetas()
             QStringLiteral("SITUACAO")};
 }
 
-void prepararEtiquetas(db::Query& Q_Etiquetas)
+void prepararEtiquetas(db::Query& Q_Etiquetas, OrdemEtiquetas ordem)
 {
-    Q_Etiquetas.setSql(sqlEtiquetas());
+    Q_Etiquetas.setSql(sqlEtiquetas(ordem));
     Q_Etiquetas.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldType::DateTime);
     Q_Etiquetas.defineField(QStringLiteral("DATA_VALIDADE"), db::FieldType::DateTime);
 }
@@ -94,12 +96,12 @@ void vincularParametrosCabecalho(db::Query& Q, const FiltrosRelatorio& f, double
 }
 
 void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
-                              const std::function<void()>& verificar, const UsarEtiquetas& usar)
+                              const std::function<void()>& verificar, const UsarEtiquetas& usar, OrdemEtiquetas ordem)
 {
     abrirBaseArquivo(arquivo, [&] {
         db::Query Q_Etiquetas;
         Q_Etiquetas.setObjectName(QStringLiteral("Q_Etiquetas"));
-        prepararEtiquetas(Q_Etiquetas);
+        prepararEtiquetas(Q_Etiquetas, ordem);
         // Read once, forwards: a plant's whole stock is a million rows, none of which is needed
         // again once written out.
         Q_Etiquetas.setForwardOnly(true);

@@ -23,8 +23,14 @@ class Query;
 
 namespace stock_age {
 
+// The order of the rows: the list's (warehouse, line, product, expiry and production date,
+// label), which the CSV and the workbook keep; or the picking sheet's, the printed list's, where
+// within a product the labels to ship come first and its expired ones after them, each part in
+// the list's order.
+enum class OrdemEtiquetas { Vencimento, Separacao };
+
 // The statement, one line each, in the ERP's dialect.
-QStringList sqlEtiquetas();
+QStringList sqlEtiquetas(OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // The columns of the list as its CSV holds them, in this order; the statement gives them first and
 // then what the printed list adds: DESCRICAO_LINHA (the line's description) and VENCIDA (1 for an
@@ -32,7 +38,7 @@ QStringList sqlEtiquetas();
 QStringList colunasEtiquetas();
 
 // Gives the query its statement and field definitions (the two dates are date-times).
-void prepararEtiquetas(db::Query& Q_Etiquetas);
+void prepararEtiquetas(db::Query& Q_Etiquetas, OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // Binds every parameter of the statement from the filters; sequencialLinha is the line's internal
 // number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
@@ -58,7 +64,8 @@ inline constexpr const char* kSituacaoAVencer = "A VENCER";
 // The query reads forward only (db::Query::setForwardOnly), so it holds one row at a time.
 using UsarEtiquetas = std::function<void(db::Query& Q_Etiquetas)>;
 void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& filtros,
-                              const std::function<void()>& verificar, const UsarEtiquetas& usar);
+                              const std::function<void()>& verificar, const UsarEtiquetas& usar,
+                              OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // The list as CSV (csv_rows.h), the columns of colunasEtiquetas(), handed to saida as the rows are
 // read: a plant's million labels never sit in memory. Nothing reaches saida when the statement

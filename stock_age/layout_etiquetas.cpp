@@ -187,11 +187,20 @@ void montarCabecalho(report::Report& r)
     b.add<Line>(QStringLiteral("ppLine24"), QRectF(0, kCabecalho - 0.4, kLargura, 0));
 }
 
+// A heading printed again on a page its group runs onto says so.
+QString continuado(const report::Report& r, const QString& texto_)
+{
+    return r.reprintingHeader() ? texto_ + L(" (continuação)") : texto_;
+}
+
 // A group per warehouse ("Almoxarifado: 10 - Camara 10") and within it per product
-// ("1001 - PICANHA" and its line).
+// ("1001 - PICANHA" and its line), then the product's expired labels under a heading of their own
+// ("Vencidas - não expedir"). The list is a picking sheet: every page begins with its warehouse
+// and, before any label or total, its product, and the headings a page continues say so.
 void montarGrupos(report::Report& r)
 {
     report::Group& almoxarifado = r.addGroup(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    almoxarifado.setReprintsHeader(true);
     Band& ha = almoxarifado.header();
     ha.setName(QStringLiteral("ppGroupHeaderAlmoxarifado"));
     ha.setKeepWithNext(true);
@@ -203,11 +212,12 @@ void montarGrupos(report::Report& r)
     ha.beforePrint = [](Band& band) {
         report::Report& rel = band.report();
         rel.element<Label>(QStringLiteral("ppLabelNomeAlmoxarifado"))
-            .setCaption(codigoENome(rel.fieldValue(QStringLiteral("CODIGO_ALMOXARIFADO")),
-                                    rel.fieldValue(QStringLiteral("NOME_ALMOXARIFADO"))));
+            .setCaption(continuado(rel, codigoENome(rel.fieldValue(QStringLiteral("CODIGO_ALMOXARIFADO")),
+                                                    rel.fieldValue(QStringLiteral("NOME_ALMOXARIFADO")))));
     };
 
     report::Group& produto = r.addGroup(QStringLiteral("CODIGO_PRODUTO"));
+    produto.setReprintsHeader(true);
     Band& hp = produto.header();
     hp.setName(QStringLiteral("ppGroupHeaderProduto"));
     hp.setKeepWithNext(true);
@@ -221,8 +231,25 @@ void montarGrupos(report::Report& r)
     hp.beforePrint = [](Band& band) {
         report::Report& rel = band.report();
         rel.element<Label>(QStringLiteral("ppLabelProduto"))
-            .setCaption(codigoENome(rel.fieldValue(QStringLiteral("CODIGO_PRODUTO")),
-                                    rel.fieldValue(QStringLiteral("DESCRICAO_PRODUTO"))));
+            .setCaption(continuado(rel, codigoENome(rel.fieldValue(QStringLiteral("CODIGO_PRODUTO")),
+                                                    rel.fieldValue(QStringLiteral("DESCRICAO_PRODUTO")))));
+    };
+
+    // The expired labels, after those to ship, under their heading; the labels to ship have none.
+    report::Group& situacao = r.addGroup(QStringLiteral("SITUACAO"));
+    situacao.setReprintsHeader(true);
+    Band& hs = situacao.header();
+    hs.setName(QStringLiteral("ppGroupHeaderVencidas"));
+    hs.setKeepWithNext(true);
+    hs.setHeight(4.4);
+    texto(hs.add<Label>(QStringLiteral("ppLabelVencidas"), QRectF(kRecuo, 0.7, 110, kTexto)), 8, true, Qt::AlignLeft,
+          true);
+    hs.add<Line>(QStringLiteral("ppLineVencidas"), QRectF(kRecuo, 4.1, kFimTabela - kRecuo, 0));
+    hs.beforePrint = [](Band& band) {
+        report::Report& rel = band.report();
+        const bool vencidas = rel.fieldValue(QStringLiteral("SITUACAO")).toString() == QLatin1String(kSituacaoVencida);
+        band.setVisible(vencidas);
+        rel.element<Label>(QStringLiteral("ppLabelVencidas")).setCaption(continuado(rel, L("Vencidas - não expedir")));
     };
 
     // The footers: a caption at the left, the count under "Caixas", the kilograms under "Kg".
@@ -231,7 +258,8 @@ void montarGrupos(report::Report& r)
         f.setName(L(banda));
         f.setHeight(kTotal + 1.0);
         f.add<Line>(L("ppLineTotal") + L(sufixo), QRectF(kRecuo, 0.3, kFimTabela - kRecuo, 0));
-        texto(f.add<Label>(L("ppLabelTotal") + L(sufixo), QRectF(kRecuo, 0.8, kDias.x - 2 - kRecuo, kTexto)), 8, true);
+        texto(f.add<Label>(L("ppLabelTotal") + L(sufixo), QRectF(kRecuo, 0.8, kCaixas.x - 2 - kRecuo, kTexto)), 8,
+              true);
         auto& caixas =
             f.add<CalcField>(L("ppDBCalcCaixas") + L(sufixo), emColuna(kCaixas, 0.8),
                              QStringLiteral("SEQUENCIAL_ETIQUETA"), kFormatoCaixas, &g, CalcField::Function::Count);
@@ -251,7 +279,9 @@ void montarGrupos(report::Report& r)
     almoxarifado.footer().beforePrint = [](Band& band) {
         report::Report& rel = band.report();
         rel.element<Label>(QStringLiteral("ppLabelTotalAlmoxarifado"))
-            .setCaption(L("Total do almoxarifado ") + rel.fieldValue(QStringLiteral("CODIGO_ALMOXARIFADO")).toString());
+            .setCaption(L("Total do almoxarifado ")
+                        + codigoENome(rel.fieldValue(QStringLiteral("CODIGO_ALMOXARIFADO")),
+                                      rel.fieldValue(QStringLiteral("NOME_ALMOXARIFADO"))));
     };
 }
 

@@ -340,6 +340,8 @@ constexpr double kGraficoTopo = 32.0;
 constexpr double kGraficoAltura = 118.0;
 const QColor kVermelhoVencidos(0xD9, 0x53, 0x4F); // between the shades of two lines in grey, and hatched
 
+const QString kNotaVencidos = L("Os quilos vencidos já estão nas faixas de idade; a barra hachurada os mostra à parte");
+
 // The chart of the kilograms per bracket, stacked by product line, with the expired kilograms as a
 // bar of their own: the chart page draws it and the workbook's chart sheet takes its figures.
 void montarGraficoFaixas(report::BarChart& grafico)
@@ -421,6 +423,11 @@ void montarPaginaGrafico(report::Report& r)
     texto(b.add<Label>(QStringLiteral("ppLabelGraficoFaixas"), QRectF(0, kBlocoAltura + 5, kLargura, 6),
                        tituloGrafico(TipoRelatorio::IdadeEstoque)),
           11, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    // By age every box in stock has a bracket, the expired ones too: their bar repeats kilograms
+    // the brackets already hold, and says so, lest it read as more stock.
+    texto(b.add<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"), QRectF(0, kBlocoAltura + 10.6, kLargura, 3.4),
+                       kNotaVencidos),
+          7, false, Qt::AlignHCenter | Qt::AlignVCenter);
     montarGraficoFaixas(
         b.add<report::BarChart>(QStringLiteral("ppGraficoFaixas"), QRectF(0, kGraficoTopo, kLargura, kGraficoAltura)));
 }
@@ -462,6 +469,7 @@ void LayoutRelatorio::definirTitulo(TipoRelatorio tipo)
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelTituloRelatorio"))
         .setCaption(tipo == TipoRelatorio::IdadeEstoque ? L("Idade do Estoque") : L("Vencimentos do Estoque"));
     ppRelatorio_->element<Label>(QStringLiteral("ppLabelGraficoFaixas")).setCaption(tituloGrafico(tipo));
+    tipo_ = tipo;
 }
 
 void LayoutRelatorio::definirGrafico(bool imprimir)
@@ -483,6 +491,8 @@ void LayoutRelatorio::ppPaginaGraficoBeforePrint()
     const std::optional<CabecalhoRelatorio> c =
         lerCabecalho ? std::optional<CabecalhoRelatorio>(lerCabecalho()) : std::nullopt;
     legendarGraficoFaixas(r.element<report::BarChart>(QStringLiteral("ppGraficoFaixas")), c ? &*c : nullptr);
+    r.element<Label>(QStringLiteral("ppLabelGraficoNotaVencidos"))
+        .setCaption((!c || c->listarVencidas) && tipo_ == TipoRelatorio::IdadeEstoque ? kNotaVencidos : QString());
 
     const db::Value media = r.fieldValue(QStringLiteral("MEDIA_DIAS_GERAL"));
     r.element<Label>(QStringLiteral("ppLabelGraficoMediaDias"))

@@ -46,7 +46,8 @@ public:
     // The rows: a pipeline over the query, which stays the caller's.
     void definirConsulta(db::Query& Q_Relatorio);
     // ppLabelTituloRelatorio: "Idade do Estoque" or "Vencimentos do Estoque"; the chart page's
-    // title follows the mode too.
+    // title follows the mode too, and by age its note that the expired kilograms are in the
+    // brackets.
     void definirTitulo(TipoRelatorio tipo);
     // The chart page after the summary: the headline figures and the kilograms per bracket by
     // product line. Off unless asked for; off, the report is the table alone.
@@ -69,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<report::Report> ppRelatorio_;
+    TipoRelatorio tipo_ = TipoRelatorio::IdadeEstoque; // as definirTitulo last set it
 };
 
 // The chart page's figures as a workbook's chart sheet "Gráfico" over its table "Quilos por Faixa":

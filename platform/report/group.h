@@ -25,9 +25,16 @@ public:
     Band& footer() { return footer_; }
     const Band& footer() const { return footer_; }
 
+    // The header prints again at the top of every page the group runs onto, under the page
+    // header and under the reprinted headers of the groups around it, so that a page says whose
+    // rows it continues; while it does, Report::reprintingHeader() is true for its beforePrint.
+    bool reprintsHeader() const { return reprintsHeader_; }
+    void setReprintsHeader(bool on) { reprintsHeader_ = on; }
+
 private:
     int index_;
     QString breakField_;
+    bool reprintsHeader_ = false;
     Band header_;
     Band footer_;
 };

@@ -146,6 +146,11 @@ db::Value Report::fieldValue(const QString& name) const
     return generator_ ? generator_->fieldValue(name) : db::Value();
 }
 
+bool Report::reprintingHeader() const
+{
+    return generator_ && generator_->reprintingHeader();
+}
+
 int Report::currentPageNumber() const
 {
     return generator_ ? generator_->pageNumber() : 0;

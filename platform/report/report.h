@@ -103,6 +103,8 @@ public:
     // While a band's event runs: the row the band prints and the page being laid out.
     db::Value fieldValue(const QString& name) const;
     int currentPageNumber() const;
+    // A group header printed again on a page its group runs onto (Group::setReprintsHeader).
+    bool reprintingHeader() const;
     QDateTime printTime() const { return printTime_; }
 
     // ---- Output ------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScopedValueRollback>
+
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/report/calc_field.h"
@@ -434,6 +436,39 @@ double ReportGenerator::footerReserve() const
     return footer.isVisible() && !footer.isEmpty() ? footer.height() : 0.0;
 }
 
+double ReportGenerator::reprintHeaders(double y, Page& page)
+{
+    if (queue_.empty())
+        return y;
+    // The groups the page's first band belongs to: a header begins its own group (the outer ones
+    // run on), a footer ends its own (which runs on up to it), a row belongs to every group.
+    const Instance& first = queue_.front();
+    int runningOn = 0;
+    switch (first.band->kind()) {
+    case BandKind::Detail: runningOn = int(report_.groups_.size()); break;
+    case BandKind::GroupHeader: runningOn = first.group; break;
+    case BandKind::GroupFooter: runningOn = first.group + 1; break;
+    default: break;
+    }
+    const RowPtr row = first.row;
+    for (int g = 0; g < runningOn; ++g) {
+        Group& group = *report_.groups_[size_t(g)];
+        if (!group.reprintsHeader())
+            continue;
+        std::optional<Instance> header;
+        {
+            const QScopedValueRollback reprinting(reprinting_, true);
+            header = build(group.header(), row);
+        }
+        if (header) {
+            const double h = header->height;
+            place(*header, y, page);
+            y += h;
+        }
+    }
+    return y;
+}
+
 bool ReportGenerator::nextPage(Page& page)
 {
     if (finished_)
@@ -463,6 +498,8 @@ bool ReportGenerator::nextPage(Page& page)
         place(*header, y, page);
         y += h;
     }
+    if (number > 1)
+        y = reprintHeaders(y, page);
     const double reserve = footerReserve();
     const double bottom = printable_.bottom() - reserve;
     bool bodyPlaced = false;

@@ -32,6 +32,7 @@ public:
     double calcValue(const CalcField& calc) const override;
     const ChartSums* chartSums(const BarChart& chart) const override;
     int pageNumber() const override { return contextPage_; }
+    bool reprintingHeader() const { return reprinting_; }
     QDateTime printTime() const override;
     const platform::FormatSettings& settings() const override;
 
@@ -61,6 +62,9 @@ private:
     static double minimumFirstPart(const Instance& instance);
     static bool keptWithNext(const Instance& instance);
     double footerReserve() const;
+    // Places, from y down, the headers of the groups that run on into this page and reprint them;
+    // gives back where the page's body goes on.
+    double reprintHeaders(double y, Page& page);
     RowPtr snapshot() const;
     int fieldIndex(const QString& name) const;
     void validateFields() const;
@@ -75,10 +79,11 @@ private:
     Stage stage_ = Stage::Start;
     bool finished_ = false;
     std::deque<Instance> queue_;
-    RowPtr lastRow_;     // the last row read
-    RowPtr contextRow_;  // the row of the band being laid out
-    double cutAt_ = -1;  // the height above which the band being laid out prints, or -1: all
-    int pageNumber_ = 0; // pages laid out so far
+    RowPtr lastRow_;          // the last row read
+    RowPtr contextRow_;       // the row of the band being laid out
+    double cutAt_ = -1;       // the height above which the band being laid out prints, or -1: all
+    bool reprinting_ = false; // a group header being printed again
+    int pageNumber_ = 0;      // pages laid out so far
     int contextPage_ = 1;
     size_t itemsPerPage_ = 0; // the most a page held so far, to allocate pages at once
     size_t bandsPerPage_ = 0;

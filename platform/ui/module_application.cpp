@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/qt_catalogue.h"
 #include "platform/ui/translation_dispatcher.h"
 
 namespace ui {
@@ -24,7 +25,9 @@ QString describe(std::exception_ptr error)
 }
 } // namespace
 
-ModuleApplication::ModuleApplication() : translation_(std::make_unique<TranslationDispatcher>())
+ModuleApplication::ModuleApplication()
+    : translation_(std::make_unique<TranslationDispatcher>()),
+      qtCatalogue_(std::make_unique<QtCatalogue>(*translation_))
 {
     theApplication = this;
     installFontSubstitutions();

@@ -16,6 +16,7 @@
 
 namespace ui {
 
+class QtCatalogue;
 class TranslationDispatcher;
 
 class ModuleApplication : public QObject {
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<QWidget> mainWindow_;
     ExceptionHandler handler_;
     std::unique_ptr<TranslationDispatcher> translation_;
+    // Qt's own dialogs speak the dispatcher's language.
+    std::unique_ptr<QtCatalogue> qtCatalogue_;
 };
 
 // Shorthand for ModuleApplication::instance().dispatch(handler); without an application object

@@ -218,11 +218,13 @@ private slots:
     }
 
     // A database whose objects are of another version, or no ERP database at all, is refused
-    // before the report window opens: the error window names it and says what to do.
+    // before the report window opens: the error window names it and says what to do, in the
+    // language the host's parameter sets (the command line's follows the locale).
     void reportRefusesAnotherObjectsVersion_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("message");
         const QString older =
             QStringLiteral("@db was made by an older version of EST04 (objects version 1); run: est04 upgrade-db @db");
@@ -230,26 +232,42 @@ private slots:
             QStringLiteral("@db was made by a newer version (%1); this EST04 knows up to %2")
                 .arg(QString::number(erpdb::kObjectsVersion + 1), QString::number(erpdb::kObjectsVersion));
         const QString none = QStringLiteral("@db is not an ERP database (it has no table PARAM_REL_IDADE_ESTOQUE)");
+        const QString olderVersion = QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION");
+        const QString newerVersion =
+            QStringLiteral("UPDATE EST04_OBJECTS_VERSION SET VERSION = %1").arg(erpdb::kObjectsVersion + 1);
+        const QString noErp = QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION; DROP TABLE PARAM_REL_IDADE_ESTOQUE");
         for (const bool modal : {true, false}) {
             const QString how = modal ? QStringLiteral(", modal") : QStringLiteral(", non-modal");
             // Version 1 differs from this version by the version's record alone.
-            QTest::newRow(qPrintable(QStringLiteral("older") + how))
-                << QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION") << modal << older;
-            QTest::newRow(qPrintable(QStringLiteral("newer") + how))
-                << QStringLiteral("UPDATE EST04_OBJECTS_VERSION SET VERSION = %1").arg(erpdb::kObjectsVersion + 1)
-                << modal << newer;
-            QTest::newRow(qPrintable(QStringLiteral("no ERP database") + how))
-                << QStringLiteral("DROP TABLE EST04_OBJECTS_VERSION; DROP TABLE PARAM_REL_IDADE_ESTOQUE") << modal
-                << none;
+            QTest::newRow(qPrintable(QStringLiteral("older") + how)) << olderVersion << modal << 3 << older;
+            QTest::newRow(qPrintable(QStringLiteral("newer") + how)) << newerVersion << modal << 3 << newer;
+            QTest::newRow(qPrintable(QStringLiteral("no ERP database") + how)) << noErp << modal << 3 << none;
         }
+        QTest::newRow("older, Portuguese")
+            << olderVersion << true << 1
+            << QString::fromUtf8("@db vem de uma versão mais antiga do EST04 (versão dos objetos 1); "
+                                 "execute: est04 upgrade-db @db");
+        QTest::newRow("newer, Portuguese")
+            << newerVersion << false << 1
+            << QString::fromUtf8("@db vem de uma versão mais nova (%1); este EST04 conhece até a %2")
+                   .arg(QString::number(erpdb::kObjectsVersion + 1), QString::number(erpdb::kObjectsVersion));
+        QTest::newRow("no ERP database, Portuguese")
+            << noErp << true << 1
+            << QString::fromUtf8("@db não é um banco de dados do ERP (não tem a tabela PARAM_REL_IDADE_ESTOQUE)");
+        QTest::newRow("older, Spanish")
+            << olderVersion << false << 2
+            << QString::fromUtf8("@db procede de una versión anterior de EST04 (versión de los objetos 1); "
+                                 "ejecute: est04 upgrade-db @db");
     }
     void reportRefusesAnotherObjectsVersion()
     {
         QFETCH(QString, change);
         QFETCH(bool, modal);
+        QFETCH(int, language);
         QFETCH(QString, message);
         db_->exec(change);
         db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*SERVER NAME', '%1', 1)").arg(db_->file()));
+        db_->exec(QStringLiteral("INSERT INTO KORVO_SESSION VALUES ('*BDE*LANGUAGE', '%1', 2)").arg(language));
         sync();
         message.replace(QLatin1String("@db"), db_->file());
         QString shown;

@@ -34,15 +34,15 @@ QString U(const char* texto)
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A run of the list as the window makes it: the header statement and the list's query for the
-// filters, the layout on the query, the PDF written.
+// A run of the list as the window makes it (in the picking sheet's order): the header statement and the list's query
+// for the filters, the layout on the query, the PDF written.
 class Execucao {
 public:
     explicit Execucao(const FiltrosRelatorio& filtros = {}, const QString& rotuloProduto = U("<Todos>"))
     {
         const double linha = stock_age::sequencialLinha(filtros.linha);
         cabecalho_ = stock_age::consultarCabecalhoEtiquetas(filtros, linha, rotuloProduto);
-        stock_age::prepararEtiquetas(Q_Etiquetas_);
+        stock_age::prepararEtiquetas(Q_Etiquetas_, stock_age::OrdemEtiquetas::Separacao);
         stock_age::vincularParametrosEtiquetas(Q_Etiquetas_, filtros, linha);
         Q_Etiquetas_.open();
         layout_.definirConsulta(Q_Etiquetas_);
@@ -257,22 +257,36 @@ private slots:
                 s << U(t);
             return s;
         };
-        QTest::newRow("expired listed")
-            << true
-            << L({"Almoxarifado: 10 - Camara 10", "205 - ALCATRA Linha Produto: 10- BOVINOS", "1", "2",
-                  "Total do produto 205|2|22,345", "1001 - PICANHA Linha Produto: 10- BOVINOS", "3",
-                  "Total do produto 1001|1|7,500", "3001 - FIGADO Linha Produto: 20- SUINOS", "4",
-                  "Total do produto 3001|1|0,000", "Total do almoxarifado 10|4|29,845", "Almoxarifado: 20 - Camara 20",
-                  "1001 - PICANHA Linha Produto: 10- BOVINOS", "5", "Total do produto 1001|1|2,000",
-                  "Total do almoxarifado 20|1|2,000", "Total geral|5|31,845", "Etiquetas vencidas|1|12,345"});
+        QTest::newRow("expired listed") << true
+                                        << L({"Almoxarifado: 10 - Camara 10",
+                                              "205 - ALCATRA Linha Produto: 10- BOVINOS",
+                                              "2",
+                                              "Vencidas - não expedir",
+                                              "1",
+                                              "Total do produto 205|2|22,345",
+                                              "1001 - PICANHA Linha Produto: 10- BOVINOS",
+                                              "3",
+                                              "Total do produto 1001|1|7,500",
+                                              "3001 - FIGADO Linha Produto: 20- SUINOS",
+                                              "4",
+                                              "Total do produto 3001|1|0,000",
+                                              "Total do almoxarifado 10 - Camara 10|4|29,845",
+                                              "Almoxarifado: 20 - Camara 20",
+                                              "1001 - PICANHA Linha Produto: 10- BOVINOS",
+                                              "5",
+                                              "Total do produto 1001|1|2,000",
+                                              "Total do almoxarifado 20 - Camara 20|1|2,000",
+                                              "Total geral|5|31,845",
+                                              "Etiquetas vencidas|1|12,345"});
         QTest::newRow("expired left out")
             << false
             << L({"Almoxarifado: 10 - Camara 10", "205 - ALCATRA Linha Produto: 10- BOVINOS", "2",
                   "Total do produto 205|1|10,000", "1001 - PICANHA Linha Produto: 10- BOVINOS", "3",
                   "Total do produto 1001|1|7,500", "3001 - FIGADO Linha Produto: 20- SUINOS", "4",
-                  "Total do produto 3001|1|0,000", "Total do almoxarifado 10|3|17,500", "Almoxarifado: 20 - Camara 20",
-                  "1001 - PICANHA Linha Produto: 10- BOVINOS", "5", "Total do produto 1001|1|2,000",
-                  "Total do almoxarifado 20|1|2,000", "Total geral|4|19,500", "Etiquetas vencidas|0|0,000"});
+                  "Total do produto 3001|1|0,000", "Total do almoxarifado 10 - Camara 10|3|17,500",
+                  "Almoxarifado: 20 - Camara 20", "1001 - PICANHA Linha Produto: 10- BOVINOS", "5",
+                  "Total do produto 1001|1|2,000", "Total do almoxarifado 20 - Camara 20|1|2,000",
+                  "Total geral|4|19,500", "Etiquetas vencidas|0|0,000"});
     }
     void groupsAndFooters()
     {
@@ -431,7 +445,91 @@ private slots:
             QCOMPARE(texto.contains(U("Totalgeral")), p == paginas.size() - 1);
         }
         QVERIFY(withoutSpaces(paginas.last()).contains(U("Totalgeral155")));
-        QVERIFY(withoutSpaces(paginas.last()).contains(U("Totaldoalmoxarifado20151")));
+        QVERIFY(withoutSpaces(paginas.last()).contains(U("Totaldoalmoxarifado20-Camara20151")));
+    }
+
+    // The list as a picking sheet, read back page by page by position: every page begins with its
+    // warehouse and, before its first label or total, its product, marked "(continuação)" where the
+    // page goes on with the page before's; within a product the labels to ship come first and the
+    // expired ones after them, under "Vencidas - não expedir" (marked continued too).
+    void everyPageSaysWhatItLists()
+    {
+        const struct {
+            int produto, almoxarifado, quantas;
+            double validade;
+        } lotes[] = {{102, 10, 60, 3}, {102, 10, 50, -2}, {101, 10, 45, 5}, {101, 20, 35, -1}, {101, 20, 25, 2}};
+        for (const auto& l : lotes) {
+            fixture::Etiqueta e;
+            e.produto = l.produto;
+            e.almoxarifado = l.almoxarifado;
+            e.validade = l.validade;
+            e.peso = 1;
+            for (int i = 0; i < l.quantas; ++i)
+                db_->add(e);
+        }
+        Execucao run;
+        const QString arquivo = pdf("separacao.pdf");
+        const int paginas = int(run.paginas(arquivo).size());
+        QVERIFY(paginas >= 4);
+
+        const QString continuacao = U("(continuação)");
+        QString almoxarifado, produto; // as the page before left them
+        bool vencidasAntes = false;    // the product's expired labels had begun
+        int continuadas = 0;
+        for (int p = 0; p < paginas; ++p) {
+            const std::vector<PdfWord> palavras = pdfWords(arquivo, p);
+            const Titulos t = titulos(palavras);
+            QCOMPARE(int(t.palavras.size()), int(kTitulos.size()));
+            std::vector<double> alturas;
+            for (const PdfWord& w : palavras)
+                if (w.box.top() > t.palavras[0].box.bottom() + 0.5 && w.box.top() < 270
+                    && std::none_of(alturas.begin(), alturas.end(),
+                                    [&](double y) { return std::abs(y - w.box.center().y()) < 1.2; }))
+                    alturas.push_back(w.box.center().y());
+            std::sort(alturas.begin(), alturas.end());
+            QStringList linhas;
+            for (double y : alturas) {
+                QStringList lida;
+                for (const PdfWord& w : naLinha(palavras, y))
+                    lida << w.text;
+                linhas << lida.join(QLatin1Char(' '));
+            }
+            const QString onde = QStringLiteral("page %1: %2").arg(p + 1).arg(linhas.join(QStringLiteral(" / ")));
+            QVERIFY2(!linhas.isEmpty() && linhas.first().startsWith(U("Almoxarifado: ")), qPrintable(onde));
+            bool produtoNaPagina = false;
+            for (const QString& linha : linhas) {
+                const bool continua = linha.contains(continuacao);
+                QString nome = linha;
+                nome.remove(QStringLiteral(" ") + continuacao);
+                if (linha.startsWith(U("Almoxarifado: "))) {
+                    // Named again on the next page, as continued, only while it goes on.
+                    QVERIFY2(continua == (nome == almoxarifado), qPrintable(onde));
+                    continuadas += continua;
+                    if (!continua)
+                        produto.clear();
+                    almoxarifado = nome;
+                    produtoNaPagina = false;
+                } else if (linha.contains(U("Linha Produto:"))) {
+                    QVERIFY2(continua == (nome == produto), qPrintable(onde));
+                    continuadas += continua;
+                    if (!continua)
+                        vencidasAntes = false;
+                    produto = nome;
+                    produtoNaPagina = true;
+                } else if (linha.startsWith(U("Vencidas - não expedir"))) {
+                    QVERIFY2(produtoNaPagina, qPrintable(onde));
+                    QVERIFY2(continua == vencidasAntes, qPrintable(onde));
+                    vencidasAntes = true;
+                } else if (linha.startsWith(U("Total do produto"))) {
+                    QVERIFY2(produtoNaPagina, qPrintable(onde));
+                } else if (!linha.startsWith(U("Total")) && !linha.startsWith(U("Etiquetas vencidas"))) {
+                    // A label: under its product, and expired exactly under the expired heading.
+                    QVERIFY2(produtoNaPagina, qPrintable(onde));
+                    QVERIFY2(linha.endsWith(U(" VENCIDA")) == vencidasAntes, qPrintable(onde + U(" at ") + linha));
+                }
+            }
+        }
+        QVERIFY(continuadas >= 3); // the fixture runs warehouses and products over pages
     }
 
     // The layout reads any row source with the list's columns: the query's rows held in memory

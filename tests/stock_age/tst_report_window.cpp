@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -195,6 +197,43 @@ class TestReportWindow : public QObject {
         QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
     }
 
+    // Visualiza, and the preview's pages written to a PDF once laid out, as the user who prints
+    // the preview to a file gets them; the preview is then closed.
+    QString previaEmPdf(const QTemporaryDir& dir, const QString& nome)
+    {
+        w_->activateWindow(); // back from an earlier preview
+        [&] { QVERIFY(QTest::qWaitForWindowActive(w_)); }();
+        const QString arquivo = dir.filePath(nome);
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            w_->ppRelatorio->writePdf(arquivo);
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        [&] { QVERIFY(watch.ran()); }();
+        return arquivo;
+    }
+
+    // The figure printed beside a caption: the first word to its right on its line, or on the
+    // line under it, that holds a digit.
+    static QString numeroAoLado(const QString& arquivo, int pagina, const QString& rotulo, double abaixo = 0)
+    {
+        const std::vector<PdfWord> palavras = pdfWords(arquivo, pagina);
+        for (const PdfWord& r : palavras) {
+            if (r.text != rotulo)
+                continue;
+            for (const PdfWord& w : palavras) {
+                const double dy = w.box.center().y() - r.box.center().y();
+                if (w.box.left() > r.box.right() && w.box.left() < r.box.right() + 70 && dy > abaixo - 2
+                    && dy < abaixo + 2 && w.text.contains(QRegularExpression(QStringLiteral("\\d"))))
+                    return w.text;
+            }
+        }
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -333,6 +372,96 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w_));
         QCOMPARE(focusedName(), entry); // a cancelled lookup changes nothing
         QVERIFY(messages().isEmpty());
+    }
+
+    // F3 on a code entry opens its lookup with every column as wide as its title and the texts
+    // the grid shows: no description cut ("Frigorifico C…") before a search is run.
+    void lookupsOpenWithReadableColumns_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("row"); // a row with a long description
+        QTest::newRow("company") << u("edtEmpresa")
+                                 << QStringList{u("INSERT INTO KORVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES "
+                                                  "(7, 'Frigorífico Vale do Rio Grande Indústria e Comércio Ltda')"),
+                                                u("INSERT INTO KORVO.USUARIO_EMPRESA VALUES (USER, 7)")};
+        QTest::newRow("product") << u("EdtProduto")
+                                 << QStringList{u("INSERT INTO KORVO_VEN.PRODUTO VALUES "
+                                                  "(106, '6001', 'PICANHA BOVINA RESFRIADA EMBALADA A VÁCUO', 1, "
+                                                  "'CCO')")};
+    }
+    void lookupsOpenWithReadableColumns()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, row);
+        for (const QString& sql : row)
+            exec(sql);
+        auto* field = w_->findChild<QWidget*>(entry);
+        QVERIFY(field);
+        focar(field);
+        QStringList cut;
+        int shown = 0;
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* grid = modal->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+            QVERIFY(grid);
+            const QFontMetrics titles(grid->horizontalHeader()->font());
+            const QFontMetrics cells(grid->font());
+            const int rows = grid->model()->rowCount();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                const int width = grid->columnWidth(c);
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (titles.horizontalAdvance(title) > width)
+                    cut << title;
+                for (int r = 0; r < rows; ++r) {
+                    if (grid->visualRect(grid->model()->index(r, c)).top() > grid->viewport()->height())
+                        break;
+                    ++shown;
+                    const QString text = grid->model()->index(r, c).data().toString();
+                    if (cells.horizontalAdvance(text) > width)
+                        cut << text;
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keyClick(field, Qt::Key_F3);
+        QVERIFY(watch.ran());
+        QVERIFY(shown > 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    }
+
+    // Qt's own dialogs speak the language the host's parameter sets: the print dialog that
+    // Imprime opens, read as the user reads its buttons.
+    void qtDialogsSpeakTheHostsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("print");
+        QTest::newRow("Portuguese") << 1 << u("&Opções >>") << u("&Imprimir");
+        QTest::newRow("Spanish") << 2 << u("&Opciones >>") << u("Im&primir");
+        QTest::newRow("English") << 3 << u("&Options >>") << u("&Print");
+    }
+    void qtDialogsSpeakTheHostsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, options);
+        QFETCH(QString, print);
+        exec(QStringLiteral("INSERT INTO KORVO.KORVO_SESSION VALUES ('*BDE*LANGUAGE', '%1', 1)").arg(language));
+        const Est04ConnectionHandle handle{"Default", "SQLITE", connection_->nativeHandle()};
+        Module::current().dbSync(&handle);
+        abrirJanela(); // as the host opens it after DBSync
+        QStringList buttons;
+        const OnNextModal watch([&](QWidget* modal) {
+            if (auto* erro = qobject_cast<TF_Erro*>(modal))
+                QFAIL(qPrintable(erro->Memo1->toPlainText()));
+            QVERIFY2(qobject_cast<QPrintDialog*>(modal), modal->metaObject()->className());
+            for (const QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    buttons << b->text();
+        });
+        QTest::mouseClick(w_->B_Imprime, Qt::LeftButton);
+        QVERIFY(watch.ran());
+        QVERIFY2(buttons.contains(options) && buttons.contains(print), qPrintable(buttons.join(QLatin1Char('|'))));
     }
 
     void lookupsFillEntryAndLabel_data()
@@ -633,6 +762,123 @@ private slots:
         QCOMPARE(erro.memo, u("'%1' não é um número válido. Corrija o valor informado.").arg(text));
         QCOMPARE(erro.tecnica, u("'%1' is not a valid floating point value").arg(text));
         QVERIFY(messages().isEmpty());
+    }
+
+    // By age every box has a bracket, the expired ones too: the chart page says that the bar
+    // "Vencidos" repeats kilograms the brackets hold, and says nothing of it where they do not
+    // (by expiry the expired boxes fall before the first bracket; without them, no bar).
+    void chartSaysTheExpiredAreInTheBrackets_data()
+    {
+        QTest::addColumn<bool>("porIdade");
+        QTest::addColumn<bool>("vencidas");
+        QTest::addColumn<bool>("nota");
+        QTest::newRow("by age, expired listed") << true << true << true;
+        QTest::newRow("by age, expired not listed") << true << false << false;
+        QTest::newRow("by expiry, expired listed") << false << true << false;
+    }
+    void chartSaysTheExpiredAreInTheBrackets()
+    {
+        QFETCH(bool, porIdade);
+        QFETCH(bool, vencidas);
+        QFETCH(bool, nota);
+        fixture::Etiqueta e; // an expired box
+        e.produto = 101, e.producao = -50, e.validade = -3, e.peso = 4;
+        fx_->add(e);
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QTest::mouseClick(porIdade ? w_->RbIdadeEstoque : w_->RbValidadeEstoque, Qt::LeftButton);
+        if (!vencidas)
+            QTest::mouseClick(w_->ckbEtiquetasVencidas, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString arquivo = previaEmPdf(dir, QStringLiteral("grafico.pdf"));
+        const QStringList paginas = pdfPageTexts(arquivo);
+        QVERIFY(!paginas.isEmpty());
+        const QString grafico = withoutSpaces(paginas.last());
+        QVERIFY2(grafico.contains(
+                     withoutSpaces(porIdade ? u("Quilos por faixa de idade") : u("Quilos por faixa de validade"))),
+                 qPrintable(grafico));
+        QCOMPARE(grafico.contains(withoutSpaces(u("Os quilos vencidos já estão nas faixas de idade"))), nota);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The chart page after a run that selected nothing shows that run's figures, not the run's
+    // before: "Média de Dias" 0,0 where it read the earlier run's average.
+    void chartAverageFollowsARunThatSelectedNothing()
+    {
+        QTest::mouseClick(w_->ckbImprimirGrafico, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString primeira = previaEmPdf(dir, QStringLiteral("primeira.pdf"));
+        const int ultima = int(pdfPageTexts(primeira).size()) - 1;
+        QVERIFY(ultima >= 1);
+        // (12.5 x 10 + 7 x 20 + 3 x 40 + 2 x 70) / 24.5 days
+        QCOMPARE(numeroAoLado(primeira, ultima, u("Dias")), u("21,4"));
+
+        digitar(w_->EdtProduto, u("5001")); // a product without a box in stock
+        QCOMPARE(w_->lblProdutoSel->text(), u("SEBO"));
+        const QString vazia = previaEmPdf(dir, QStringLiteral("vazia.pdf"));
+        const QStringList paginas = pdfPageTexts(vazia);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(withoutSpaces(paginas.last()).contains(withoutSpaces(u("Média de Dias"))), qPrintable(paginas.last()));
+        QCOMPARE(numeroAoLado(vazia, int(paginas.size()) - 1, u("Dias")), u("0,0"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The label list previewed twice, a filter changed in between: the second preview prints the
+    // second run's labels, not the first run's.
+    void labelListSecondPreviewFollowsTheFilters()
+    {
+        digitar(w_->edtDiasVencer, u("120"));
+        QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString todas =
+            withoutSpaces(pdfPageTexts(previaEmPdf(dir, QStringLiteral("todas.pdf"))).join(QString()));
+        QVERIFY2(todas.contains(u("1001-PICANHA")) && todas.contains(u("205-ALCATRA")), qPrintable(todas));
+        digitar(w_->EdtProduto, u("205"));
+        const QString alcatra =
+            withoutSpaces(pdfPageTexts(previaEmPdf(dir, QStringLiteral("alcatra.pdf"))).join(QString()));
+        QVERIFY2(alcatra.contains(u("205-ALCATRA")), qPrintable(alcatra));
+        QVERIFY2(!alcatra.contains(u("PICANHA")) && !alcatra.contains(u("FARINHA")), qPrintable(alcatra));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The PDF names its document in its title (what a viewer shows in its title bar): the
+    // report's or the list's, printed to a file from the preview or written by the export.
+    void pdfTitleNamesTheDocument_data()
+    {
+        QTest::addColumn<bool>("lista");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("report") << false << u("EST04 - Relatório de Idade do Estoque");
+        QTest::newRow("label list") << true << u("EST04 - Etiquetas por Vencimento");
+    }
+    void pdfTitleNamesTheDocument()
+    {
+        QFETCH(bool, lista);
+        QFETCH(QString, titulo);
+        if (lista)
+            QTest::mouseClick(w_->RbEtiquetasVencimento, Qt::LeftButton);
+        QTemporaryDir dir;
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        const OnNextModal watch([&](QWidget* modal) {
+            auto* preview = qobject_cast<TF_Preview*>(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->Executed);
+            preview->ppViewer1->setPrintDialogHandler([&](QPrintDialog& dialog) {
+                dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog.printer()->setOutputFileName(impresso);
+                return true;
+            });
+            QTest::mouseClick(preview->B_Imprime, Qt::LeftButton);
+            QTest::mouseClick(preview->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(w_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(watch.ran());
+        const QString exportado = dir.filePath(QStringLiteral("exportado.pdf"));
+        ui::MessageBox::setAnswerer([](const ui::MessageRecord&) { return ui::MessageButton::No; });
+        w_->exportar_pdf(*w_->ppRelatorio, exportado);
+        for (const QString& arquivo : {impresso, exportado}) {
+            QPdfDocument pdf;
+            QCOMPARE(pdf.load(arquivo), QPdfDocument::Error::None);
+            QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), titulo);
+        }
     }
 
     void imprimePrintsTheRowsVisualizaPreviews()

@@ -69,16 +69,19 @@ int pdfCommand(const QStringList& args)
     int paginas = 0;
     if (o.etiquetas) {
         runReport([&] {
-            stock_age::executarEtiquetasArquivo(o.database, o.filtros, verificar, [&](db::Query& Q_Etiquetas) {
-                definirEmpresaAtual(empresaAtual);
-                const stock_age::CabecalhoEtiquetas cabecalho = stock_age::consultarCabecalhoEtiquetas(
-                    o.filtros, stock_age::sequencialLinha(o.filtros.linha), rotulo);
-                stock_age::LayoutEtiquetas layout;
-                layout.definirConsulta(Q_Etiquetas);
-                layout.lerCabecalho = [&cabecalho] { return cabecalho; };
-                // Laid out, painted and dropped a page at a time: the count comes with the file.
-                paginas = layout.ppEtiquetas().writePdf(out, 0, 0, outputRules(a));
-            });
+            stock_age::executarEtiquetasArquivo(
+                o.database, o.filtros, verificar,
+                [&](db::Query& Q_Etiquetas) {
+                    definirEmpresaAtual(empresaAtual);
+                    const stock_age::CabecalhoEtiquetas cabecalho = stock_age::consultarCabecalhoEtiquetas(
+                        o.filtros, stock_age::sequencialLinha(o.filtros.linha), rotulo);
+                    stock_age::LayoutEtiquetas layout;
+                    layout.definirConsulta(Q_Etiquetas);
+                    layout.lerCabecalho = [&cabecalho] { return cabecalho; };
+                    // Laid out, painted and dropped a page at a time: the count comes with the file.
+                    paginas = layout.ppEtiquetas().writePdf(out, 0, 0, outputRules(a));
+                },
+                stock_age::OrdemEtiquetas::Separacao);
         });
     } else {
         runReport([&] {

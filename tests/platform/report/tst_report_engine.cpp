@@ -33,6 +33,9 @@
 #include "platform/report/shape.h"
 #include "platform/report/value_format.h"
 #include "report_fixtures.h"
+#ifdef EST04_HAVE_QTPDF
+#include "support/pdf_text.h"
+#endif
 
 using namespace report;
 
@@ -347,6 +350,30 @@ private slots:
         QCOMPARE(groupFooters, 2);
     }
 
+    // A group that reprints its header: the page it runs onto begins with the header again,
+    // which its event can tell; a page that begins a group prints its header once, as usual.
+    void groupHeaderReprintsOnThePageItRunsOnto()
+    {
+        auto r = fixtures::groupedReport(threeGroups());
+        r->group(0).setReprintsHeader(true);
+        auto& rotulo = r->element<Label>(QStringLiteral("lblLinha"));
+        r->group(0).header().beforePrint = [&rotulo](Band& band) {
+            rotulo.setCaption(band.report().reprintingHeader() ? QStringLiteral("Linha (cont.):")
+                                                               : QStringLiteral("Linha:"));
+        };
+        QCOMPARE(r->pageCount(), 3);
+        QCOMPARE(fixtures::bandKinds(r->page(0)), QStringLiteral("PH GH D D D D D D GF PF"));
+        QCOMPARE(fixtures::bandKinds(r->page(1)), QStringLiteral("PH GH D D GF GH D D D D PF"));
+        QCOMPARE(fixtures::bandKinds(r->page(2)), QStringLiteral("PH GH D GF S PF"));
+        QStringList rotulos;
+        for (int p = 0; p < 3; ++p)
+            for (const PlacedItem* item : r->page(p).itemsNamed(QStringLiteral("lblLinha")))
+                rotulos << QStringLiteral("%1:%2").arg(p + 1).arg(item->text());
+        QCOMPARE(rotulos, (QStringList{QStringLiteral("1:Linha:"), QStringLiteral("2:Linha:"),
+                                       QStringLiteral("2:Linha:"), QStringLiteral("3:Linha (cont.):")}));
+        QCOMPARE(r->page(2).item(QStringLiteral("fldLinha"))->text(), QStringLiteral("L3"));
+    }
+
     void stretchingBandPushesNextBandDown()
     {
         const QString text = longText(20);
@@ -378,6 +405,9 @@ private slots:
         QTest::newRow("LF") << QStringLiteral("Acém\nPeça inteira\nResfriado");
         QTest::newRow("CR") << QStringLiteral("Acém\rPeça inteira\rResfriado");
         QTest::newRow("mixed, ending in a break") << QStringLiteral("Acém\r\nPeça inteira\rResfriado\r\n");
+        QTest::newRow("ending in CR LF CR LF") << QStringLiteral("Acém\r\nPeça inteira\r\nResfriado\r\n\r\n");
+        QTest::newRow("ending in LF LF") << QStringLiteral("Acém\nPeça inteira\nResfriado\n\n");
+        QTest::newRow("ending in CR CR") << QStringLiteral("Acém\rPeça inteira\rResfriado\r\r");
     }
     void memoLineBreaks()
     {
@@ -708,6 +738,41 @@ private slots:
             for (const QString& line : screen)
                 QVERIFY2(text.contains(squeeze(line)), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(line)));
         }
+    }
+
+    // A text that ends in line breaks (as any system stores them) prints no empty line after its
+    // last one: read back from the PDF, the next row stands where it stands after the same text
+    // without them.
+    void memoEndingInBreaksPrintsNoEmptyLine_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("CR LF CR LF") << QStringLiteral("\r\n\r\n");
+        QTest::newRow("LF LF") << QStringLiteral("\n\n");
+        QTest::newRow("CR CR") << QStringLiteral("\r\r");
+        QTest::newRow("CR LF CR LF CR LF") << QStringLiteral("\r\n\r\n\r\n");
+    }
+    void memoEndingInBreaksPrintsNoEmptyLine()
+    {
+        QFETCH(QString, ending);
+        const auto printed = [&](const QString& text, const QString& file) {
+            auto r = memoReport({text, QStringLiteral("seguinte")});
+            const QString path = dir_.filePath(file);
+            r->writePdf(path);
+            QMap<QString, double> tops;
+            for (const PdfWord& w : pdfWords(path, 0))
+                tops[w.text] = w.box.top();
+            return tops;
+        };
+        const QString text = QStringLiteral("Acém\r\nPeça inteira");
+        const QMap<QString, double> plain = printed(text, QStringLiteral("plain.pdf"));
+        const QMap<QString, double> ended = printed(text + ending, QStringLiteral("ended.pdf"));
+        QVERIFY(plain.contains(QStringLiteral("seguinte")) && plain.contains(QStringLiteral("inteira")));
+        QVERIFY(ended.contains(QStringLiteral("seguinte")));
+        QCOMPARE(ended.value(QStringLiteral("inteira")), plain.value(QStringLiteral("inteira")));
+        QVERIFY2(qAbs(ended.value(QStringLiteral("seguinte")) - plain.value(QStringLiteral("seguinte"))) < 0.1,
+                 qPrintable(QStringLiteral("the next row at %1 mm, not %2 mm")
+                                .arg(ended.value(QStringLiteral("seguinte")))
+                                .arg(plain.value(QStringLiteral("seguinte")))));
     }
 
     void pdfReplacesTheFileOnlyWhenComplete()
