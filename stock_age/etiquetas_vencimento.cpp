@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "stock_age/csv_rows.h"
+#include "stock_age/dias_fabricacao.h"
 #include "stock_age/linhas_relatorio.h"
 #include "stock_age/regras_etiquetas.h"
 #include "stock_age/relatorio.h"
@@ -21,7 +23,7 @@ QString L(const char* line)
 
 } // namespace
 
-QStringList sqlEtiquetas()
+QStringList sqlEtiquetas(const FiltrosRelatorio& filtros)
 {
     QStringList sql;
     sql << L("SELECT V.CODIGO_ALMOXARIFADO,") << L("       A.NOME NOME_ALMOXARIFADO,") << L("       LI.CODIGO_LINHA,")
@@ -33,8 +35,8 @@ QStringList sqlEtiquetas()
         << L("       LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << QStringLiteral("       CASE WHEN %1 THEN 1 ELSE 0 END VENCIDA").arg(etiquetaVencida());
     sql << origemEtiquetas(QString()) << filtrosEtiquetas(QString());
-    sql << L("  AND ") + filtroProduto() << L("  AND ") + etiquetaDentroDoHorizonte()
-        << QStringLiteral("  AND (%1 OR :IMPRIMI_ETIQUETA_VENCIDA = 1)").arg(etiquetaNaoVencida())
+    sql << L("  AND ") + filtroProduto() << selecaoEtiquetas(filtros, L("  "));
+    sql
         // An empty production date sorts last, as the ERP's engine sorts it, on every engine.
         << L(" ORDER BY V.CODIGO_ALMOXARIFADO, LI.CODIGO_LINHA, TO_NUMBER(V.CODIGO_PRODUTO),")
         << L("          V.DATA_VALIDADE, V.DATA_PRODUCAO NULLS LAST, V.SEQUENCIAL_ETIQUETA");
@@ -56,9 +58,9 @@ QStringList colunasEtiquetas()
             QStringLiteral("SITUACAO")};
 }
 
-void prepararEtiquetas(db::Query& Q_Etiquetas)
+void prepararEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros)
 {
-    Q_Etiquetas.setSql(sqlEtiquetas());
+    Q_Etiquetas.setSql(sqlEtiquetas(filtros));
     Q_Etiquetas.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldType::DateTime);
     Q_Etiquetas.defineField(QStringLiteral("DATA_VALIDADE"), db::FieldType::DateTime);
 }
@@ -66,13 +68,19 @@ void prepararEtiquetas(db::Query& Q_Etiquetas)
 void vincularParametrosEtiquetas(db::Query& Q, const FiltrosRelatorio& f, double sequencialLinha)
 {
     vincularFiltrosEtiquetas(Q, f, sequencialLinha);
+    vincularFaixas(Q, f);
 }
 
 double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos)
 {
-    PassosExecucao semFaixas = passos;
-    semFaixas.faixas = {};
-    return executar(Q_Etiquetas, filtros, vincularParametrosEtiquetas, semFaixas);
+    // The statement follows the selection; the brackets are read for a bracket's labels alone.
+    const QStringList sql = sqlEtiquetas(filtros);
+    if (Q_Etiquetas.sql() != sql)
+        Q_Etiquetas.setSql(sql);
+    PassosExecucao p = passos;
+    if (filtros.selecao != SelecaoEtiquetas::Faixa)
+        p.faixas = {};
+    return executar(Q_Etiquetas, filtros, vincularParametrosEtiquetas, p);
 }
 
 QStringList sqlCabecalhoEtiquetas()
@@ -104,8 +112,14 @@ void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& fi
         // Read once, forwards: a plant's whole stock is a million rows, none of which is needed
         // again once written out.
         Q_Etiquetas.setForwardOnly(true);
+        // A bracket's labels take the brackets from the bracket table, as the report does.
+        DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
         PassosExecucao passos;
         passos.verificar = verificar;
+        passos.faixas = [&dias]() -> db::Query& {
+            dias.abrir();
+            return dias.Q_DiasFabricacao();
+        };
         executarEtiquetas(Q_Etiquetas, filtros, passos);
         usar(Q_Etiquetas);
         Q_Etiquetas.close();

@@ -22,8 +22,8 @@ class Query;
 
 namespace stock_age {
 
-// The statement, one line each, in the ERP's dialect.
-QStringList sqlEtiquetas();
+// The statement for the filters' selection (SelecaoEtiquetas), one line each, in the ERP's dialect.
+QStringList sqlEtiquetas(const FiltrosRelatorio& filtros = {});
 
 // The columns of the list as its CSV holds them, in this order; the statement gives them first and
 // then what the printed list adds: DESCRICAO_LINHA (the line's description) and VENCIDA (1 for an
@@ -31,10 +31,11 @@ QStringList sqlEtiquetas();
 QStringList colunasEtiquetas();
 
 // Gives the query its statement and field definitions (the two dates are date-times).
-void prepararEtiquetas(db::Query& Q_Etiquetas);
+void prepararEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros = {});
 
 // Binds every parameter of the statement from the filters; sequencialLinha is the line's internal
-// number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
+// number (relatorio.h: sequencialLinha). The brackets and the report's mode count for a bracket's
+// labels alone.
 void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, double sequencialLinha);
 
 // The list's run, as the report's (relatorio.h: executar with vincularParametrosEtiquetas; the

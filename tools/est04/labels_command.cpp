@@ -1,5 +1,6 @@
 // est04 labels: the labels to ship first (first to expire, first out) as CSV, with the filters of
-// the stock-age report.
+// the stock-age report, or the labels behind one of the report's figures (--faixa, --vencidas,
+// --a-vencer).
 #include <QBuffer>
 
 #include "commands.h"
@@ -11,8 +12,10 @@ namespace est04 {
 
 int labelsCommand(const QStringList& args)
 {
-    const ReportOptions o =
-        readReportOptions(CommandArgs(args, reportValueOptions(Modes::None), reportFlags()), Modes::None);
+    const CommandArgs a(args, reportValueOptions() + labelSelectionValueOptions(),
+                        reportFlags() + labelSelectionFlags());
+    ReportOptions o = readReportOptions(a);
+    readLabelSelection(a, o.filtros);
 
     // Made whole first, then written, as the report's rows are.
     QByteArray csv;
