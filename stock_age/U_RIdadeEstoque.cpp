@@ -144,7 +144,7 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent)
     Q_Etiquetas = new db::Query(QStringLiteral("Data_Base"), this);
     Q_Etiquetas->setObjectName(QStringLiteral("Q_Etiquetas"));
     // The printed list is a picking sheet: within a product, the labels to ship before the expired.
-    stock_age::prepararEtiquetas(*Q_Etiquetas, stock_age::OrdemEtiquetas::Separacao);
+    stock_age::prepararEtiquetas(*Q_Etiquetas, {}, stock_age::OrdemEtiquetas::Separacao);
 
     montarTela();
 
@@ -653,7 +653,7 @@ void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender)
                 abrir();
             });
         };
-        stock_age::executarEtiquetas(*Q_Etiquetas, f, passos);
+        stock_age::executarEtiquetas(*Q_Etiquetas, f, passos, stock_age::OrdemEtiquetas::Separacao);
         visualizarOuImprimir(Sender, layoutEtiquetas_->ppEtiquetas());
         return;
     }

@@ -1,10 +1,12 @@
 #include "stock_age/etiquetas_vencimento.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "stock_age/csv_rows.h"
+#include "stock_age/dias_fabricacao.h"
 #include "stock_age/linhas_relatorio.h"
 #include "stock_age/regras_etiquetas.h"
 #include "stock_age/relatorio.h"
@@ -20,7 +22,7 @@ QString L(const char* line)
 
 } // namespace
 
-QStringList sqlEtiquetas(OrdemEtiquetas ordem)
+QStringList sqlEtiquetas(const FiltrosRelatorio& filtros, OrdemEtiquetas ordem)
 {
     QStringList sql;
     sql << L("SELECT V.CODIGO_ALMOXARIFADO,") << L("       A.NOME NOME_ALMOXARIFADO,") << L("       LI.CODIGO_LINHA,")
@@ -32,8 +34,8 @@ QStringList sqlEtiquetas(OrdemEtiquetas ordem)
         << L("       LI.CODIGO_LINHA || '- ' || LI.DESCRICAO DESCRICAO_LINHA,")
         << QStringLiteral("       CASE WHEN %1 THEN 1 ELSE 0 END VENCIDA").arg(etiquetaVencida());
     sql << origemEtiquetas(QString()) << filtrosEtiquetas(QString());
-    sql << L("  AND ") + filtroProduto() << L("  AND ") + etiquetaDentroDoHorizonte()
-        << QStringLiteral("  AND (%1 OR :IMPRIMI_ETIQUETA_VENCIDA = 1)").arg(etiquetaNaoVencida())
+    sql << L("  AND ") + filtroProduto() << selecaoEtiquetas(filtros, L("  "));
+    sql
         // An empty production date sorts last, as the ERP's engine sorts it, on every engine.
         << L(" ORDER BY V.CODIGO_ALMOXARIFADO, LI.CODIGO_LINHA, TO_NUMBER(V.CODIGO_PRODUTO),");
     if (ordem == OrdemEtiquetas::Separacao)
@@ -57,9 +59,9 @@ QStringList colunasEtiquetas()
             QStringLiteral("SITUACAO")};
 }
 
-void prepararEtiquetas(db::Query& Q_Etiquetas, OrdemEtiquetas ordem)
+void prepararEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, OrdemEtiquetas ordem)
 {
-    Q_Etiquetas.setSql(sqlEtiquetas(ordem));
+    Q_Etiquetas.setSql(sqlEtiquetas(filtros, ordem));
     Q_Etiquetas.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldType::DateTime);
     Q_Etiquetas.defineField(QStringLiteral("DATA_VALIDADE"), db::FieldType::DateTime);
 }
@@ -67,13 +69,20 @@ void prepararEtiquetas(db::Query& Q_Etiquetas, OrdemEtiquetas ordem)
 void vincularParametrosEtiquetas(db::Query& Q, const FiltrosRelatorio& f, double sequencialLinha)
 {
     vincularFiltrosEtiquetas(Q, f, sequencialLinha);
+    vincularFaixas(Q, f);
 }
 
-double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos)
+double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos,
+                         OrdemEtiquetas ordem)
 {
-    PassosExecucao semFaixas = passos;
-    semFaixas.faixas = {};
-    return executar(Q_Etiquetas, filtros, vincularParametrosEtiquetas, semFaixas);
+    // The statement follows the selection; the brackets are read for a bracket's labels alone.
+    const QStringList sql = sqlEtiquetas(filtros, ordem);
+    if (Q_Etiquetas.sql() != sql)
+        Q_Etiquetas.setSql(sql);
+    PassosExecucao p = passos;
+    if (filtros.selecao != SelecaoEtiquetas::Faixa)
+        p.faixas = {};
+    return executar(Q_Etiquetas, filtros, vincularParametrosEtiquetas, p);
 }
 
 QStringList sqlCabecalhoEtiquetas()
@@ -101,13 +110,19 @@ void executarEtiquetasArquivo(const QString& arquivo, const FiltrosRelatorio& fi
     abrirBaseArquivo(arquivo, [&] {
         db::Query Q_Etiquetas;
         Q_Etiquetas.setObjectName(QStringLiteral("Q_Etiquetas"));
-        prepararEtiquetas(Q_Etiquetas, ordem);
+        prepararEtiquetas(Q_Etiquetas, filtros, ordem);
         // Read once, forwards: a plant's whole stock is a million rows, none of which is needed
         // again once written out.
         Q_Etiquetas.setForwardOnly(true);
+        // A bracket's labels take the brackets from the bracket table, as the report does.
+        DiasFabricacao dias([](TipoMensagem, const QString& texto) { QTextStream(stderr) << texto << Qt::endl; });
         PassosExecucao passos;
         passos.verificar = verificar;
-        executarEtiquetas(Q_Etiquetas, filtros, passos);
+        passos.faixas = [&dias]() -> db::Query& {
+            dias.abrir();
+            return dias.Q_DiasFabricacao();
+        };
+        executarEtiquetas(Q_Etiquetas, filtros, passos, ordem);
         usar(Q_Etiquetas);
         Q_Etiquetas.close();
     });

@@ -29,8 +29,9 @@ namespace stock_age {
 // the list's order.
 enum class OrdemEtiquetas { Vencimento, Separacao };
 
-// The statement, one line each, in the ERP's dialect.
-QStringList sqlEtiquetas(OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
+// The statement for the filters' selection (SelecaoEtiquetas) in the order given, one line each,
+// in the ERP's dialect.
+QStringList sqlEtiquetas(const FiltrosRelatorio& filtros = {}, OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // The columns of the list as its CSV holds them, in this order; the statement gives them first and
 // then what the printed list adds: DESCRICAO_LINHA (the line's description) and VENCIDA (1 for an
@@ -38,15 +39,18 @@ QStringList sqlEtiquetas(OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 QStringList colunasEtiquetas();
 
 // Gives the query its statement and field definitions (the two dates are date-times).
-void prepararEtiquetas(db::Query& Q_Etiquetas, OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
+void prepararEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros = {},
+                       OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // Binds every parameter of the statement from the filters; sequencialLinha is the line's internal
-// number (relatorio.h: sequencialLinha). The brackets and the report's mode are not read.
+// number (relatorio.h: sequencialLinha). The brackets and the report's mode count for a bracket's
+// labels alone.
 void vincularParametrosEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, double sequencialLinha);
 
 // The list's run, as the report's (relatorio.h: executar with vincularParametrosEtiquetas; the
 // brackets are not read). Returns the line's internal number.
-double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos = {});
+double executarEtiquetas(db::Query& Q_Etiquetas, const FiltrosRelatorio& filtros, const PassosExecucao& passos = {},
+                         OrdemEtiquetas ordem = OrdemEtiquetas::Vencimento);
 
 // The filters as the list's page header echoes them, read in one statement whatever the rows
 // (an empty list still prints its header): P_EMPRESA, P_LINHA, P_ALMOXARIFADO, P_DATA_ESTOQUE,

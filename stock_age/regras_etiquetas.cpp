@@ -43,6 +43,67 @@ QString etiquetaDentroDoHorizonte()
     return QStringLiteral("V.DATA_VALIDADE < (SELECT TRUNC(SYSDATE) + FLOOR(:DIAS_VENCER) + 1 FROM DUAL)");
 }
 
+QString nomeParametroFaixa(const char* prefixo, int k)
+{
+    return L(prefixo) + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
+QStringList faixaEtiqueta(TipoRelatorio tipo, const QString& recuo)
+{
+    // The bracket test is made on the label's own date against the bracket's first and last day
+    // turned into dates once per statement, which no index order or function call per label
+    // needs: in mode "I" a count from `de` to `ate` days is a production date from today -
+    // FLOOR(ate) up to, not including, today - CEIL(de) + 1; in mode "V" an expiry date from
+    // today + CEIL(de) up to, not including, today + FLOOR(ate) + 1.
+    const bool idade = tipo == TipoRelatorio::IdadeEstoque;
+    const QString data = idade ? QStringLiteral("V.DATA_PRODUCAO") : QStringLiteral("V.DATA_VALIDADE");
+    const auto limite = [](const char* modo, const char* arredonda, const char* prefixo, int k, const char* mais) {
+        return QStringLiteral("(SELECT TRUNC(SYSDATE) %1 %2(:%3)%4 FROM DUAL)")
+            .arg(L(modo), L(arredonda), nomeParametroFaixa(prefixo, k), L(mais));
+    };
+    QStringList sql{recuo + L("CASE WHEN ") + etiquetaVencida(),
+                    recuo + L("      AND DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, 1) = 1 THEN NULL")};
+    for (int k = 1; k <= 6; ++k) {
+        const QString de =
+            idade ? limite("-", "FLOOR", "DIAS_FINAL_", k, "") : limite("+", "CEIL", "DIAS_INCIAL_", k, "");
+        const QString ate =
+            idade ? limite("-", "CEIL", "DIAS_INCIAL_", k, " + 1") : limite("+", "FLOOR", "DIAS_FINAL_", k, " + 1");
+        sql << recuo + QStringLiteral("     WHEN %1 >= %2").arg(data, de)
+            << recuo + QStringLiteral("      AND %1 < %2 THEN %3").arg(data, ate).arg(k);
+    }
+    sql << recuo + L("END");
+    return sql;
+}
+
+void vincularFaixas(db::Query& Q, const FiltrosRelatorio& f)
+{
+    for (int k = 1; k <= 6; ++k) {
+        const TValoresDiasFabricacao& faixa = f.faixas[size_t(k - 1)];
+        Q.setFloat(nomeParametroFaixa("DIAS_INCIAL_", k), faixa.ValorInicial);
+        Q.setFloat(nomeParametroFaixa("DIAS_FINAL_", k), faixa.ValorFinal);
+    }
+}
+
+QStringList selecaoEtiquetas(const FiltrosRelatorio& f, const QString& recuo)
+{
+    switch (f.selecao) {
+    case SelecaoEtiquetas::Horizonte:
+        return {recuo + L("AND ") + etiquetaDentroDoHorizonte(),
+                recuo + QStringLiteral("AND (%1 OR :IMPRIMI_ETIQUETA_VENCIDA = 1)").arg(etiquetaNaoVencida())};
+    case SelecaoEtiquetas::Vencidas:
+        return {recuo + L("AND ") + etiquetaVencida(), recuo + L("AND :IMPRIMI_ETIQUETA_VENCIDA = 1")};
+    case SelecaoEtiquetas::AVencer:
+        return {recuo + L("AND ") + etiquetaNaoVencida(), recuo + L("AND ") + etiquetaDentroDoHorizonte()};
+    case SelecaoEtiquetas::Faixa: {
+        QStringList sql = faixaEtiqueta(f.tipo, recuo + L("    "));
+        sql.first().replace(0, recuo.size() + 4, recuo + L("AND "));
+        sql.last() += L(" = :FAIXA");
+        return sql;
+    }
+    }
+    return {};
+}
+
 QStringList origemEtiquetas(const QString& recuo)
 {
     return comRecuo(
@@ -104,6 +165,7 @@ void vincularFiltrosEtiquetas(db::Query& Q, const FiltrosRelatorio& f, double se
     Q.setFloat(QStringLiteral("SUBPRODUTO"), flag(f.subProduto));
     Q.setFloat(QStringLiteral("IMPRIMI_ETIQUETA_VENCIDA"), flag(f.listarVencidas));
     Q.setFloat(QStringLiteral("P_CODIGO_PRODUTO"), lerCodigoProduto(f.produto));
+    Q.setFloat(QStringLiteral("FAIXA"), f.faixa);
 }
 
 } // namespace stock_age

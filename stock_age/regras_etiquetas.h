@@ -31,6 +31,19 @@ QString etiquetaNaoVencida(); // an expiry date from today's midnight on
 // validity brackets count days the same way.
 QString etiquetaDentroDoHorizonte();
 
+// The bracket a label is counted in, in the basis of the report's mode (its production date for
+// IdadeEstoque, its expiry date for ValidadeEstoque): the first of the six brackets that holds its
+// day count (whole days between today's midnight and the date's), none for a label whose date is
+// empty, and none for an expired label when expired labels are not listed. The lines of a CASE
+// expression without its name, each prefixed with recuo. vincularFaixas binds the brackets' days.
+QStringList faixaEtiqueta(TipoRelatorio tipo, const QString& recuo);
+void vincularFaixas(db::Query& Q, const FiltrosRelatorio& filtros);
+
+// The condition (one or more lines, each prefixed with recuo and beginning with AND) that keeps
+// the labels of the filters' selection (SelecaoEtiquetas); bound by vincularFiltrosEtiquetas and,
+// for a bracket, vincularFaixas.
+QStringList selecaoEtiquetas(const FiltrosRelatorio& filtros, const QString& recuo);
+
 // The labels in stock that the filters select: the FROM lines (V, A, LI) and the WHERE lines
 // (the joins, neither cancelled nor shipped, company, line, warehouse, the product types, and a
 // label of type G only while not released for shipping), each line prefixed with recuo. The
@@ -48,7 +61,8 @@ QStringList ecoAlmoxarifado(const QString& recuo);
 QString ecoDiasVencer();
 
 // Binds every parameter of the lines above from the filters (CODIGO_EMPRESA, ALMOXARIFADO, LINHA,
-// TENDAL, DESOSSA, MIUDO, SUBPRODUTO, DIAS_VENCER, IMPRIMI_ETIQUETA_VENCIDA, P_CODIGO_PRODUTO);
+// TENDAL, DESOSSA, MIUDO, SUBPRODUTO, DIAS_VENCER, IMPRIMI_ETIQUETA_VENCIDA, P_CODIGO_PRODUTO, FAIXA)
+// but the brackets' days;
 // sequencialLinha is the line's internal number (relatorio.h: sequencialLinha).
 void vincularFiltrosEtiquetas(db::Query& Q, const FiltrosRelatorio& filtros, double sequencialLinha);
 

@@ -23,9 +23,11 @@ QStringList comVirgula(QStringList linhas)
     return linhas;
 }
 
-QString nomeParametro(const char* prefixo, int faixa)
+// An expression's lines followed by its name.
+QStringList comNome(QStringList linhas, const char* nome)
 {
-    return L(prefixo) + QStringLiteral("%1").arg(faixa, 2, 10, QLatin1Char('0'));
+    linhas.last() += QLatin1Char(' ') + L(nome);
+    return linhas;
 }
 
 // One mode's branch of the first grouping: the labels in stock that pass the filters, each with
@@ -34,25 +36,14 @@ QString nomeParametro(const char* prefixo, int faixa)
 // the other mode yields nothing.
 //
 // The day count (whole days between today's midnight and the label's date at midnight) only
-// matters through the bracket it falls in and through day count x weight. The bracket test is
-// therefore made on the label's own date against the bracket's first and last day turned into
-// dates once per statement, which no index order or function call per label needs: in mode "I"
-// a count from `de` to `ate` days is a production date from today - FLOOR(ate) up to, not
-// including, today - CEIL(de) + 1; in mode "V" an expiry date from today + CEIL(de) up to, not
-// including, today + FLOOR(ate) + 1. The first bracket that holds the count wins; a label whose
-// date is empty is in no bracket. An expired label is in no bracket when expired labels are
-// not listed.
+// matters through the bracket it falls in (regras_etiquetas.h: faixaEtiqueta, tested on the
+// label's own date) and through day count x weight.
 //
-// The labels, the filters and the expiry class are the label rules' (regras_etiquetas.h), which the
-// label list takes too. The expiry class: 1 expired, 2 about to expire (within the horizon, in
-// whole days), 0 otherwise or with no expiry date.
+// The labels, the filters, the bracket and the expiry class are the label rules'
+// (regras_etiquetas.h), which the label list takes too. The expiry class: 1 expired, 2 about to
+// expire (within the horizon, in whole days), 0 otherwise or with no expiry date.
 void primeiroAgrupamento(QStringList& sql, bool idade)
 {
-    const QString data = idade ? QStringLiteral("V.DATA_PRODUCAO") : QStringLiteral("V.DATA_VALIDADE");
-    auto limite = [&](const char* modo, const char* arredonda, const char* prefixo, int k, const char* mais) {
-        return QStringLiteral("(SELECT TRUNC(SYSDATE) %1 %2(:%3)%4 FROM DUAL)")
-            .arg(L(modo), L(arredonda), nomeParametro(prefixo, k), L(mais));
-    };
     sql << L("        SELECT E.SEQUENCIAL_PRODUTO,") << L("               MIN(E.SEQUENCIAL_LINHA) SEQUENCIAL_LINHA,")
         << L("               MIN(E.CODIGO_PRODUTO) CODIGO_PRODUTO,")
         << L("               MIN(E.DESCRICAO_PRODUTO) DESCRICAO_PRODUTO,") << L("               E.FAIXA,")
@@ -62,18 +53,10 @@ void primeiroAgrupamento(QStringList& sql, bool idade)
         << L("                       NVL(V.PESO, 0) PESO,")
         << (idade ? L("                       ") + hoje() + L(" - TRUNC(V.DATA_PRODUCAO) DIAS,")
                   : L("                       TRUNC(V.DATA_VALIDADE) - ") + hoje() + L(" DIAS,"))
-        << L("                       CASE WHEN ") + etiquetaVencida()
-        << L("                             AND DECODE(:IMPRIMI_ETIQUETA_VENCIDA, 1, 0, 1) = 1 THEN NULL");
-    for (int k = 1; k <= 6; ++k) {
-        const QString de =
-            idade ? limite("-", "FLOOR", "DIAS_FINAL_", k, "") : limite("+", "CEIL", "DIAS_INCIAL_", k, "");
-        const QString ate =
-            idade ? limite("-", "CEIL", "DIAS_INCIAL_", k, " + 1") : limite("+", "FLOOR", "DIAS_FINAL_", k, " + 1");
-        sql << QStringLiteral("                            WHEN %1 >= %2").arg(data, de)
-            << QStringLiteral("                             AND %1 < %2 THEN %3").arg(data, ate).arg(k);
-    }
-    sql << L("                       END FAIXA,")
-        << L("                       CASE WHEN ") + etiquetaVencida() + L(" THEN 1")
+        << comNome(faixaEtiqueta(idade ? TipoRelatorio::IdadeEstoque : TipoRelatorio::ValidadeEstoque,
+                                 L("                       ")),
+                   "FAIXA,");
+    sql << L("                       CASE WHEN ") + etiquetaVencida() + L(" THEN 1")
         << L("                            WHEN ") + etiquetaDentroDoHorizonte() + L(" THEN 2")
         << L("                            ELSE 0") << L("                       END VENCIMENTO")
         << origemEtiquetas(L("                 ")) << filtrosEtiquetas(L("                 "))
@@ -228,11 +211,7 @@ std::array<TValoresDiasFabricacao, 6> lerFaixas(db::Query& Q_DiasFabricacao)
 void vincularParametros(db::Query& Q, const FiltrosRelatorio& f, double sequencialLinha)
 {
     vincularFiltrosEtiquetas(Q, f, sequencialLinha);
-    for (int k = 1; k <= 6; ++k) {
-        const TValoresDiasFabricacao& faixa = f.faixas[size_t(k - 1)];
-        Q.setFloat(nomeParametro("DIAS_INCIAL_", k), faixa.ValorInicial);
-        Q.setFloat(nomeParametro("DIAS_FINAL_", k), faixa.ValorFinal);
-    }
+    vincularFaixas(Q, f);
     Q.setText(QStringLiteral("tipo_relatorio"),
               f.tipo == TipoRelatorio::IdadeEstoque ? QStringLiteral("I") : QStringLiteral("V"));
 }

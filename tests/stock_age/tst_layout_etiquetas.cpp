@@ -42,7 +42,7 @@ public:
     {
         const double linha = stock_age::sequencialLinha(filtros.linha);
         cabecalho_ = stock_age::consultarCabecalhoEtiquetas(filtros, linha, rotuloProduto);
-        stock_age::prepararEtiquetas(Q_Etiquetas_, stock_age::OrdemEtiquetas::Separacao);
+        stock_age::prepararEtiquetas(Q_Etiquetas_, {}, stock_age::OrdemEtiquetas::Separacao);
         stock_age::vincularParametrosEtiquetas(Q_Etiquetas_, filtros, linha);
         Q_Etiquetas_.open();
         layout_.definirConsulta(Q_Etiquetas_);

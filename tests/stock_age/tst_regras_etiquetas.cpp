@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "pg_server.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "stock_age/colunas_faixas.h"
 #include "stock_age/etiquetas_vencimento.h"
 #include "stock_age/relatorio.h"
 
@@ -96,6 +98,36 @@ qint64 caixasAVencer(const PorProduto& p)
     for (const auto& [produto, v] : p)
         n += v.caixasAVencer;
     return n;
+}
+
+// The report's figures of each product: each bracket's boxes and grams under its box column's
+// name, VENCIDAS, A_VENCER and TOTAL.
+struct Figura {
+    qint64 caixas = 0;
+    qint64 gramas = 0;
+    bool operator==(const Figura&) const = default;
+};
+
+std::map<QString, std::map<QString, Figura>> figurasDoRelatorio(const FiltrosRelatorio& f)
+{
+    db::Query q;
+    stock_age::prepararRelatorio(q);
+    stock_age::executarRelatorio(q, f);
+    std::map<QString, std::map<QString, Figura>> figuras;
+    for (q.first(); !q.eof(); q.next()) {
+        const auto campo = [&q](const QString& nome) { return q.fieldByName(nome).asFloat(); };
+        std::map<QString, Figura>& p = figuras[q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()];
+        for (int k = 1; k <= 6; ++k)
+            p[stock_age::colunaCaixasFaixa(k)] = {qint64(campo(stock_age::colunaCaixasFaixa(k))),
+                                                  gramas(campo(stock_age::colunaPesoFaixa(k)))};
+        p[QStringLiteral("VENCIDAS")] = {qint64(campo(QStringLiteral("CAIXAS_VENCIDAS"))),
+                                         gramas(campo(QStringLiteral("PESO_VENCIDAS")))};
+        p[QStringLiteral("A_VENCER")] = {qint64(campo(QStringLiteral("CAIXAS_A_VENCER"))),
+                                         gramas(campo(QStringLiteral("PESO_A_VENCER")))};
+        p[QStringLiteral("TOTAL")] = {qint64(campo(QStringLiteral("TOTAL_CAIXAS"))),
+                                      gramas(campo(QStringLiteral("TOTAL_PESO")))};
+    }
+    return figuras;
 }
 
 // The option sets: the horizon, the expired labels, the mode and each filter.
@@ -191,6 +223,93 @@ private slots:
         }
     }
     void cleanupTestCase() { servidor_.reset(); }
+
+    // The labels behind each figure of each product's row: a bracket's boxes and kilograms in
+    // either mode, "Vencidos", "A N dias de Vencer", with and without the expired labels, are the
+    // labels the list selects for it; the brackets' labels are distinct and make up the total.
+    void labelsBehindEveryCell_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("listarVencidas");
+        for (const QString& engine : testpg::engines())
+            for (const auto& [modo, tipo] : {std::pair{"idade", TipoRelatorio::IdadeEstoque},
+                                             std::pair{"validade", TipoRelatorio::ValidadeEstoque}})
+                for (const bool listar : {true, false})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1: %2, expired %3")
+                            .arg(engine, QLatin1String(modo), QLatin1String(listar ? "listed" : "not listed"))))
+                        << int(tipo) << listar;
+    }
+    void labelsBehindEveryCell()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, listarVencidas);
+        const Aberto aberto(demo(testpg::engineOfRow(QTest::currentDataTag())));
+        FiltrosRelatorio f;
+        // Overlapping brackets and one that leaves days out: a label is counted in the first that
+        // holds it, and some in none.
+        f.faixas = {{{1, 15}, {10, 30}, {31, 40}, {45, 60}, {61, 90}, {91, 9999}}};
+        f.tipo = TipoRelatorio(tipo);
+        f.listarVencidas = listarVencidas;
+        const std::map<QString, std::map<QString, Figura>> relatorio = figurasDoRelatorio(f);
+        QVERIFY(relatorio.size() > 10);
+
+        std::map<QString, std::map<QString, Figura>> lista;
+        std::map<QString, QSet<qint64>> naFaixa; // per product, the labels of its brackets
+        const auto listar = [&](const QString& coluna, const std::function<void(FiltrosRelatorio&)>& selecionar,
+                                bool faixa) {
+            FiltrosRelatorio s = f;
+            selecionar(s);
+            db::Query q;
+            stock_age::executarEtiquetas(q, s);
+            for (q.first(); !q.eof(); q.next()) {
+                const QString produto = q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
+                Figura& figura = lista[produto][coluna];
+                ++figura.caixas;
+                figura.gramas += gramas(q.fieldByName(QStringLiteral("PESO")).asFloat());
+                if (faixa) {
+                    const qint64 etiqueta = q.fieldByName(QStringLiteral("SEQUENCIAL_ETIQUETA")).asInteger();
+                    QVERIFY2(!naFaixa[produto].contains(etiqueta), "a label in two brackets");
+                    naFaixa[produto].insert(etiqueta);
+                }
+            }
+        };
+        for (int k = 1; k <= 6; ++k)
+            listar(
+                stock_age::colunaCaixasFaixa(k),
+                [k](FiltrosRelatorio& s) {
+                    s.selecao = stock_age::SelecaoEtiquetas::Faixa;
+                    s.faixa = k;
+                },
+                true);
+        listar(
+            QStringLiteral("VENCIDAS"), [](FiltrosRelatorio& s) { s.selecao = stock_age::SelecaoEtiquetas::Vencidas; },
+            false);
+        listar(
+            QStringLiteral("A_VENCER"), [](FiltrosRelatorio& s) { s.selecao = stock_age::SelecaoEtiquetas::AVencer; },
+            false);
+
+        for (const auto& [produto, figuras] : relatorio) {
+            qint64 total = 0;
+            for (const auto& [coluna, figura] : figuras) {
+                if (coluna == QLatin1String("TOTAL")) {
+                    total = figura.caixas;
+                    continue;
+                }
+                const Figura listada = lista[produto][coluna];
+                QVERIFY2(listada == figura, qPrintable(QStringLiteral("%1 %2: report %3 cx %4 g, list %5 cx %6 g")
+                                                           .arg(produto, coluna)
+                                                           .arg(figura.caixas)
+                                                           .arg(figura.gramas)
+                                                           .arg(listada.caixas)
+                                                           .arg(listada.gramas)));
+            }
+            QCOMPARE(qint64(naFaixa[produto].size()), total);
+        }
+        // No label listed for a product the report has no row for.
+        for (const auto& [produto, figuras] : lista)
+            QVERIFY2(relatorio.count(produto), qPrintable(produto));
+    }
 
     // On the demo's stock, for every option set.
     void sameLabelsOnTheDemo_data()

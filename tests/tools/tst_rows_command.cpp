@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "stock_age/csv_rows.h"
+#include "stock_age/etiquetas_vencimento.h"
 #include "stock_age/relatorio.h"
 #include "support/file_probes.h"
 #include "support/tool_run.h"
@@ -274,6 +276,98 @@ private slots:
                                      QStringLiteral("9999")});
         QVERIFY2(noClasses.code == 0, qPrintable(noClasses.err));
         QCOMPARE(readCsv(QString::fromUtf8(noClasses.out)).size(), size_t(1));
+    }
+
+    // labels --faixa K, --vencidas and --a-vencer list, product by product, as many boxes and
+    // kilograms as rows gives in that column, in either mode and with or without the expired ones.
+    void labelsBehindTheRowsFigures_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("idade") << QStringList{QStringLiteral("--modo"), QStringLiteral("idade")};
+        QTest::newRow("validade, without expired labels")
+            << QStringList{QStringLiteral("--modo"), QStringLiteral("validade"), QStringLiteral("--sem-vencidas")};
+        QTest::newRow("validade, 20 days") << QStringList{QStringLiteral("--modo"), QStringLiteral("validade"),
+                                                          QStringLiteral("--dias-vencer"), QStringLiteral("20")};
+    }
+    void labelsBehindTheRowsFigures()
+    {
+        QFETCH(QStringList, options);
+        const QString file = copyOfDemo(QStringLiteral("figuras.db"));
+        const Run rows = est04(QStringList{QStringLiteral("rows"), QStringLiteral("--db"), file} + options);
+        QVERIFY2(rows.code == 0, qPrintable(rows.err));
+        const auto report = readCsv(QString::fromUtf8(rows.out));
+        const QStringList columns = report.front();
+        // Per selection and product: boxes and grams.
+        using Figures = QMap<QString, QPair<qint64, qint64>>;
+        const auto grams = [](const QString& kg) { return std::llround(kg.toDouble() * 1000); };
+        const QList<QPair<QStringList, QPair<QString, QString>>> selections = {
+            {{QStringLiteral("--faixa"), QStringLiteral("1")},
+             {QStringLiteral("CAIXAS_01A15"), QStringLiteral("PESO_01A15")}},
+            {{QStringLiteral("--faixa"), QStringLiteral("2")},
+             {QStringLiteral("CAIXAS_16A25"), QStringLiteral("PESO_16A25")}},
+            {{QStringLiteral("--faixa"), QStringLiteral("3")},
+             {QStringLiteral("CAIXAS_26A35"), QStringLiteral("PESO_26A35")}},
+            {{QStringLiteral("--faixa"), QStringLiteral("4")},
+             {QStringLiteral("CAIXAS_36A45"), QStringLiteral("PESO_36A45")}},
+            {{QStringLiteral("--faixa"), QStringLiteral("5")},
+             {QStringLiteral("CAIXAS_46A65"), QStringLiteral("PESO_46A65")}},
+            {{QStringLiteral("--faixa"), QStringLiteral("6")},
+             {QStringLiteral("CAIXAS_66A"), QStringLiteral("PESO_66A")}},
+            {{QStringLiteral("--vencidas")}, {QStringLiteral("CAIXAS_VENCIDAS"), QStringLiteral("PESO_VENCIDAS")}},
+            {{QStringLiteral("--a-vencer")}, {QStringLiteral("CAIXAS_A_VENCER"), QStringLiteral("PESO_A_VENCER")}},
+        };
+        qint64 listed = 0;
+        for (const auto& [selection, cell] : selections) {
+            Figures expected;
+            for (size_t i = 1; i < report.size(); ++i) {
+                const qint64 boxes = report[i][columns.indexOf(cell.first)].toLongLong();
+                if (boxes != 0)
+                    expected[report[i][columns.indexOf(QStringLiteral("CODIGO_PRODUTO"))]] = {
+                        boxes, grams(report[i][columns.indexOf(cell.second)])};
+            }
+            const Run labels =
+                est04(QStringList{QStringLiteral("labels"), QStringLiteral("--db"), file} + options + selection);
+            QVERIFY2(labels.code == 0, qPrintable(labels.err));
+            const auto list = readCsv(QString::fromUtf8(labels.out));
+            QCOMPARE(list.front(), stock_age::colunasEtiquetas());
+            Figures got;
+            for (size_t i = 1; i < list.size(); ++i) {
+                auto& f = got[list[i][list.front().indexOf(QStringLiteral("CODIGO_PRODUTO"))]];
+                ++f.first;
+                f.second += grams(list[i][list.front().indexOf(QStringLiteral("PESO"))]);
+            }
+            QVERIFY2(got == expected, qPrintable(selection.join(u' ')));
+            listed += qint64(list.size()) - 1;
+        }
+        QVERIFY(listed > 100);
+    }
+
+    // One selection at a time, a bracket from 1 to 6: anything else is a bad command line.
+    void labelSelectionRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bracket 7") << QStringList{QStringLiteral("--faixa"), QStringLiteral("7")}
+                                   << QStringLiteral("--faixa needs a whole number from 1 to 6, not \"7\"");
+        QTest::newRow("bracket 0") << QStringList{QStringLiteral("--faixa"), QStringLiteral("0")}
+                                   << QStringLiteral("--faixa needs a whole number from 1 to 6, not \"0\"");
+        QTest::newRow("a bracket and the expired")
+            << QStringList{QStringLiteral("--faixa"), QStringLiteral("2"), QStringLiteral("--vencidas")}
+            << QStringLiteral("--faixa, --vencidas and --a-vencer each choose which labels to list");
+        QTest::newRow("the expired and those to expire")
+            << QStringList{QStringLiteral("--vencidas"), QStringLiteral("--a-vencer")}
+            << QStringLiteral("--faixa, --vencidas and --a-vencer each choose which labels to list");
+        QTest::newRow("an unknown mode") << QStringList{QStringLiteral("--modo"), QStringLiteral("etiquetas")}
+                                         << QStringLiteral("--modo takes idade or validade");
+    }
+    void labelSelectionRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run r = est04(QStringList{QStringLiteral("labels"), QStringLiteral("--db"), demo_} + args);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     // The same demo (seed and clock) on the embedded file and on the server gives the same rows;

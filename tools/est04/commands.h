@@ -56,11 +56,13 @@ inline constexpr Command commands[] = {
                   "default brackets when it is empty."),
      rowsCommand},
     {"labels", "--db FILE|postgresql://... " EST04_LABEL_FILTERS,
-     QT_TRANSLATE_NOOP("est04",
-                       "Writes the labels to ship first as CSV, one row per box in stock: those the report's filters\n"
-                       "select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by\n"
-                       "warehouse, line, product, expiry date, production date and label. Same filters and defaults\n"
-                       "as rows; a label without an expiry date is never listed."),
+     QT_TRANSLATE_NOOP(
+         "est04", "Writes the labels to ship first as CSV, one row per box in stock: those the report's filters\n"
+                  "select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by\n"
+                  "warehouse, line, product, expiry date, production date and label. Same filters and defaults\n"
+                  "as rows; a label without an expiry date is never listed. Instead, exactly the labels the\n"
+                  "report counts in one of its figures: --faixa K those in bracket K (1 to 6) of the mode --modo,\n"
+                  "--vencidas its expired ones, --a-vencer those within --dias-vencer days."),
      labelsCommand},
     {"pdf",
      "--db FILE|postgresql://... " EST04_REPORT_FILTERS_ETIQUETAS " [--empresa-atual N] [--grafico] --out FILE.pdf",

@@ -66,14 +66,11 @@ QString wholeNumber(double value)
     return QString::number(value, 'f', 0);
 }
 
-QStringList reportValueOptions(Modes modes)
+QStringList reportValueOptions()
 {
-    QStringList options{QStringLiteral("db"),    QStringLiteral("empresa"), QStringLiteral("almoxarifado"),
-                        QStringLiteral("linha"), QStringLiteral("produto"), QStringLiteral("dias-vencer"),
-                        QStringLiteral("tipos")};
-    if (modes != Modes::None)
-        options << QStringLiteral("modo");
-    return options;
+    return {QStringLiteral("db"),    QStringLiteral("empresa"), QStringLiteral("almoxarifado"),
+            QStringLiteral("linha"), QStringLiteral("produto"), QStringLiteral("dias-vencer"),
+            QStringLiteral("tipos"), QStringLiteral("modo")};
 }
 
 QStringList reportFlags()
@@ -113,6 +110,34 @@ ReportOptions readReportOptions(const CommandArgs& a, Modes modes)
     else
         throw UsageError(Text::tr("--modo takes idade or validade, not \"%1\"").arg(modo));
     return o;
+}
+
+QStringList labelSelectionValueOptions()
+{
+    return {QStringLiteral("faixa")};
+}
+
+QStringList labelSelectionFlags()
+{
+    return {QStringLiteral("vencidas"), QStringLiteral("a-vencer")};
+}
+
+void readLabelSelection(const CommandArgs& a, stock_age::FiltrosRelatorio& f)
+{
+    const bool faixa = a.has(QStringLiteral("faixa"));
+    const bool vencidas = a.has(QStringLiteral("vencidas"));
+    const bool aVencer = a.has(QStringLiteral("a-vencer"));
+    if (int(faixa) + int(vencidas) + int(aVencer) > 1)
+        throw UsageError(Text::tr("--faixa, --vencidas and --a-vencer each choose which labels to list: give one of "
+                                  "them at most"));
+    if (faixa) {
+        f.selecao = stock_age::SelecaoEtiquetas::Faixa;
+        f.faixa = int(a.integer(QStringLiteral("faixa"), 0, 1, 6));
+    } else if (vencidas) {
+        f.selecao = stock_age::SelecaoEtiquetas::Vencidas;
+    } else if (aVencer) {
+        f.selecao = stock_age::SelecaoEtiquetas::AVencer;
+    }
 }
 
 QString readOutput(const CommandArgs& a)

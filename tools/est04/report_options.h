@@ -17,10 +17,10 @@
 #define EST04_REPORT_FILTERS_ETIQUETAS                                                                                 \
     "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
     "[--tipos LIST] [--sem-vencidas] [--modo idade|validade|etiquetas]"
-// The filters of the label list, which has no mode.
+// The filters of the label list, with the report figure whose labels it lists.
 #define EST04_LABEL_FILTERS                                                                                            \
     "[--empresa N] [--almoxarifado N] [--linha CODIGO_LINHA] [--produto CODIGO_PRODUTO] [--dias-vencer N] "            \
-    "[--tipos LIST] [--sem-vencidas]"
+    "[--tipos LIST] [--sem-vencidas] [--modo idade|validade] [--faixa K | --vencidas | --a-vencer]"
 
 namespace est04 {
 
@@ -30,13 +30,21 @@ struct ReportOptions {
     bool etiquetas = false; // --modo etiquetas: the label list instead of the report
 };
 
-// Which modes --modo takes: the report's two, the label list's as well, or none (the label list's
-// own command).
-enum class Modes { Report, ReportOrLabels, None };
+// Which modes --modo takes: the report's two (the label list's own command reads them for its
+// brackets), or the label list's as well.
+enum class Modes { Report, ReportOrLabels };
 
 // The names of the report's options that take a value, and of its flags (without "--").
-QStringList reportValueOptions(Modes modes = Modes::Report);
+QStringList reportValueOptions();
 QStringList reportFlags();
+
+// The label list's selection of one of the report's figures: --faixa K (a value) and the flags
+// --vencidas and --a-vencer.
+QStringList labelSelectionValueOptions();
+QStringList labelSelectionFlags();
+// Reads them into the filters (SelecaoEtiquetas); UsageError for a bracket outside 1 to 6 or two
+// selections at once.
+void readLabelSelection(const CommandArgs& args, stock_age::FiltrosRelatorio& filtros);
 
 // Reads --db and the filters; UsageError for a missing --db, a positional argument or a value
 // that is not what its option takes. The defaults are the report window's.

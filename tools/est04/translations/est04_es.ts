@@ -320,6 +320,10 @@ uso: est04 %1 %3</translation>
         <translation>--tipos acepta una lista separada por comas de uno o más de tendal, desossa, miudos, subproduto, no &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>--faixa, --vencidas and --a-vencer each choose which labels to list: give one of them at most</source>
+        <translation>--faixa, --vencidas y --a-vencer eligen cada una las etiquetas a listar: indique como máximo una de ellas</translation>
+    </message>
+    <message>
         <source>--produto takes a product code or 0, not &quot;%1&quot;</source>
         <translation>--produto acepta un código de producto o 0, no &quot;%1&quot;</translation>
     </message>
@@ -408,12 +412,16 @@ franjas vienen de la tabla de franjas, que recibe las franjas por defecto cuando
         <source>Writes the labels to ship first as CSV, one row per box in stock: those the report&apos;s filters
 select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by
 warehouse, line, product, expiry date, production date and label. Same filters and defaults
-as rows; a label without an expiry date is never listed.</source>
+as rows; a label without an expiry date is never listed. Instead, exactly the labels the
+report counts in one of its figures: --faixa K those in bracket K (1 to 6) of the mode --modo,
+--vencidas its expired ones, --a-vencer those within --dias-vencer days.</source>
         <translation>Escribe como CSV las etiquetas que expedir primero, una fila por caja en existencias: las que los
 filtros del informe seleccionan y vencen en --dias-vencer días o menos (también las vencidas, salvo
 con --sem-vencidas), por almacén, línea, producto, fecha de vencimiento, fecha de producción y
 etiqueta. Mismos filtros y valores por defecto que rows; nunca se lista una etiqueta sin fecha de
-vencimiento.</translation>
+vencimiento. En su lugar, exactamente las etiquetas que el informe cuenta en una de sus cifras:
+--faixa K las de la franja K (1 a 6) del modo --modo, --vencidas las vencidas, --a-vencer las que vencen
+en --dias-vencer días o menos.</translation>
     </message>
     <message>
         <source>--grafico adds the stock-age report&apos;s chart page; the label list (--modo etiquetas) has none</source>

@@ -320,6 +320,10 @@ uso: est04 %1 %3</translation>
         <translation>--tipos recebe uma lista separada por vírgulas de um ou mais de tendal, desossa, miudos, subproduto, não &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>--faixa, --vencidas and --a-vencer each choose which labels to list: give one of them at most</source>
+        <translation>--faixa, --vencidas e --a-vencer escolhem cada uma as etiquetas a listar: informe no máximo uma delas</translation>
+    </message>
+    <message>
         <source>--produto takes a product code or 0, not &quot;%1&quot;</source>
         <translation>--produto recebe um código de produto ou 0, não &quot;%1&quot;</translation>
     </message>
@@ -408,11 +412,15 @@ da tabela de faixas, que recebe as faixas padrão quando está vazia.</translati
         <source>Writes the labels to ship first as CSV, one row per box in stock: those the report&apos;s filters
 select that expire within --dias-vencer days (expired ones too, unless --sem-vencidas), by
 warehouse, line, product, expiry date, production date and label. Same filters and defaults
-as rows; a label without an expiry date is never listed.</source>
+as rows; a label without an expiry date is never listed. Instead, exactly the labels the
+report counts in one of its figures: --faixa K those in bracket K (1 to 6) of the mode --modo,
+--vencidas its expired ones, --a-vencer those within --dias-vencer days.</source>
         <translation>Escreve como CSV as etiquetas a expedir primeiro, uma linha por caixa em estoque: as que os filtros
 do relatório selecionam e que vencem em até --dias-vencer dias (também as vencidas, salvo com
 --sem-vencidas), por almoxarifado, linha, produto, data de validade, data de produção e etiqueta.
-Mesmos filtros e padrões de rows; uma etiqueta sem data de validade nunca é listada.</translation>
+Mesmos filtros e padrões de rows; uma etiqueta sem data de validade nunca é listada. Em vez disso,
+exatamente as etiquetas que o relatório conta em um de seus números: --faixa K as da faixa K (1 a 6)
+do modo --modo, --vencidas as vencidas, --a-vencer as que vencem em até --dias-vencer dias.</translation>
     </message>
     <message>
         <source>--grafico adds the stock-age report&apos;s chart page; the label list (--modo etiquetas) has none</source>
