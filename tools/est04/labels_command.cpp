@@ -1,7 +1,6 @@
 // est04 labels: the labels to ship first (first to expire, first out) as CSV, with the filters of
 // the stock-age report, or the labels behind one of the report's figures (--faixa, --vencidas,
 // --a-vencer).
-
 #include "commands.h"
 #include "console.h"
 #include "report_options.h"
