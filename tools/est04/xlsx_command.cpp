@@ -95,7 +95,7 @@ int xlsxCommand(const QStringList& args)
                 framework::exportQueryByFieldType(Q_Etiquetas, out, 1, stock_age::colunasEtiquetas());
             });
         });
-        printOut(Text::tr("Wrote the label list's rows to %1\n").arg(out));
+        printConfirmation(Text::tr("Wrote the label list's rows to %1\n").arg(out));
         return exitOk;
     }
 
@@ -112,7 +112,7 @@ int xlsxCommand(const QStringList& args)
                 framework::exportQueryByFieldType(Q_Relatorio, out, 1, g);
             });
     });
-    printOut(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
+    printConfirmation(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
     return exitOk;
 }
 
