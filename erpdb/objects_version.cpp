@@ -191,9 +191,10 @@ QString olderObjectsReadOnlyRefusal(const QString& server, int version, bool onS
                             "follows it")
             .arg(shownDatabaseName(server), QString::number(version), upgradeCommand(server));
     return QCoreApplication::translate(
-               "erpdb", "%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: "
-                        "this user may not write the file. Have its owner or an administrator run \"%3\", or make "
-                        "the file and its folder writable for you first")
+               "erpdb",
+               "%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: "
+               "this user may not write the file or its folder. Have its owner or an administrator run \"%3\", or make "
+               "the file and its folder writable for you first")
         .arg(shownDatabaseName(server), QString::number(version), upgradeCommand(server));
 }
 

@@ -640,13 +640,24 @@ private slots:
     // a server database in read-only mode): the refusal says where the upgrade can run instead of
     // sending the user to an upgrade-db that fails here, and upgrade-db refuses it the same way
     // before writing anything.
-    void olderDatabaseThatTakesNoWrites_data() { engineRows(); }
+    void olderDatabaseThatTakesNoWrites_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a file this user may only read") << QStringLiteral("sqlite") << QStringLiteral("file");
+        QTest::newRow("a file in a folder this user may not write in")
+            << QStringLiteral("sqlite") << QStringLiteral("folder");
+        if (testpg::engines().contains(QLatin1String("postgresql")))
+            QTest::newRow("postgresql: a database in read-only mode")
+                << QStringLiteral("postgresql") << QStringLiteral("server");
+    }
     void olderDatabaseThatTakesNoWrites()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, how);
         const CaseDatabase old(engine, CaseDatabase::Kind::Version1);
         QString expected;
-        if (old.onServer()) {
+        if (how == QLatin1String("server")) {
             const QUrl url(old.server());
             old.exec("ALTER DATABASE " + url.path().mid(1).toUtf8() + " SET default_transaction_read_only = on");
             expected = QStringLiteral("est04: %1 was made by an older version of EST04 (objects version 1) and "
@@ -655,13 +666,17 @@ private slots:
                                       "server, as the owner of the module's objects; a standby follows it\n")
                            .arg(old.shown());
         } else {
-            QVERIFY(QFile::setPermissions(old.server(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            // The file of the user, readable by all; the folder of the administrator, open to all.
+            if (how == QLatin1String("file"))
+                QVERIFY(QFile::setPermissions(old.server(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            else
+                QCOMPARE(::chown(QFile::encodeName(old.server()).constData(), 65534, 65534), 0);
             QVERIFY(QFile::setPermissions(old.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadOther | QFile::ExeOther));
             expected = QStringLiteral("est04: %1 was made by an older version of EST04 (objects version 1) and "
-                                      "cannot be upgraded here: this user may not write the file. Have its owner or "
-                                      "an administrator run \"est04 upgrade-db %1\", or make the file and its "
-                                      "folder writable for you first\n")
+                                      "cannot be upgraded here: this user may not write the file or its folder. Have "
+                                      "its owner or an administrator run \"est04 upgrade-db %1\", or make the file "
+                                      "and its folder writable for you first\n")
                            .arg(old.shown());
         }
         const QByteArray before = old.state();
@@ -672,6 +687,33 @@ private slots:
             QCOMPARE(r.code, 1);
         }
         QCOMPARE(old.state(), before);
+    }
+
+    // A file that another program holds locked for writing beyond the wait: the refusal names the
+    // file and says what the user can do; once the other program is done, the upgrade runs.
+    void fileLockedByAnotherProgram()
+    {
+        const CaseDatabase old(QStringLiteral("sqlite"), CaseDatabase::Kind::Version1);
+        // Read before the lock is taken: closing any descriptor of the file in this process would
+        // let the process's locks on it go.
+        const QByteArray before = old.state();
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(old.server()).constData(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, &sqlite3_close);
+        QCOMPARE(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const ToolRun r = runEst04({QStringLiteral("upgrade-db"), old.server()});
+        QCOMPARE(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        other.reset();
+        QCOMPARE(r.err, QStringLiteral("est04: database is locked (database file %1): another program or desk held it "
+                                       "while writing for longer than this run waits (5 s); run again once it is "
+                                       "done, or end it (a report window, est04 or another tool that has the file "
+                                       "open)\n")
+                            .arg(old.server()));
+        QCOMPARE(r.code, 1);
+        QCOMPARE(old.state(), before);
+        const ToolRun again = runEst04({QStringLiteral("upgrade-db"), old.server()});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(old.version(), erpdb::kObjectsVersion);
     }
 
     // upgrade-db run by a login that does not own the module's objects (here one with SELECT on
