@@ -232,9 +232,7 @@ SettingsFile::SettingsFile(const QString& path) : path_(path)
             throw Error(QCoreApplication::translate(
                             "platform", "The settings file \"%1\" has a line it cannot read, line %2: \"%3\" (%4). "
                                         "Correct or remove that line; nothing was changed.")
-                            .arg(path)
-                            .arg(i + 1)
-                            .arg(text(i).trimmed(), p.why));
+                            .arg(path, QString::number(i + 1), text(i).trimmed(), p.why));
     }
 }
 
@@ -290,7 +288,7 @@ QString SettingsFile::value(const QString& group, const QString& key) const
 QString SettingsFile::whereIs(const QString& group, const QString& key) const
 {
     const qsizetype at = lineOf(group, key);
-    return at < 0 ? path_ : QCoreApplication::translate("platform", "%1, line %2").arg(path_).arg(at + 1);
+    return at < 0 ? path_ : QCoreApplication::translate("platform", "%1, line %2").arg(path_, QString::number(at + 1));
 }
 
 void SettingsFile::setValue(const QString& group, const QString& key, const QString& value)
