@@ -49,6 +49,32 @@ void recordVersion(db::Connection& connection, int version)
         "DELETE FROM " + table + "; INSERT INTO " + table + " (VERSION) VALUES (" + QByteArray::number(version) + ")");
 }
 
+// On a server, throws notOwnerRefusal unless the login owns every schema, relation and routine
+// of the module: what an upgrade makes belongs to the login that runs it, and a table of another
+// login's would lock the owner out of the objects (and of every later upgrade).
+void checkOwner(db::Connection& connection, const QString& shownName)
+{
+    if (!onServer(connection))
+        return;
+    const auto cursor = connection.query(QStringLiteral(R"sql(
+WITH s AS (SELECT oid, nspowner FROM pg_catalog.pg_namespace
+            WHERE nspname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven', 'korvo_ora')),
+o AS (SELECT nspowner AS owner FROM s
+      UNION SELECT c.relowner FROM pg_catalog.pg_class c JOIN s ON s.oid = c.relnamespace
+      UNION SELECT p.proowner FROM pg_catalog.pg_proc p JOIN s ON s.oid = p.pronamespace)
+SELECT pg_catalog.pg_get_userbyid(o.owner), CURRENT_USER FROM o ORDER BY 1)sql"),
+                                         {});
+    std::vector<db::Value> row;
+    QStringList owners;
+    QString login;
+    while (cursor->next(row)) {
+        owners.append(row.at(0).toString());
+        login = row.at(1).toString();
+    }
+    if (owners != QStringList{login})
+        throw platform::Error(notOwnerRefusal(shownName, login, owners));
+}
+
 const UpgradeStep* stepFrom(std::span<const UpgradeStep> steps, int version)
 {
     for (const UpgradeStep& s : steps)
@@ -70,8 +96,15 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
     const QString shown = shownDatabaseName(server);
     // Up to date: nothing to write, so a database that cannot be written to (a backup, a
     // read-only file) says so too.
-    if (const int version = objectsVersion(connection, server); version == target)
+    const int version = objectsVersion(connection, server);
+    if (version == target)
         return {version, version};
+    if (version > target)
+        throw platform::Error(newerObjectsRefusal(shown, version, target));
+    // Refused before anything is written, saying where the upgrade can run.
+    if (takesNoWrites(connection))
+        throw platform::Error(olderObjectsReadOnlyRefusal(server, version, onServer(connection)));
+    checkOwner(connection, shown);
     // Taken for writing at once: a second upgrade, or a desk seeding the brackets, waits for this
     // one and then reads the version it left.
     db::Transaction transaction(connection, db::Transaction::Kind::Write);
@@ -80,9 +113,7 @@ Upgrade upgradeObjects(db::Connection& connection, const QString& server, std::s
     try {
         upgrade.from = upgrade.to = objectsVersion(connection, server);
         if (upgrade.from > target)
-            throw platform::Error(
-                QCoreApplication::translate("erpdb", "%1 was made by a newer version (%2); this EST04 knows up to %3")
-                    .arg(shown, QString::number(upgrade.from), QString::number(target)));
+            throw platform::Error(newerObjectsRefusal(shown, upgrade.from, target));
         for (int version = upgrade.from; version < target; ++version) {
             step = stepFrom(steps, version);
             if (!step)

@@ -36,8 +36,10 @@ struct Upgrade {
 using UpgradeReport = std::function<void(const QString& line)>;
 
 // Upgrades the database at server (a file, or a PostgreSQL connection string; on the server the
-// login must own the objects) to kObjectsVersion. Throws platform::Error when it is no ERP
-// database or a newer one, and when a step fails (saying which, and that nothing was changed).
+// login must own the objects) to kObjectsVersion. Throws platform::Error, nothing written, when it
+// is no ERP database or a newer one, when it takes no writes here, when the login on a server is
+// not the owner of the module's objects (notOwnerRefusal), and when a step fails (saying which,
+// and that nothing was changed).
 Upgrade upgradeDatabase(const QString& server, const UpgradeReport& report);
 
 // The same on an open connection of the database at server, with the given steps up to target.

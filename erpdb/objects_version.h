@@ -5,6 +5,7 @@
 // objects are of this build's version: an older one is refused with the command that upgrades it
 // (est04 upgrade-db), a newer one with the version this build knows up to.
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -25,10 +26,29 @@ inline constexpr int kObjectsVersion = 2;
 int objectsVersion(db::Connection& connection, const QString& server);
 
 // Throws platform::Error, saying what to do, unless the database holds the objects of this build's
-// version (objectsVersion): for an older one "NAME was made by an older version of EST04 (objects
-// version N); run: est04 upgrade-db NAME", for a newer one "NAME was made by a newer version (N);
-// this EST04 knows up to M". Reads only.
+// version (objectsVersion): for an older one olderObjectsRefusal (or, when nothing can be written
+// through the connection, olderObjectsReadOnlyRefusal), for a newer one newerObjectsRefusal. Reads
+// only.
 void checkObjectsVersion(db::Connection& connection, const QString& server);
+
+// True when the database on the connection takes no writes: a file opened read-only or that the
+// process may not write, a server in recovery (a standby) or whose sessions are read-only.
+bool takesNoWrites(db::Connection& connection);
+
+// The refusals, each in the language of the catalogue installed when it is called, so that a
+// window may show them in its own. shownName is shownDatabaseName(server).
+//
+// "NAME was made by an older version of EST04 (objects version N); run: est04 upgrade-db NAME".
+QString olderObjectsRefusal(const QString& server, int version);
+// The same for a database that takes no writes here, where upgrade-db cannot run: where to run it.
+QString olderObjectsReadOnlyRefusal(const QString& server, int version, bool onServer);
+// "NAME was made by a newer version (N); this EST04 knows up to M".
+QString newerObjectsRefusal(const QString& shownName, int version, int known);
+// The version table holds no valid version (no row, several, a value that is no version, or a
+// version that had no such table): what it holds (held, already worded) and what to do.
+QString damagedVersionRefusal(const QString& shownName, const QString& held, bool onServer);
+// upgrade-db run by a login that does not own the module's objects on a server.
+QString notOwnerRefusal(const QString& shownName, const QString& login, const QStringList& owners);
 
 // How messages name a database: the file name, or the connection string with any password
 // masked; "The database" when there is no name.

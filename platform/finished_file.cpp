@@ -22,12 +22,12 @@
 
 namespace platform {
 
-namespace {
-
 QString systemMessage(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 Error refused(const QString& target, const QString& why)
 {
@@ -66,7 +66,9 @@ QByteArray temporaryName(const QByteArray& file)
     return folder + stem + suffix;
 }
 
-QString kindOf(mode_t mode)
+} // namespace
+
+QString notRegularFileReason(unsigned mode)
 {
     if (S_ISDIR(mode))
         return QCoreApplication::translate("platform", "it is a folder");
@@ -78,6 +80,8 @@ QString kindOf(mode_t mode)
         return QCoreApplication::translate("platform", "it is a socket, not a regular file");
     return QCoreApplication::translate("platform", "it is not a regular file");
 }
+
+namespace {
 
 // The temporaries being written, as fixed buffers a signal handler may read: a slot is claimed,
 // filled, then published; the handler removes the published ones. Shared by the whole process,
@@ -183,7 +187,7 @@ QString checkTarget(const QString& target, const FileRules& rules)
         file = fileNameFromBytes(QByteArray(resolved));
     }
     if (!S_ISREG(st.st_mode))
-        throw refused(target, kindOf(st.st_mode));
+        throw refused(target, notRegularFileReason(st.st_mode));
     if ((st.st_mode & 0222) == 0 || ::access(fileNameBytes(file).constData(), W_OK) != 0)
         throw refused(target, QCoreApplication::translate("platform", "it is read-only"));
     for (const QString& kept : rules.kept) {

@@ -22,6 +22,13 @@
 
 namespace platform {
 
+// Why a file of this kind (a stat's st_mode) is refused where a regular file belongs: "it is a
+// folder", "it is a FIFO, not a regular file", ...
+QString notRegularFileReason(unsigned mode);
+
+// The system's text for an errno value.
+QString systemMessage(int error);
+
 struct FileRules {
     // Files the target must never be, such as the database being read.
     QStringList kept;

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <QCoreApplication>
@@ -111,33 +113,151 @@ QString moduleSettingsPath()
 SettingsFile::SettingsFile() : SettingsFile(moduleSettingsPath())
 {}
 
+namespace {
+
+[[noreturn]] void refuse(const QString& path, const QString& why)
+{
+    throw Error(
+        QCoreApplication::translate("platform", "Cannot read the settings file \"%1\": %2; nothing was changed.")
+            .arg(path, why));
+}
+
+// The file's bytes, refused before it is opened or read when it is no regular file or too large
+// to be a settings file. Empty when there is no file.
+QByteArray settingsBytes(const QString& path)
+{
+    const QByteArray name = fileNameBytes(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        refuse(path, systemMessage(errno));
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        target.truncate(n < 0 ? 0 : n);
+        refuse(path, error == ENOENT ? QCoreApplication::translate(
+                                           "platform", "it is a symbolic link to \"%1\", which does not exist")
+                                           .arg(fileNameFromBytes(target))
+                                     : QCoreApplication::translate("platform", "it is a symbolic link to \"%1\": %2")
+                                           .arg(fileNameFromBytes(target), systemMessage(error)));
+    }
+    if (!S_ISREG(st.st_mode))
+        refuse(path, notRegularFileReason(st.st_mode));
+    // Opened without waiting, should a FIFO have taken the regular file's place meanwhile.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(path, systemMessage(errno));
+    QByteArray bytes;
+    try {
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0)
+            refuse(path, systemMessage(errno));
+        if (!S_ISREG(opened.st_mode))
+            refuse(path, notRegularFileReason(opened.st_mode));
+        char block[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, block, sizeof block);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                refuse(path, systemMessage(errno));
+            if (n == 0)
+                break;
+            if (bytes.size() + n > kMaxSettingsBytes)
+                refuse(path, QCoreApplication::translate("platform", "it holds more than %1 bytes, more than any "
+                                                                     "settings file")
+                                 .arg(kMaxSettingsBytes));
+            bytes.append(block, n);
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Refuses text that is not in an encoding the file can be read and kept in (UTF-8, or ASCII with
+// comments in any 8-bit encoding).
+void checkEncoding(const QString& path, const QByteArray& bytes)
+{
+    const auto refuseEncoding = [&](const QString& encoding) {
+        refuse(path, QCoreApplication::translate("platform", "it is written in %1; save it as UTF-8").arg(encoding));
+    };
+    if (bytes.startsWith(QByteArray("\xff\xfe\x00\x00", 4)))
+        refuseEncoding(QStringLiteral("UTF-32 (little-endian)"));
+    if (bytes.startsWith(QByteArray("\x00\x00\xfe\xff", 4)))
+        refuseEncoding(QStringLiteral("UTF-32 (big-endian)"));
+    if (bytes.startsWith("\xff\xfe"))
+        refuseEncoding(QStringLiteral("UTF-16 (little-endian)"));
+    if (bytes.startsWith("\xfe\xff"))
+        refuseEncoding(QStringLiteral("UTF-16 (big-endian)"));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        refuse(path, QCoreApplication::translate("platform", "it holds a NUL byte (byte %1): it is no text file, or "
+                                                             "is written in UTF-16 without a byte order mark; save "
+                                                             "it as UTF-8")
+                         .arg(nul + 1));
+}
+
+} // namespace
+
 SettingsFile::SettingsFile(const QString& path) : path_(path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QCoreApplication::translate("platform", "Cannot read the settings file \"%1\": %2.")
-                        .arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QCoreApplication::translate("platform", "Cannot read the settings file \"%1\": %2.")
-                        .arg(path, file.errorString()));
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    lines_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    QByteArray bytes = settingsBytes(path);
+    checkEncoding(path, bytes);
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        bom_ = bytes.left(3);
+        bytes.remove(0, 3);
+    }
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype newline = bytes.indexOf('\n', at);
+        Line line;
+        if (newline < 0) {
+            line.bytes = bytes.mid(at);
+            at = bytes.size();
+        } else {
+            const bool cr = newline > at && bytes.at(newline - 1) == '\r';
+            line.bytes = bytes.mid(at, newline - at - (cr ? 1 : 0));
+            line.end = cr ? QByteArray("\r\n") : QByteArray("\n");
+            at = newline + 1;
+        }
+        lines_.append(line);
+    }
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const ParsedLine p = parse(lines_.at(i));
+        const ParsedLine p = parse(text(i));
         if (p.kind == LineKind::Bad)
             throw Error(QCoreApplication::translate(
                             "platform", "The settings file \"%1\" has a line it cannot read, line %2: \"%3\" (%4). "
                                         "Correct or remove that line; nothing was changed.")
-                            .arg(path)
-                            .arg(i + 1)
-                            .arg(lines_.at(i).trimmed(), p.why));
+                            .arg(path, QString::number(i + 1), text(i).trimmed(), p.why));
     }
+}
+
+QString SettingsFile::text(qsizetype line) const
+{
+    return QString::fromUtf8(lines_.at(line).bytes);
+}
+
+QByteArray SettingsFile::lineEnd() const
+{
+    for (const Line& line : lines_)
+        if (!line.end.isEmpty())
+            return line.end;
+    return QByteArrayLiteral("\n");
+}
+
+void SettingsFile::insertLine(qsizetype at, const QByteArray& bytes)
+{
+    Line line{bytes, lineEnd()};
+    if (at == lines_.size() && at > 0 && lines_.last().end.isEmpty()) {
+        // The file ended without a line break: the line before takes one, the new last line none.
+        lines_.last().end = line.end;
+        line.end.clear();
+    }
+    lines_.insert(at, line);
 }
 
 qsizetype SettingsFile::lineOf(const QString& group, const QString& key) const
@@ -145,7 +265,7 @@ qsizetype SettingsFile::lineOf(const QString& group, const QString& key) const
     QString current;
     qsizetype found = -1;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const ParsedLine p = parse(lines_.at(i));
+        const ParsedLine p = parse(text(i));
         if (p.kind == LineKind::Group)
             current = p.name;
         else if (p.kind == LineKind::Entry && current == group && p.name == key)
@@ -162,21 +282,21 @@ bool SettingsFile::contains(const QString& group, const QString& key) const
 QString SettingsFile::value(const QString& group, const QString& key) const
 {
     const qsizetype at = lineOf(group, key);
-    return at < 0 ? QString() : parse(lines_.at(at)).value;
+    return at < 0 ? QString() : parse(text(at)).value;
 }
 
 QString SettingsFile::whereIs(const QString& group, const QString& key) const
 {
     const qsizetype at = lineOf(group, key);
-    return at < 0 ? path_ : QCoreApplication::translate("platform", "%1, line %2").arg(path_).arg(at + 1);
+    return at < 0 ? path_ : QCoreApplication::translate("platform", "%1, line %2").arg(path_, QString::number(at + 1));
 }
 
 void SettingsFile::setValue(const QString& group, const QString& key, const QString& value)
 {
-    const QString line = key + QLatin1Char('=') + written(value);
+    const QByteArray line = (key + QLatin1Char('=') + written(value)).toUtf8();
     const qsizetype at = lineOf(group, key);
     if (at >= 0) {
-        lines_[at] = line;
+        lines_[at].bytes = line;
         return;
     }
     // After the last line of the group that is not blank, so that the group's comments stay above
@@ -184,20 +304,20 @@ void SettingsFile::setValue(const QString& group, const QString& key, const QStr
     QString current;
     qsizetype groupEnd = -1;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const ParsedLine p = parse(lines_.at(i));
+        const ParsedLine p = parse(text(i));
         if (p.kind == LineKind::Group)
             current = p.name;
         if (current == group && p.kind != LineKind::Blank)
             groupEnd = i;
     }
     if (groupEnd >= 0) {
-        lines_.insert(groupEnd + 1, line);
+        insertLine(groupEnd + 1, line);
         return;
     }
-    if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-        lines_.append(QString());
-    lines_.append(QLatin1Char('[') + group + QLatin1Char(']'));
-    lines_.append(line);
+    if (!lines_.isEmpty() && !text(lines_.size() - 1).trimmed().isEmpty())
+        insertLine(lines_.size(), QByteArray());
+    insertLine(lines_.size(), (QLatin1Char('[') + group + QLatin1Char(']')).toUtf8());
+    insertLine(lines_.size(), line);
 }
 
 void SettingsFile::save(bool ownerOnly) const
@@ -207,13 +327,13 @@ void SettingsFile::save(bool ownerOnly) const
         throw Error(
             QCoreApplication::translate("platform", "Cannot write the settings file \"%1\": its folder cannot be made.")
                 .arg(path_));
-    QString text = lines_.join(QLatin1Char('\n'));
-    if (!lines_.isEmpty())
-        text += QLatin1Char('\n');
+    QByteArray bytes = bom_;
+    for (const Line& line : lines_)
+        bytes += line.bytes + line.end;
     FileRules rules;
     rules.ownerOnly = ownerOnly;
     FinishedFile file(path_, rules);
-    file.write(text.toUtf8());
+    file.write(bytes);
     file.commit();
 }
 

@@ -5,9 +5,13 @@
 // groups are case-sensitive; keys the module does not know are kept and ignored. Any other line
 // is refused with the file's name and the line's number, before anything is read from it.
 //
-// A change rewrites one line (or adds one) and keeps every other line as it was, comments
-// included, through the writer of finished files: the file is replaced only once complete, and a
-// failure leaves it as it was.
+// A change rewrites one line (or adds one) and keeps every other byte as it was: comments in any
+// encoding, each line's ending (LF or CR LF, a new line taking the file's), a UTF-8 byte order
+// mark, a last line without a line break; through the writer of finished files: the file is
+// replaced only once complete, and a failure leaves it as it was. The file is read as UTF-8: one
+// in UTF-16 or UTF-32, or holding NUL bytes, is refused naming its encoding; so is a file that is
+// not a regular one (a FIFO, a device, a folder, a link that leads nowhere) and one larger than
+// kMaxSettingsBytes, before more than that is read.
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +19,9 @@ namespace platform {
 
 // ~/.config/korvo/est04.ini, or the same under $XDG_CONFIG_HOME.
 QString moduleSettingsPath();
+
+// The most a settings file may hold: far more than any administrator writes.
+inline constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
 
 class SettingsFile {
 public:
@@ -43,8 +50,21 @@ private:
     // The index of the key's last line in its group, or -1.
     qsizetype lineOf(const QString& group, const QString& key) const;
 
+    // One line as the file holds it: its bytes, without its ending, and the ending ("\n",
+    // "\r\n", or nothing on a last line without a line break).
+    struct Line {
+        QByteArray bytes;
+        QByteArray end;
+    };
+    QString text(qsizetype line) const;
+    // The line ending a line the module adds takes: the file's first one, else "\n".
+    QByteArray lineEnd() const;
+    // Inserts a line before index at, keeping the file's last line break as it was.
+    void insertLine(qsizetype at, const QByteArray& bytes);
+
     QString path_;
-    QStringList lines_;
+    QByteArray bom_;
+    QList<Line> lines_;
 };
 
 // Holds the module's settings file for one process at a time (a lock on its folder) while a

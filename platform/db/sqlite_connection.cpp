@@ -1,6 +1,7 @@
 // The embedded engine's connection: runs statements of the ERP's dialect through the translation
 // of sqlite_dialect.h.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <optional>
@@ -242,19 +243,9 @@ public:
     void begin() override { exec("BEGIN"); }
     // A write transaction takes the file's write lock at once, so that its reads see the last
     // desk's commit and two desks never wait on each other's locks.
-    void beginWrite() override
-    {
-        try {
-            exec("BEGIN IMMEDIATE");
-        } catch (const DbError& e) {
-            if ((e.code() & 0xff) != SQLITE_BUSY)
-                throw;
-            throw DbError(QCoreApplication::translate(
-                              "db", "Another desk holds the database for writing; try again in a moment (%1)")
-                              .arg(e.message()),
-                          e.code(), e.statement());
-        }
-    }
+    // Another desk or program that holds the lock beyond the wait: the file named and what to do
+    // (sqlite::inFile).
+    void beginWrite() override { exec("BEGIN IMMEDIATE"); }
     void savepoint(const QString& name) override { exec(("SAVEPOINT " + name.toUtf8()).constData()); }
     void releaseSavepoint(const QString& name) override { exec(("RELEASE " + name.toUtf8()).constData()); }
     void rollbackToSavepoint(const QString& name) override
@@ -262,7 +253,20 @@ public:
         exec(("ROLLBACK TO " + name.toUtf8()).constData());
         exec(("RELEASE " + name.toUtf8()).constData());
     }
-    bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
+    bool readOnly() const override
+    {
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            return true;
+        // A write makes the engine's journal beside the file: where this process may not make one
+        // (a folder it may not write in), nothing can be written either.
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file)
+            return false;
+        const QByteArray name(file);
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+        return ::access(folder.constData(), W_OK | X_OK) != 0;
+    }
     void commit() override
     {
         if (inTransaction())

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -415,21 +416,60 @@ private slots:
 
     // The settings file as an administrator leaves it: the shipped example (comments, blank
     // lines, commented keys) takes the new password with every line kept, and the database made
-    // opens with it; a line that cannot be read stops the run before anything is made, on a file
-    // as on a server, and names the line.
+    // opens with it; so does a file with a comment in ISO-8859-1, CR LF line ends, a UTF-8 byte
+    // order mark or a last line without a line break, every byte of its other lines kept. A line
+    // that cannot be read, a file in UTF-16 and one that is no regular file (a FIFO, a link to a
+    // device, a link that leads nowhere) stop the run at once before anything is made, on a file
+    // as on a server, and name the file and what is wrong.
     void setUpReadsTheSettingsAsWritten_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("server");
-        QTest::addColumn<QByteArray>("settings"); // "@example": the shipped example
-        QTest::addColumn<int>("badLine");         // 0: the set-up succeeds
+        QTest::addColumn<QByteArray>("settings"); // "@example": the shipped example; "@fifo", "@zero",
+                                                  // "@dangling": made by the test
+        QTest::addColumn<QByteArray>("after");    // "@pw": the password stored
+        QTest::addColumn<QString>("refusal");     // empty: the set-up succeeds
         for (const char* command : {"init-db", "demo-db"})
             for (const bool server : {false, true}) {
                 const char* where = server ? "server" : "file";
-                QTest::addRow("%s on a %s: shipped example", command, where)
-                    << QString::fromLatin1(command) << server << QByteArray("@example") << 0;
-                QTest::addRow("%s on a %s: stray group line", command, where)
-                    << QString::fromLatin1(command) << server << QByteArray("[connection]\nuser=korvo\n[broken\n") << 3;
+                const auto row = [&](const char* name, const QByteArray& settings, const QByteArray& after,
+                                     const QString& refusal) {
+                    QTest::addRow("%s on a %s: %s", command, where, name)
+                        << QString::fromLatin1(command) << server << settings << after << refusal;
+                };
+                row("shipped example", "@example",
+                    "@example"
+                    "rolePassword=@pw\n",
+                    QString());
+                row("stray group line", "[connection]\nuser=korvo\n[broken\n", QByteArray(), QStringLiteral("line 3"));
+                row("comment in ISO-8859-1",
+                    "# configura\xe7\xe3o da f\xe1"
+                    "brica\n[connection]\nuser=korvo\n",
+                    "# configura\xe7\xe3o da f\xe1"
+                    "brica\n[connection]\nuser=korvo\nrolePassword=@pw\n",
+                    QString());
+                row("CR LF line ends", "[connection]\r\nuser=korvo\r\n# fim\r\n\r\n[outro]\r\nk=v\r\n",
+                    "[connection]\r\nuser=korvo\r\n# fim\r\nrolePassword=@pw\r\n\r\n[outro]\r\nk=v\r\n", QString());
+                row("an empty password replaced, CR LF kept", "[connection]\r\nrolePassword=\r\nuser=korvo\r\n",
+                    "[connection]\r\nrolePassword=@pw\r\nuser=korvo\r\n", QString());
+                row("UTF-8 byte order mark", "\xef\xbb\xbf[connection]\nuser=korvo\n",
+                    "\xef\xbb\xbf[connection]\nuser=korvo\nrolePassword=@pw\n", QString());
+                row("last line without a line break", "[connection]\nuser=korvo\n\n[outro]\nk=v",
+                    "[connection]\nuser=korvo\nrolePassword=@pw\n\n[outro]\nk=v", QString());
+                row("the group's last line without a line break",
+                    "# f\xe1"
+                    "brica\r\n[connection]\r\nuser=korvo",
+                    "# f\xe1"
+                    "brica\r\n[connection]\r\nuser=korvo\r\nrolePassword=@pw",
+                    QString());
+                row("UTF-16 with its byte order mark", QByteArray("\xff\xfe[\0c\0o\0n\0]\0\n\0", 14), QByteArray(),
+                    QStringLiteral("it is written in UTF-16 (little-endian); save it as UTF-8"));
+                row("UTF-16 without a byte order mark", QByteArray("\0[\0c\0o\0n\0]\0\n", 13), QByteArray(),
+                    QStringLiteral("it holds a NUL byte (byte 1)"));
+                row("a FIFO", "@fifo", QByteArray(), QStringLiteral("it is a FIFO, not a regular file"));
+                row("a link to /dev/zero", "@zero", QByteArray(), QStringLiteral("it is a device, not a regular file"));
+                row("a link that leads nowhere", "@dangling", QByteArray(),
+                    QStringLiteral("it is a symbolic link to \"@folder/gone.ini\", which does not exist"));
             }
     }
     void setUpReadsTheSettingsAsWritten()
@@ -437,7 +477,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, server);
         QFETCH(QByteArray, settings);
-        QFETCH(int, badLine);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, refusal);
         std::unique_ptr<testpg::ScratchDatabase> empty;
         QString target = tagged(QStringLiteral("settings-%1.db"));
         if (server) {
@@ -446,31 +487,50 @@ private slots:
             empty = std::make_unique<testpg::ScratchDatabase>(QStringLiteral("unused"), false);
             target = empty->connection();
         }
-        if (settings == "@example") {
+        if (settings.startsWith("@example")) {
             QFile example(qEnvironmentVariable("EST04_SOURCE_DIR") + QStringLiteral("/docs/examples/est04.ini"));
             QVERIFY(example.open(QIODevice::ReadOnly));
-            settings = example.readAll();
+            const QByteArray text = example.readAll();
+            after.replace("@example", text);
+            settings = text;
         }
         const QString config = tagged(QStringLiteral("settings-config-%1"));
-        const QString ini = config + QStringLiteral("/korvo/est04.ini");
-        QVERIFY(QDir().mkpath(config + QStringLiteral("/korvo")));
-        {
+        const QString folder = config + QStringLiteral("/korvo");
+        const QString ini = folder + QStringLiteral("/est04.ini");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray iniBytes = QFile::encodeName(ini);
+        if (settings == "@fifo") {
+            QCOMPARE(::mkfifo(iniBytes.constData(), 0600), 0);
+        } else if (settings == "@zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+        } else if (settings == "@dangling") {
+            QVERIFY(QFile::link(folder + QStringLiteral("/gone.ini"), ini));
+        } else {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(settings);
         }
+        const auto stateOf = [&] {
+            struct stat st {};
+            ::lstat(iniBytes.constData(), &st);
+            QFile f(ini);
+            return QStringLiteral("%1 %2 ").arg(st.st_mode, 0, 8).arg(QFileInfo(ini).symLinkTarget())
+                   + (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex())
+                                                                         : QString());
+        };
+        const QString before = stateOf();
         QStringList args{command, target};
         if (command == QLatin1String("demo-db"))
             args << QStringLiteral("--labels") << QStringLiteral("50");
         const auto [code, err] = runTool(args, config);
-        QFile after(ini);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        const QByteArray text = after.readAll();
-        if (badLine) {
+        if (!refusal.isEmpty()) {
             QCOMPARE(code, 1);
-            QVERIFY2(err.contains(ini) && err.contains(QStringLiteral("line %1").arg(badLine)), qPrintable(err));
+            refusal.replace(QLatin1String("@folder"), folder);
+            QVERIFY2(err.contains(QStringLiteral("\"%1\"").arg(ini)) && err.contains(refusal), qPrintable(err));
             QVERIFY2(!err.contains(QLatin1String("drop its schemas")), qPrintable(err));
-            QCOMPARE(text, settings);
+            QCOMPARE(stateOf(), before);
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("est04.ini")});
             if (!server)
                 QVERIFY(!QFile::exists(target));
             else
@@ -478,12 +538,18 @@ private slots:
             return;
         }
         QVERIFY2(code == 0, qPrintable(err));
-        // Every line of the example is still there, in its order, and the password follows them.
-        QVERIFY2(text.startsWith(settings), text.constData());
-        const QByteArray added = text.mid(settings.size());
-        QVERIFY2(added.startsWith("rolePassword=") && added.count('\n') == 1, added.constData());
-        const QString password = QString::fromLatin1(added.mid(13).trimmed());
-        QVERIFY(erpdb::rolePasswordMatches(storedRoleHash(target), password));
+        QFile written(ini);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        // Every other byte as it was, and the password's line where the expected text has it.
+        const qsizetype at = after.indexOf("@pw");
+        QVERIFY2(text.startsWith(after.left(at)), text.constData());
+        const QByteArray rest = after.mid(at + 3);
+        const qsizetype end = rest.isEmpty() ? text.size() : text.indexOf(rest.at(0), at);
+        const QByteArray password = text.mid(at, end - at);
+        QVERIFY2(password.size() >= 16, text.constData());
+        QCOMPARE(text, QByteArray(after).replace("@pw", password));
+        QVERIFY(erpdb::rolePasswordMatches(storedRoleHash(target), QString::fromLatin1(password)));
     }
 
     // Set-ups started together from an account without settings agree on one role password:

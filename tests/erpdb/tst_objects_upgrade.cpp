@@ -13,8 +13,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include "erpdb/create_database.h"
@@ -278,6 +281,65 @@ void engineRows()
     addEngineRows([](const QString& engine, const QString&) { QTest::newRow(qPrintable(engine)) << engine; });
 }
 
+// est04 run as an ordinary user (the administrator may write any file).
+ToolRun runEst04AsOrdinaryUser(const QStringList& args)
+{
+    QProcess process;
+    process.setProgram(est04Program());
+    process.setArguments(args);
+    process.setChildProcessModifier([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+    });
+    // The user's settings of its own (none), not the administrator's it may not read.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               QStringLiteral("/tmp/est04-no-settings-%1").arg(QCoreApplication::applicationPid()));
+    process.setProcessEnvironment(env);
+    process.start();
+    return finishRun(process);
+}
+
+// Logins of the test's own on the server, with the suite's password, dropped with this object
+// (after the databases that hold their objects).
+class ServerLogins {
+public:
+    explicit ServerLogins(const QStringList& roles)
+    {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
+        const auto admin = db::openPostgres(testpg::server());
+        for (const QString& role : roles) {
+            names_.append(role + QLatin1Char('_') + suffix);
+            erpdb::execPostgres(*admin, "CREATE ROLE " + names_.last().toUtf8() + " LOGIN PASSWORD '"
+                                            + qgetenv("PGPASSWORD") + "'");
+        }
+    }
+    ~ServerLogins()
+    {
+        try {
+            const auto admin = db::openPostgres(testpg::server());
+            for (const QString& name : names_)
+                erpdb::execPostgres(*admin, "DROP ROLE IF EXISTS " + name.toUtf8());
+        } catch (...) { // the server goes with the suite anyway
+        }
+    }
+    ServerLogins(const ServerLogins&) = delete;
+    ServerLogins& operator=(const ServerLogins&) = delete;
+
+    const QString& at(qsizetype i) const { return names_.at(i); }
+
+private:
+    QStringList names_;
+};
+
+// The connection string with another login.
+QString asLogin(const QString& connection, const QString& login)
+{
+    QUrl url(connection);
+    url.setUserName(login);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 } // namespace
 
 class TestObjectsUpgrade : public QObject {
@@ -509,6 +571,218 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(database.state(), before);
         QVERIFY(QDir(database.dir()).entryList({QStringLiteral("out*")}, QDir::Files).isEmpty());
+    }
+
+    // A version table that holds no version of objects that have one (tampered with, or damaged)
+    // is named as damaged by every command, with what it holds and what to do; the repair it gives
+    // works, so it never leads back to the same refusal.
+    void damagedVersionTable_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QByteArray>("values"); // the rows of the table, "" for none
+        QTest::addColumn<QString>("held");
+        addEngineRows([&](const QString& engine, const QString& prefix) {
+            const auto row = [&](const char* name, const char* values, const QString& held) {
+                QTest::newRow(qPrintable(prefix + QLatin1String(name))) << engine << QByteArray(values) << held;
+            };
+            row("version 0", "(0)", QStringLiteral("0"));
+            row("version -1", "(-1)", QStringLiteral("-1"));
+            row("version 1000000", "(1000000)", QStringLiteral("1000000"));
+            row("set back to 1", "(1)", QStringLiteral("1 (objects version 1 had no such table)"));
+            row("no row", "", QStringLiteral("no row"));
+            row("two rows", "(2), (2)", QStringLiteral("2 rows (2, 2)"));
+            if (engine == QLatin1String("sqlite")) {
+                // The server's integer column takes neither.
+                row("a word", "('dois')", QStringLiteral("'dois'"));
+                row("a fraction", "(2.5)", QStringLiteral("2.5"));
+            }
+        });
+    }
+    void damagedVersionTable()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QByteArray, values);
+        QFETCH(QString, held);
+        const CaseDatabase database(engine, CaseDatabase::Kind::New, false);
+        const QByteArray table = database.onServer() ? "korvo_ora.est04_objects_version" : "EST04_OBJECTS_VERSION";
+        database.exec("DELETE FROM " + table);
+        if (!values.isEmpty())
+            database.exec("INSERT INTO " + table + " (VERSION) VALUES " + values);
+        const QByteArray before = database.state();
+        const QString repair = QStringLiteral("DELETE FROM %1; INSERT INTO %1 (VERSION) VALUES (%2);")
+                                   .arg(QString::fromLatin1(table))
+                                   .arg(erpdb::kObjectsVersion);
+        const QString expected =
+            QStringLiteral("est04: %1 is damaged: its table EST04_OBJECTS_VERSION, which records the version of the "
+                           "module's objects, holds %2 instead of one version from 2 to 999999. Restore the "
+                           "database from a backup; or, when only that table was changed and the objects are those "
+                           "of this EST04 (version %3), put its row back: %4\n")
+                .arg(database.shown(), held, QString::number(erpdb::kObjectsVersion), repair);
+        for (const QStringList& args : {QStringList{QStringLiteral("rows"), QStringLiteral("--db"), database.server()},
+                                        QStringList{QStringLiteral("upgrade-db"), database.server()}}) {
+            const ToolRun r = runEst04(args);
+            QCOMPARE(r.err, expected);
+            QCOMPARE(r.code, 1);
+        }
+        QCOMPARE(database.state(), before);
+
+        database.exec(repair.toUtf8());
+        const ToolRun up = runEst04({QStringLiteral("upgrade-db"), database.server()});
+        QVERIFY2(up.code == 0, qPrintable(up.err));
+        QCOMPARE(QString::fromUtf8(up.out), QStringLiteral("%1 is up to date (objects version %2)\n")
+                                                .arg(database.shown())
+                                                .arg(erpdb::kObjectsVersion));
+        const ToolRun rows = runEst04({QStringLiteral("rows"), QStringLiteral("--db"), database.server()});
+        QVERIFY2(rows.code == 0, qPrintable(rows.err));
+    }
+
+    // A database of an older version where it cannot be written (a file this user may only read,
+    // a server database in read-only mode): the refusal says where the upgrade can run instead of
+    // sending the user to an upgrade-db that fails here, and upgrade-db refuses it the same way
+    // before writing anything.
+    void olderDatabaseThatTakesNoWrites_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a file this user may only read") << QStringLiteral("sqlite") << QStringLiteral("file");
+        QTest::newRow("a file in a folder this user may not write in")
+            << QStringLiteral("sqlite") << QStringLiteral("folder");
+        if (testpg::engines().contains(QLatin1String("postgresql")))
+            QTest::newRow("postgresql: a database in read-only mode")
+                << QStringLiteral("postgresql") << QStringLiteral("server");
+    }
+    void olderDatabaseThatTakesNoWrites()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, how);
+        const CaseDatabase old(engine, CaseDatabase::Kind::Version1);
+        QString expected;
+        if (how == QLatin1String("server")) {
+            const QUrl url(old.server());
+            old.exec("ALTER DATABASE " + url.path().mid(1).toUtf8() + " SET default_transaction_read_only = on");
+            expected = QStringLiteral("est04: %1 was made by an older version of EST04 (objects version 1) and "
+                                      "cannot be upgraded here: this server takes no writes (a standby, or a "
+                                      "database in read-only mode). Run \"est04 upgrade-db %1\" against the primary "
+                                      "server, as the owner of the module's objects; a standby follows it\n")
+                           .arg(old.shown());
+        } else {
+            // The file of the user, readable by all; the folder of the administrator, open to all.
+            if (how == QLatin1String("file"))
+                QVERIFY(QFile::setPermissions(old.server(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            else
+                QCOMPARE(::chown(QFile::encodeName(old.server()).constData(), 65534, 65534), 0);
+            QVERIFY(QFile::setPermissions(old.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther));
+            expected = QStringLiteral("est04: %1 was made by an older version of EST04 (objects version 1) and "
+                                      "cannot be upgraded here: this user may not write the file or its folder. Have "
+                                      "its owner or an administrator run \"est04 upgrade-db %1\", or make the file "
+                                      "and its folder writable for you first\n")
+                           .arg(old.shown());
+        }
+        const QByteArray before = old.state();
+        for (const QStringList& args : {QStringList{QStringLiteral("rows"), QStringLiteral("--db"), old.server()},
+                                        QStringList{QStringLiteral("upgrade-db"), old.server()}}) {
+            const ToolRun r = runEst04AsOrdinaryUser(args);
+            QCOMPARE(r.err, expected);
+            QCOMPARE(r.code, 1);
+        }
+        QCOMPARE(old.state(), before);
+    }
+
+    // A file that another program holds locked for writing beyond the wait: the refusal names the
+    // file and says what the user can do; once the other program is done, the upgrade runs.
+    void fileLockedByAnotherProgram()
+    {
+        const CaseDatabase old(QStringLiteral("sqlite"), CaseDatabase::Kind::Version1);
+        // Read before the lock is taken: closing any descriptor of the file in this process would
+        // let the process's locks on it go.
+        const QByteArray before = old.state();
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(old.server()).constData(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, &sqlite3_close);
+        QCOMPARE(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const ToolRun r = runEst04({QStringLiteral("upgrade-db"), old.server()});
+        QCOMPARE(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        other.reset();
+        QCOMPARE(r.err, QStringLiteral("est04: database is locked (database file %1): another program or desk held it "
+                                       "while writing for longer than this run waits (5 s); run again once it is "
+                                       "done, or end it (a report window, est04 or another tool that has the file "
+                                       "open)\n")
+                            .arg(old.server()));
+        QCOMPARE(r.code, 1);
+        QCOMPARE(old.state(), before);
+        const ToolRun again = runEst04({QStringLiteral("upgrade-db"), old.server()});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(old.version(), erpdb::kObjectsVersion);
+    }
+
+    // upgrade-db run by a login that does not own the module's objects (here one with SELECT on
+    // them, with and without CREATE on KORVO_ORA, where the upgrade makes its table) is refused
+    // before anything is written, naming the owner; the owner then upgrades the database as ever.
+    void upgradeByAnotherLoginIsRefused_data()
+    {
+        QTest::addColumn<bool>("mayCreate");
+        QTest::newRow("postgresql: SELECT and CREATE on korvo_ora") << true;
+        QTest::newRow("postgresql: SELECT alone") << false;
+    }
+    void upgradeByAnotherLoginIsRefused()
+    {
+        QFETCH(bool, mayCreate);
+        if (testpg::server().isEmpty())
+            QSKIP("no PostgreSQL server (EST04_TEST_POSTGRES)");
+        const ServerLogins logins({QStringLiteral("est04_dono"), QStringLiteral("est04_outro")});
+        const QString owner = logins.at(0);
+        const QString other = logins.at(1);
+        const CaseDatabase old(QStringLiteral("postgresql"), CaseDatabase::Kind::Version1);
+        // The objects as a login that is no superuser made them.
+        old.exec(QStringLiteral(R"sql(
+DO $$ DECLARE r record; BEGIN
+  FOR r IN SELECT n.nspname FROM pg_namespace n
+            WHERE n.nspname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven', 'korvo_ora') LOOP
+    EXECUTE format('ALTER SCHEMA %I OWNER TO %1', r.nspname);
+  END LOOP;
+  FOR r IN SELECT c.oid::regclass AS name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE n.nspname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven', 'korvo_ora')
+              AND c.relkind IN ('r', 'v', 'p') LOOP
+    EXECUTE format('ALTER TABLE %s OWNER TO %1', r.name);
+  END LOOP;
+  FOR r IN SELECT p.oid::regprocedure AS name FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname IN ('korvo', 'korvo_fis', 'korvo_mat', 'korvo_ven', 'korvo_ora') LOOP
+    EXECUTE format('ALTER ROUTINE %s OWNER TO %1', r.name);
+  END LOOP;
+END $$;
+GRANT USAGE ON SCHEMA korvo, korvo_fis, korvo_mat, korvo_ven, korvo_ora TO %2;
+GRANT SELECT ON ALL TABLES IN SCHEMA korvo, korvo_fis, korvo_mat, korvo_ven, korvo_ora TO %2;
+)sql")
+                     .arg(owner, other)
+                     .toUtf8());
+        if (mayCreate)
+            old.exec("GRANT CREATE ON SCHEMA korvo_ora TO " + other.toUtf8());
+        const QByteArray before = old.state();
+
+        const QString asOther = asLogin(old.server(), other);
+        const ToolRun refused = runEst04({QStringLiteral("upgrade-db"), asOther});
+        QCOMPARE(refused.err, QStringLiteral("est04: %1 cannot be upgraded by the login %2: run it as %3, the owner "
+                                             "of the module's objects; nothing was changed\n")
+                                  .arg(erpdb::shownDatabaseName(asOther), other, owner));
+        QCOMPARE(refused.code, 1);
+        QVERIFY(refused.out.isEmpty());
+        QCOMPARE(old.state(), before);
+
+        const QString asOwner = asLogin(old.server(), owner);
+        const ToolRun up = runEst04({QStringLiteral("upgrade-db"), asOwner});
+        QVERIFY2(up.code == 0, qPrintable(up.err));
+        QVERIFY2(up.out.endsWith(QStringLiteral("Upgraded %1 from objects version 1 to %2\n")
+                                     .arg(erpdb::shownDatabaseName(asOwner))
+                                     .arg(erpdb::kObjectsVersion)
+                                     .toUtf8()),
+                 up.out.constData());
+        QCOMPARE(old.version(), erpdb::kObjectsVersion);
+        QCOMPARE(lines(old.server(), "SELECT pg_get_userbyid(relowner) FROM pg_class "
+                                     "WHERE oid = 'korvo_ora.est04_objects_version'::regclass"),
+                 QStringList{owner});
+        const ToolRun rows = runEst04({QStringLiteral("rows"), QStringLiteral("--db"), asOwner});
+        QVERIFY2(rows.code == 0, qPrintable(rows.err));
     }
 
     // The name in the command the refusal gives can be pasted into a shell as it is.

@@ -1369,6 +1369,52 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("the report of yesterday"));
     }
 
+    // The line that confirms a written file cannot reach standard output (closed, or a full
+    // device): the file is complete and the run says so by its exit status, 0, with the line
+    // on standard error and the reason; it never claims a failure that did not happen.
+    void confirmationThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("redirection");
+        QTest::addColumn<QString>("confirmation"); // its beginning; @out: the target
+        QTest::addColumn<QString>("reason");
+        const QString closed = QStringLiteral(">&-");
+        const QString full = QStringLiteral(">/dev/full");
+        const QString badDescriptor = QStringLiteral("Bad file descriptor");
+        const QString noSpace = QStringLiteral("No space left on device");
+        for (const auto& [redirection, reason] : {std::pair{closed, badDescriptor}, std::pair{full, noSpace}}) {
+            const char* how = redirection == closed ? "standard output closed" : "standard output on /dev/full";
+            QTest::addRow("pdf, %s", how) << QStringLiteral("pdf --db erp.db --modo etiquetas --out \"$OUT\"")
+                                          << redirection << QStringLiteral("Wrote the label list to @out (") << reason;
+            QTest::addRow("xlsx, %s", how) << QStringLiteral("xlsx --db erp.db --out \"$OUT\"") << redirection
+                                           << QStringLiteral("Wrote the stock-age rows to @out") << reason;
+            QTest::addRow("init-db, %s", how) << QStringLiteral("init-db \"$OUT\"") << redirection
+                                              << QStringLiteral("Created the empty ERP database @out") << reason;
+        }
+    }
+    void confirmationThatCannotBeWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, redirection);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, reason);
+        static int scratch = 0;
+        const QString folder = dir_.filePath(QStringLiteral("confirmacao-%1").arg(++scratch));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(demo_, folder + QStringLiteral("/erp.db")));
+        const Run r = shell(folder, QStringLiteral("OUT=target; \"$EST04\" %1 %2").arg(command, redirection));
+        QVERIFY2(r.err.startsWith(QStringLiteral("est04: ")
+                                  + QString(confirmation).replace(QLatin1String("@out"), QLatin1String("target"))),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(QStringLiteral(" (this line could not be written to standard output: %1; what it "
+                                               "reports was done)\n")
+                                    .arg(reason)),
+                 qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(shell(folder, QStringLiteral("test -s target && ! ls target.* 2>/dev/null")).code, 0);
+    }
+
     // Every command that writes a file, on every kind of target. The shell variable OUT names the
     // target (in a scratch folder holding the database erp.db); the setup makes what is there, the
     // run may wrap the command (@run) in a umask, a file size limit or a signal. What the target

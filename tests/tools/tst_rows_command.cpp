@@ -826,6 +826,52 @@ private slots:
         QCOMPARE(r.err, QString());
     }
 
+    // A list too large to sort in memory spills into the engine's temporary folder (SQLITE_TMPDIR,
+    // else TMPDIR, else /var/tmp): when that folder fills, the message names it and says what to
+    // do, and does not blame the database, whose disk has room. The folder is a small file system
+    // of its own, mounted where only the run sees it.
+    void fullTemporaryFolderIsNamed_data()
+    {
+        QTest::addColumn<QString>("environment"); // @spill: the small folder
+        QTest::addColumn<QString>("mountedOn");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("SQLITE_TMPDIR") << QStringLiteral("SQLITE_TMPDIR=@spill TMPDIR=/nowhere")
+                                       << QStringLiteral("@spill") << QStringLiteral("@spill");
+        QTest::newRow("TMPDIR") << QStringLiteral("-u SQLITE_TMPDIR TMPDIR=@spill") << QStringLiteral("@spill")
+                                << QStringLiteral("@spill");
+        QTest::newRow("/var/tmp") << QStringLiteral("-u SQLITE_TMPDIR -u TMPDIR") << QStringLiteral("/var/tmp")
+                                  << QStringLiteral("/var/tmp");
+    }
+    void fullTemporaryFolderIsNamed()
+    {
+        QFETCH(QString, environment);
+        QFETCH(QString, mountedOn);
+        QFETCH(QString, named);
+        const QString big = dir_.filePath(QStringLiteral("muitas-etiquetas.db"));
+        if (!QFile::exists(big)) {
+            erpdb::DemoOptions options;
+            options.inStock = 30000;
+            options.shipped = 0;
+            erpdb::createDemoDatabase(big, QStringLiteral("senha-de-teste"), options);
+        }
+        const QString spill = dir_.filePath(QStringLiteral("temporarios"));
+        QVERIFY(QDir().mkpath(spill));
+        for (QString* text : {&environment, &mountedOn, &named})
+            text->replace(QLatin1String("@spill"), spill);
+        const Run r =
+            shell(QStringLiteral("unshare -m sh -c 'mount -t tmpfs -o size=128k est04-spill \"%1\" || exit 77; "
+                                 "env %2 \"$EST04\" labels --db \"%3\" --dias-vencer 9999 >/dev/null'")
+                      .arg(mountedOn, environment, big));
+        if (r.code == 77 || r.err.contains(QLatin1String("unshare:")))
+            QSKIP("no file system of its own can be mounted here");
+        QCOMPARE(r.err, QStringLiteral("est04: database or disk is full: the temporary folder %1 is full, where the "
+                                       "engine writes what does not fit in memory (SQLITE_TMPDIR, else TMPDIR, else "
+                                       "/var/tmp); free room there, or set SQLITE_TMPDIR to a folder with room. The "
+                                       "database file %2 is on another disk, which has room\n")
+                            .arg(named, big));
+        QCOMPARE(r.code, 1);
+    }
+
     // Output that cannot take what the tool writes (a full disk, a closed descriptor) ends the
     // run with a failure that names standard output, never with success and a short file.
     void outputThatCannotBeWritten_data()

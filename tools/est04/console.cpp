@@ -12,17 +12,40 @@
 
 namespace est04 {
 
-void writeOut(const QByteArray& bytes)
+namespace {
+
+// Writes and flushes the bytes; 0 when all reached standard output, else the system's error.
+int writeStandardOutput(const QByteArray& bytes)
 {
     errno = 0;
     const std::size_t written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
     const bool flushed = std::fflush(stdout) == 0;
-    if (written != std::size_t(bytes.size()) || !flushed || std::ferror(stdout)) {
-        const int error = errno;
-        std::clearerr(stdout);
-        throw platform::Error(Text::tr("cannot write to standard output: %1")
-                                  .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
-    }
+    if (written == std::size_t(bytes.size()) && flushed && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    std::clearerr(stdout);
+    return error ? error : EIO;
+}
+
+} // namespace
+
+void writeOut(const QByteArray& bytes)
+{
+    if (const int error = writeStandardOutput(bytes))
+        throw platform::Error(
+            Text::tr("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void printConfirmation(const QString& text)
+{
+    const int error = writeStandardOutput(text.toUtf8());
+    if (!error)
+        return;
+    QString line = text;
+    if (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    printError(Text::tr("%1 (this line could not be written to standard output: %2; what it reports was done)")
+                   .arg(line, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void printOut(const QString& text)

@@ -9,6 +9,11 @@ namespace est04 {
 // output when any of them did not reach it (a full disk, /dev/full, a closed descriptor).
 void writeOut(const QByteArray& bytes);
 void printOut(const QString& text);
+// The line that confirms a finished piece of work (a file written, a database made or upgraded)
+// to standard output. Should it not reach it (closed, a full disk), the work is done all the same
+// and the run must not end as a failure that did not happen: the line goes to standard error
+// with the reason instead, and nothing is thrown.
+void printConfirmation(const QString& text);
 // Writes "est04: " and the message, with a line break, to standard error.
 void printError(const QString& message);
 

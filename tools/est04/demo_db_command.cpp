@@ -34,12 +34,10 @@ int demoDbCommand(const QStringList& args)
     else
         erpdb::makeWithRolePassword(
             file, [&](const QString& password) { erpdb::createDemoDatabase(file, password, options); });
-    printOut(Text::tr("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
-                 .arg(server ? db::pg::redactConnectionString(file) : file)
-                 .arg(options.inStock)
-                 .arg(options.shipped)
-                 .arg(options.seed)
-                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    printConfirmation(Text::tr("Created the demo ERP database %1: %2 labels in stock, %3 shipped (seed %4, %5 s)\n")
+                          .arg(server ? db::pg::redactConnectionString(file) : file, QString::number(options.inStock),
+                               QString::number(options.shipped), QString::number(options.seed),
+                               QString::number(double(timer.elapsed()) / 1000.0, 'f', 1)));
     return exitOk;
 }
 

@@ -17,13 +17,13 @@ int initDbCommand(const QStringList& args)
         // The password is stored once the objects are made: a refused or failed run changes nothing.
         erpdb::makeOnServerWithRolePassword(
             [&](const QString& password) { erpdb::createPostgresDatabase(file, password); });
-        printOut(Text::tr("Created the ERP objects in %1\n").arg(db::pg::redactConnectionString(file)));
+        printConfirmation(Text::tr("Created the ERP objects in %1\n").arg(db::pg::redactConnectionString(file)));
         return exitOk;
     }
     // Checked before the configuration is read, so a refused run changes nothing anywhere.
     erpdb::checkNewFile(file);
     erpdb::makeWithRolePassword(file, [&](const QString& password) { erpdb::createDatabase(file, password); });
-    printOut(Text::tr("Created the empty ERP database %1\n").arg(file));
+    printConfirmation(Text::tr("Created the empty ERP database %1\n").arg(file));
     return exitOk;
 }
 

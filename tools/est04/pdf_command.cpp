@@ -111,7 +111,8 @@ int pdfCommand(const QStringList& args)
                                                         : Text::tr("Wrote the label list to %1 (%2 pages)\n"))
                                         : (paginas == 1 ? Text::tr("Wrote the stock-age report to %1 (1 page)\n")
                                                         : Text::tr("Wrote the stock-age report to %1 (%2 pages)\n"));
-    printOut(paginas == 1 ? written.arg(out) : written.arg(out).arg(paginas));
+    // One substitution of every value: a name that holds "%2" stays as it is.
+    printConfirmation(paginas == 1 ? written.arg(out) : written.arg(out, QString::number(paginas)));
     return exitOk;
 }
 

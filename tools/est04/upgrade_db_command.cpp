@@ -14,11 +14,13 @@ int upgradeDbCommand(const QStringList& args)
     const QString shown = erpdb::shownDatabaseName(database);
     const erpdb::Upgrade upgrade =
         erpdb::upgradeDatabase(database, [](const QString& line) { printOut(QStringLiteral("  ") + line + u'\n'); });
+    // A step's line that cannot be written fails the upgrade, which then changes nothing; once
+    // committed, the run succeeded whatever becomes of the last line.
     if (upgrade.to == upgrade.from)
-        printOut(Text::tr("%1 is up to date (objects version %2)\n").arg(shown, QString::number(upgrade.to)));
+        printConfirmation(Text::tr("%1 is up to date (objects version %2)\n").arg(shown, QString::number(upgrade.to)));
     else
-        printOut(Text::tr("Upgraded %1 from objects version %2 to %3\n")
-                     .arg(shown, QString::number(upgrade.from), QString::number(upgrade.to)));
+        printConfirmation(Text::tr("Upgraded %1 from objects version %2 to %3\n")
+                              .arg(shown, QString::number(upgrade.from), QString::number(upgrade.to)));
     return exitOk;
 }
 

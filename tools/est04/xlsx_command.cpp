@@ -58,7 +58,7 @@ int xlsxCommand(const QStringList& args)
         } catch (const framework::TooManyRows& e) {
             refuseTooManyRows(out, e, true);
         }
-        printOut(Text::tr("Wrote the label list's rows to %1\n").arg(out));
+        printConfirmation(Text::tr("Wrote the label list's rows to %1\n").arg(out));
         return exitOk;
     }
 
@@ -81,7 +81,7 @@ int xlsxCommand(const QStringList& args)
     } catch (const framework::TooManyRows& e) {
         refuseTooManyRows(out, e, false);
     }
-    printOut(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
+    printConfirmation(Text::tr("Wrote the stock-age rows to %1\n").arg(out));
     return exitOk;
 }
 

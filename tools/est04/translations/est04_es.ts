@@ -64,10 +64,6 @@
         <translation>No se puede conectar con el servidor de la base de datos %1: %2</translation>
     </message>
     <message>
-        <source>Another desk holds the database for writing; try again in a moment (%1)</source>
-        <translation>Otro puesto tiene la base de datos tomada para escribir; vuelva a intentarlo en un momento (%1)</translation>
-    </message>
-    <message>
         <source>Cannot open the database %1: permission denied to enter the folder %2</source>
         <translation>No se puede abrir la base de datos %1: sin permiso para entrar en la carpeta %2</translation>
     </message>
@@ -86,6 +82,30 @@
     <message>
         <source>%1 (database file %2%3)</source>
         <translation>%1 (archivo de la base de datos %2%3)</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2, on the same disk as the temporary folder %3): free room on that disk</source>
+        <translation>%1 (archivo de la base de datos %2, en el mismo disco que la carpeta temporal %3): libere espacio en ese disco</translation>
+    </message>
+    <message>
+        <source>%1: the temporary folder %2 is full, where the engine writes what does not fit in memory (SQLITE_TMPDIR, else TMPDIR, else /var/tmp); free room there, or set SQLITE_TMPDIR to a folder with room. The database file %3 is on another disk, which has room</source>
+        <translation>%1: la carpeta temporal %2 está llena, donde el motor escribe lo que no cabe en memoria (SQLITE_TMPDIR, si no TMPDIR, si no /var/tmp); libere espacio en ella o apunte SQLITE_TMPDIR a una carpeta con espacio. El archivo de la base de datos %3 está en otro disco, que tiene espacio</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2): free room on its disk</source>
+        <translation>%1 (archivo de la base de datos %2): libere espacio en su disco</translation>
+    </message>
+    <message>
+        <source>this user may not write in its folder, where the engine keeps its journal while it writes: have the folder made writable for you, or run as the owner of the file</source>
+        <translation>este usuario no puede escribir en su carpeta, donde el motor guarda su diario mientras escribe: pida que la carpeta se haga escribible para usted, o ejecute como el dueño del archivo</translation>
+    </message>
+    <message>
+        <source>this user may not write it: have it made writable for you, or run as its owner</source>
+        <translation>este usuario no puede escribirlo: pida que se haga escribible para usted, o ejecute como su dueño</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2): another program or desk held it while writing for longer than this run waits (5 s); run again once it is done, or end it (a report window, est04 or another tool that has the file open)</source>
+        <translation>%1 (archivo de la base de datos %2): otro programa o puesto lo mantuvo ocupado escribiendo más tiempo del que esta ejecución espera (5 s); ejecute de nuevo cuando termine, o ciérrelo (una ventana de informe, est04 u otra herramienta con el archivo abierto)</translation>
     </message>
 </context>
 <context>
@@ -127,16 +147,8 @@
         <translation>la actualización de %1 falló en el paso %2 -&gt; %3 (%4): %5; la base de datos quedó como estaba (versión de los objetos %6)</translation>
     </message>
     <message>
-        <source>%1 has no readable objects version (its table %2 holds %3 rows, not one version)</source>
-        <translation>%1 no tiene una versión de los objetos legible (su tabla %2 tiene %3 filas, no una versión)</translation>
-    </message>
-    <message>
         <source>%1 is not an ERP database (it has no %2 %3)</source>
         <translation>%1 no es una base de datos del ERP (no tiene la %2 %3)</translation>
-    </message>
-    <message>
-        <source>%1 was made by an older version of EST04 (objects version %2); run: est04 upgrade-db %3</source>
-        <translation>%1 procede de una versión anterior de EST04 (versión de los objetos %2); ejecute: est04 upgrade-db %3</translation>
     </message>
     <message>
         <source>FILE|postgresql://...</source>
@@ -165,6 +177,42 @@
     <message>
         <source>view</source>
         <translation>vista</translation>
+    </message>
+    <message>
+        <source>no row</source>
+        <translation>ninguna fila</translation>
+    </message>
+    <message>
+        <source>%1 rows (%2)</source>
+        <translation>%1 filas (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (objects version %1 had no such table)</source>
+        <translation>%1 (la versión %1 de los objetos no tenía esa tabla)</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2); run: %3</source>
+        <translation>%1 proviene de una versión anterior de EST04 (versión de los objetos %2); ejecute: %3</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: this server takes no writes (a standby, or a database in read-only mode). Run &quot;%3&quot; against the primary server, as the owner of the module&apos;s objects; a standby follows it</source>
+        <translation>%1 proviene de una versión anterior de EST04 (versión de los objetos %2) y no se puede actualizar aquí: este servidor no acepta escrituras (un standby, o una base de datos en modo de solo lectura). Ejecute &quot;%3&quot; en el servidor primario, como el dueño de los objetos del módulo; un standby lo sigue</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: this user may not write the file or its folder. Have its owner or an administrator run &quot;%3&quot;, or make the file and its folder writable for you first</source>
+        <translation>%1 proviene de una versión anterior de EST04 (versión de los objetos %2) y no se puede actualizar aquí: este usuario no puede escribir el archivo ni su carpeta. Pida a su dueño o a un administrador que ejecute &quot;%3&quot;, o haga antes el archivo y su carpeta escribibles para usted</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: its table %2, which records the version of the module&apos;s objects, holds %3 instead of one version from %4 to %5. Restore the database from a backup; or, when only that table was changed and the objects are those of this EST04 (version %6), put its row back: %7</source>
+        <translation>%1 está dañada: su tabla %2, que registra la versión de los objetos del módulo, tiene %3 en lugar de una versión de %4 a %5. Restaure la base de datos de una copia de seguridad; o, cuando solo se cambió esa tabla y los objetos son los de este EST04 (versión %6), reponga su fila: %7</translation>
+    </message>
+    <message>
+        <source>%1 cannot be upgraded by the login %2: run it as %3, the owner of the module&apos;s objects; nothing was changed</source>
+        <translation>%1 no puede ser actualizada por el login %2: ejecute como %3, el dueño de los objetos del módulo; no se cambió nada</translation>
+    </message>
+    <message>
+        <source>%1 cannot be upgraded by the login %2: the module&apos;s objects belong to several logins (%3), and an upgrade needs them all of one owner; nothing was changed</source>
+        <translation>%1 no puede ser actualizada por el login %2: los objetos del módulo pertenecen a varios logins (%3), y una actualización los necesita todos de un solo dueño; no se cambió nada</translation>
     </message>
 </context>
 <context>
@@ -492,6 +540,10 @@ que rows; el archivo solo se reemplaza cuando está completo.</translation>
         <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the report selects %4 rows, one per product; narrow it with --empresa, --almoxarifado, --linha, --produto or --tipos, or write it as CSV with &quot;est04 rows&quot;. Nothing was written.</source>
         <translation>No se puede escribir %1: una hoja admite %2 filas (%3 bajo la fila de títulos) y el informe selecciona %4 filas, una por producto; restrínjalo con --empresa, --almoxarifado, --linha, --produto o --tipos, o escríbalo como CSV con &quot;est04 rows&quot;. No se escribió nada.</translation>
     </message>
+    <message>
+        <source>%1 (this line could not be written to standard output: %2; what it reports was done)</source>
+        <translation>%1 (esta línea no se pudo escribir en la salida estándar: %2; lo que informa se hizo)</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -608,10 +660,6 @@ que rows; el archivo solo se reemplaza cuando está completo.</translation>
         <translation>las comillas del valor no están cerradas</translation>
     </message>
     <message>
-        <source>Cannot read the settings file &quot;%1&quot;: %2.</source>
-        <translation>No se puede leer el archivo de configuración &quot;%1&quot;: %2.</translation>
-    </message>
-    <message>
         <source>The settings file &quot;%1&quot; has a line it cannot read, line %2: &quot;%3&quot; (%4). Correct or remove that line; nothing was changed.</source>
         <translation>El archivo de configuración &quot;%1&quot; tiene una línea que no se puede leer, línea %2: &quot;%3&quot; (%4). Corrija o quite esa línea; no se cambió nada.</translation>
     </message>
@@ -630,6 +678,30 @@ que rows; el archivo solo se reemplaza cuando está completo.</translation>
     <message>
         <source>cannot create a folder beside it</source>
         <translation>no se puede crear una carpeta a su lado</translation>
+    </message>
+    <message>
+        <source>Cannot read the settings file &quot;%1&quot;: %2; nothing was changed.</source>
+        <translation>No se puede leer el archivo de configuración &quot;%1&quot;: %2; no se cambió nada.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to &quot;%1&quot;, which does not exist</source>
+        <translation>es un enlace simbólico a &quot;%1&quot;, que no existe</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to &quot;%1&quot;: %2</source>
+        <translation>es un enlace simbólico a &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 bytes, more than any settings file</source>
+        <translation>tiene más de %1 bytes, más que cualquier archivo de configuración</translation>
+    </message>
+    <message>
+        <source>it is written in %1; save it as UTF-8</source>
+        <translation>está escrito en %1; guárdelo como UTF-8</translation>
+    </message>
+    <message>
+        <source>it holds a NUL byte (byte %1): it is no text file, or is written in UTF-16 without a byte order mark; save it as UTF-8</source>
+        <translation>tiene un byte NUL (byte %1): no es un archivo de texto, o está escrito en UTF-16 sin marca de orden de bytes; guárdelo como UTF-8</translation>
     </message>
 </context>
 <context>

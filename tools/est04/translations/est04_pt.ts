@@ -64,10 +64,6 @@
         <translation>Não foi possível conectar ao servidor do banco de dados %1: %2</translation>
     </message>
     <message>
-        <source>Another desk holds the database for writing; try again in a moment (%1)</source>
-        <translation>Outro posto está gravando no banco de dados; tente novamente em instantes (%1)</translation>
-    </message>
-    <message>
         <source>Cannot open the database %1: permission denied to enter the folder %2</source>
         <translation>Não foi possível abrir o banco de dados %1: sem permissão para entrar na pasta %2</translation>
     </message>
@@ -86,6 +82,30 @@
     <message>
         <source>%1 (database file %2%3)</source>
         <translation>%1 (arquivo do banco de dados %2%3)</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2, on the same disk as the temporary folder %3): free room on that disk</source>
+        <translation>%1 (arquivo do banco de dados %2, no mesmo disco que a pasta temporária %3): libere espaço nesse disco</translation>
+    </message>
+    <message>
+        <source>%1: the temporary folder %2 is full, where the engine writes what does not fit in memory (SQLITE_TMPDIR, else TMPDIR, else /var/tmp); free room there, or set SQLITE_TMPDIR to a folder with room. The database file %3 is on another disk, which has room</source>
+        <translation>%1: a pasta temporária %2 está cheia, onde o motor grava o que não cabe na memória (SQLITE_TMPDIR, senão TMPDIR, senão /var/tmp); libere espaço nela ou aponte SQLITE_TMPDIR para uma pasta com espaço. O arquivo do banco de dados %3 está em outro disco, que tem espaço</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2): free room on its disk</source>
+        <translation>%1 (arquivo do banco de dados %2): libere espaço no disco dele</translation>
+    </message>
+    <message>
+        <source>this user may not write in its folder, where the engine keeps its journal while it writes: have the folder made writable for you, or run as the owner of the file</source>
+        <translation>este usuário não pode gravar na pasta dele, onde o motor mantém o seu diário enquanto grava: peça que a pasta seja liberada para gravação para você, ou execute como o dono do arquivo</translation>
+    </message>
+    <message>
+        <source>this user may not write it: have it made writable for you, or run as its owner</source>
+        <translation>este usuário não pode gravá-lo: peça que seja liberado para gravação para você, ou execute como o dono dele</translation>
+    </message>
+    <message>
+        <source>%1 (database file %2): another program or desk held it while writing for longer than this run waits (5 s); run again once it is done, or end it (a report window, est04 or another tool that has the file open)</source>
+        <translation>%1 (arquivo do banco de dados %2): outro programa ou posto o manteve ocupado gravando por mais tempo do que esta execução espera (5 s); execute de novo quando ele terminar, ou encerre-o (uma janela de relatório, o est04 ou outra ferramenta com o arquivo aberto)</translation>
     </message>
 </context>
 <context>
@@ -127,16 +147,8 @@
         <translation>a atualização de %1 falhou na etapa %2 -&gt; %3 (%4): %5; o banco de dados ficou como estava (versão dos objetos %6)</translation>
     </message>
     <message>
-        <source>%1 has no readable objects version (its table %2 holds %3 rows, not one version)</source>
-        <translation>%1 não tem uma versão dos objetos legível (a sua tabela %2 tem %3 linhas, não uma versão)</translation>
-    </message>
-    <message>
         <source>%1 is not an ERP database (it has no %2 %3)</source>
         <translation>%1 não é um banco de dados do ERP (não tem a %2 %3)</translation>
-    </message>
-    <message>
-        <source>%1 was made by an older version of EST04 (objects version %2); run: est04 upgrade-db %3</source>
-        <translation>%1 vem de uma versão mais antiga do EST04 (versão dos objetos %2); execute: est04 upgrade-db %3</translation>
     </message>
     <message>
         <source>FILE|postgresql://...</source>
@@ -165,6 +177,42 @@
     <message>
         <source>view</source>
         <translation>visão</translation>
+    </message>
+    <message>
+        <source>no row</source>
+        <translation>nenhuma linha</translation>
+    </message>
+    <message>
+        <source>%1 rows (%2)</source>
+        <translation>%1 linhas (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (objects version %1 had no such table)</source>
+        <translation>%1 (a versão %1 dos objetos não tinha essa tabela)</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2); run: %3</source>
+        <translation>%1 vem de uma versão mais antiga do EST04 (versão dos objetos %2); execute: %3</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: this server takes no writes (a standby, or a database in read-only mode). Run &quot;%3&quot; against the primary server, as the owner of the module&apos;s objects; a standby follows it</source>
+        <translation>%1 vem de uma versão mais antiga do EST04 (versão dos objetos %2) e não pode ser atualizado aqui: este servidor não aceita gravações (um standby, ou um banco de dados em modo somente leitura). Execute &quot;%3&quot; no servidor primário, como o dono dos objetos do módulo; um standby o acompanha</translation>
+    </message>
+    <message>
+        <source>%1 was made by an older version of EST04 (objects version %2) and cannot be upgraded here: this user may not write the file or its folder. Have its owner or an administrator run &quot;%3&quot;, or make the file and its folder writable for you first</source>
+        <translation>%1 vem de uma versão mais antiga do EST04 (versão dos objetos %2) e não pode ser atualizado aqui: este usuário não pode gravar o arquivo nem a sua pasta. Peça ao dono dele ou a um administrador que execute &quot;%3&quot;, ou torne antes o arquivo e a sua pasta graváveis para você</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: its table %2, which records the version of the module&apos;s objects, holds %3 instead of one version from %4 to %5. Restore the database from a backup; or, when only that table was changed and the objects are those of this EST04 (version %6), put its row back: %7</source>
+        <translation>%1 está danificado: a sua tabela %2, que registra a versão dos objetos do módulo, tem %3 em vez de uma versão de %4 a %5. Restaure o banco de dados de uma cópia de segurança; ou, quando só essa tabela foi alterada e os objetos são os deste EST04 (versão %6), reponha a sua linha: %7</translation>
+    </message>
+    <message>
+        <source>%1 cannot be upgraded by the login %2: run it as %3, the owner of the module&apos;s objects; nothing was changed</source>
+        <translation>%1 não pode ser atualizado pelo login %2: execute como %3, o dono dos objetos do módulo; nada foi alterado</translation>
+    </message>
+    <message>
+        <source>%1 cannot be upgraded by the login %2: the module&apos;s objects belong to several logins (%3), and an upgrade needs them all of one owner; nothing was changed</source>
+        <translation>%1 não pode ser atualizado pelo login %2: os objetos do módulo pertencem a vários logins (%3), e uma atualização precisa de todos de um só dono; nada foi alterado</translation>
     </message>
 </context>
 <context>
@@ -491,6 +539,10 @@ o arquivo só é substituído quando está completo.</translation>
         <source>Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the report selects %4 rows, one per product; narrow it with --empresa, --almoxarifado, --linha, --produto or --tipos, or write it as CSV with &quot;est04 rows&quot;. Nothing was written.</source>
         <translation>Não foi possível gravar %1: uma planilha comporta %2 linhas (%3 sob a linha de títulos) e o relatório seleciona %4 linhas, uma por produto; restrinja-o com --empresa, --almoxarifado, --linha, --produto ou --tipos, ou grave-o como CSV com &quot;est04 rows&quot;. Nada foi gravado.</translation>
     </message>
+    <message>
+        <source>%1 (this line could not be written to standard output: %2; what it reports was done)</source>
+        <translation>%1 (esta linha não pôde ser escrita na saída padrão: %2; o que ela informa foi feito)</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -607,10 +659,6 @@ o arquivo só é substituído quando está completo.</translation>
         <translation>as aspas do valor não estão fechadas</translation>
     </message>
     <message>
-        <source>Cannot read the settings file &quot;%1&quot;: %2.</source>
-        <translation>Não foi possível ler o arquivo de configuração &quot;%1&quot;: %2.</translation>
-    </message>
-    <message>
         <source>The settings file &quot;%1&quot; has a line it cannot read, line %2: &quot;%3&quot; (%4). Correct or remove that line; nothing was changed.</source>
         <translation>O arquivo de configuração &quot;%1&quot; tem uma linha que não pode ser lida, linha %2: &quot;%3&quot; (%4). Corrija ou remova essa linha; nada foi alterado.</translation>
     </message>
@@ -629,6 +677,30 @@ o arquivo só é substituído quando está completo.</translation>
     <message>
         <source>cannot create a folder beside it</source>
         <translation>não é possível criar uma pasta ao lado dele</translation>
+    </message>
+    <message>
+        <source>Cannot read the settings file &quot;%1&quot;: %2; nothing was changed.</source>
+        <translation>Não foi possível ler o arquivo de configuração &quot;%1&quot;: %2; nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to &quot;%1&quot;, which does not exist</source>
+        <translation>é um link simbólico para &quot;%1&quot;, que não existe</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to &quot;%1&quot;: %2</source>
+        <translation>é um link simbólico para &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 bytes, more than any settings file</source>
+        <translation>tem mais de %1 bytes, mais do que qualquer arquivo de configuração</translation>
+    </message>
+    <message>
+        <source>it is written in %1; save it as UTF-8</source>
+        <translation>está escrito em %1; salve-o como UTF-8</translation>
+    </message>
+    <message>
+        <source>it holds a NUL byte (byte %1): it is no text file, or is written in UTF-16 without a byte order mark; save it as UTF-8</source>
+        <translation>tem um byte NUL (byte %1): não é um arquivo de texto, ou está escrito em UTF-16 sem marca de ordem de bytes; salve-o como UTF-8</translation>
     </message>
 </context>
 <context>
