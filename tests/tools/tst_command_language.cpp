@@ -285,6 +285,32 @@ QList<ValuesCase> valuesCases()
         {u"link to \"/x/y.ini\": denied"_s}, {u"simbólico para \"/x/y.ini\": denied"_s},
         {u"simbólico a \"/x/y.ini\": denied"_s});
     // The module's own, written in Portuguese.
+    row("db", "Cannot open the database %1: permission denied to enter the folder %2", {u"/f/erp.db"_s, u"/f"_s},
+        {u"database /f/erp.db: permission"_s, u"folder /f"_s}, {u"dados /f/erp.db: sem"_s, u"pasta /f"_s},
+        {u"datos /f/erp.db: sin"_s, u"carpeta /f"_s});
+    row("est04",
+        "Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the label list selects %4 labels; "
+        "narrow it with --dias-vencer, --almoxarifado, --linha, --produto, --tipos or --sem-vencidas, or write it as "
+        "CSV with \"est04 labels\". Nothing was written.",
+        {u"l.xlsx"_s, u"1,048,576"_s, u"1,048,575"_s, u"1,067,140"_s},
+        {u"write l.xlsx:"_s, u"holds 1,048,576 rows (1,048,575 under"_s, u"selects 1,067,140 labels"_s},
+        {u"gravar l.xlsx:"_s, u"comporta 1,048,576 linhas (1,048,575 sob"_s, u"seleciona 1,067,140 etiquetas"_s},
+        {u"escribir l.xlsx:"_s, u"admite 1,048,576 filas (1,048,575 bajo"_s, u"selecciona 1,067,140 etiquetas"_s});
+    row("est04",
+        "Cannot write %1: a sheet holds %2 rows (%3 under the title row) and the report selects %4 rows, one per "
+        "product; narrow it with --empresa, --almoxarifado, --linha, --produto or --tipos, or write it as CSV with "
+        "\"est04 rows\". Nothing was written.",
+        {u"r.xlsx"_s, u"1,048,576"_s, u"1,048,575"_s, u"2,000,000"_s},
+        {u"write r.xlsx:"_s, u"holds 1,048,576 rows (1,048,575 under"_s, u"selects 2,000,000 rows"_s},
+        {u"gravar r.xlsx:"_s, u"comporta 1,048,576 linhas (1,048,575 sob"_s, u"seleciona 2,000,000 linhas"_s},
+        {u"escribir r.xlsx:"_s, u"admite 1,048,576 filas (1,048,575 bajo"_s, u"selecciona 2,000,000 filas"_s});
+    row("framework",
+        "uma planilha comporta %1 linhas (%2 sob a linha de títulos) e a consulta tem %3 registros; restrinja a "
+        "seleção",
+        {u"1.048.576"_s, u"1.048.575"_s, u"2.000.000"_s},
+        {u"holds 1.048.576 rows (1.048.575 under"_s, u"query has 2.000.000 records"_s},
+        {u"comporta 1.048.576 linhas (1.048.575 sob"_s, u"consulta tem 2.000.000 registros"_s},
+        {u"admite 1.048.576 filas (1.048.575 bajo"_s, u"consulta tiene 2.000.000 registros"_s});
     row("framework", "A consulta tem %1 campos; a exportação pede %2 colunas.", {u"5"_s, u"7"_s},
         {u"has 5 fields"_s, u"for 7 columns"_s}, {u"tem 5 campos"_s, u"pede 7 colunas"_s},
         {u"tiene 5 campos"_s, u"pide 7 columnas"_s});
