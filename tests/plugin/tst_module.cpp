@@ -256,7 +256,7 @@ private slots:
             << QString::fromUtf8("@db não é um banco de dados do ERP (não tem a tabela PARAM_REL_IDADE_ESTOQUE)");
         QTest::newRow("older, Spanish")
             << olderVersion << false << 2
-            << QString::fromUtf8("@db procede de una versión anterior de EST04 (versión de los objetos 1); "
+            << QString::fromUtf8("@db proviene de una versión anterior de EST04 (versión de los objetos 1); "
                                  "ejecute: est04 upgrade-db @db");
     }
     void reportRefusesAnotherObjectsVersion()

@@ -183,10 +183,14 @@ private slots:
             maxPage = dialog.maxPage();
             return false; // cancelled
         });
+        // Shown on demand, the report has not counted its pages; the dialog does not lay them all
+        // out to count them, and lets any range be named (one past the end prints to the last page).
+        QVERIFY(!report_->isComplete());
         viewer_->print();
         QVERIFY(!offered);
+        QVERIFY(!report_->isComplete());
         QCOMPARE(minPage, 1);
-        QCOMPARE(maxPage, report_->pageCount());
+        QVERIFY(maxPage >= report_->pageCount());
         QVERIFY(!QFile::exists(path));
 
         report_->setAllowPrintToFile(true);
