@@ -6,6 +6,7 @@
 // pdf --modo etiquetas against the labels it lists.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -1066,6 +1068,55 @@ private slots:
                                                     .arg(printed.name())
                                                     .arg(nearest)
                                                     .arg(logos[nearest].name(), logos[empresa].name())));
+    }
+
+    // The printed list a picker works from, as est04 pdf writes it: within a product its labels to
+    // ship come first and its expired ones after them, whatever their expiry dates (the CSV keeps
+    // the list's order by expiry).
+    void pdfLabelListShipsBeforeTheExpired()
+    {
+        const QString out = dir_.filePath(QStringLiteral("separacao.pdf"));
+        const Run r = est04({QStringLiteral("pdf"), QStringLiteral("--db"), copyOfDemo(QStringLiteral("separacao.db")),
+                             QStringLiteral("--modo"), QStringLiteral("etiquetas"), QStringLiteral("--dias-vencer"),
+                             QStringLiteral("9999"), QStringLiteral("--out"), out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const int pages = int(pdfPageTexts(out).size());
+        QVERIFY(pages > 1);
+        const QRegularExpression label(QStringLiteral("^\\d+ \\d\\d/\\d\\d/\\d{4} "));
+        int expired = 0;
+        int toShip = 0;
+        bool expiredBegun = false; // the product's expired labels have begun
+        for (int p = 0; p < pages; ++p) {
+            // The page's lines, top to bottom, each read left to right.
+            std::vector<PdfWord> words = pdfWords(out, p);
+            std::sort(words.begin(), words.end(),
+                      [](const PdfWord& a, const PdfWord& b) { return a.box.center().y() < b.box.center().y(); });
+            std::vector<std::vector<PdfWord>> lines;
+            for (const PdfWord& w : words)
+                if (lines.empty() || w.box.center().y() - lines.back().front().box.center().y() > 1.2)
+                    lines.push_back({w});
+                else
+                    lines.back().push_back(w);
+            for (std::vector<PdfWord>& line : lines) {
+                std::sort(line.begin(), line.end(),
+                          [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+                QStringList texts;
+                for (const PdfWord& w : line)
+                    texts << w.text;
+                const QString text = texts.join(QLatin1Char(' '));
+                if ((text.contains(U("Linha Produto:")) && !text.contains(U("(continuação)")))
+                    || text.startsWith(U("Total do produto")))
+                    expiredBegun = false;
+                else if (text.contains(label) && text.endsWith(U(" VENCIDA"))) {
+                    expiredBegun = true;
+                    ++expired;
+                } else if (text.contains(label)) {
+                    QVERIFY2(!expiredBegun, qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(text)));
+                    ++toShip;
+                }
+            }
+        }
+        QVERIFY(expired > 0 && toShip > 0);
     }
 
     // A product text that is no whole number would run the report for every product: each
