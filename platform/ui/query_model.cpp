@@ -144,8 +144,10 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return row < 0 ? QString() : displayText(query_->valueAt(row, f->index()), f->type());
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(
-            Qt::Alignment((isNumeric(f->type()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        // As an int, which the delegates read: a flags type would register a meta type from inside
+        // the module, which Qt keeps after the module is unloaded, and a host that loads the module
+        // again would read it from freed memory.
+        return int((isNumeric(f->type()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default: return {};
     }
 }
