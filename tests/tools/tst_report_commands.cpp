@@ -1649,7 +1649,10 @@ private slots:
         const QString folder = dir_.filePath(QStringLiteral("sinal-%1").arg(++scratch));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(seeded_, folder + QStringLiteral("/erp.db")));
-        const QString setup = QStringLiteral("ulimit -c 0; umask 022; echo old > target; ");
+        // Under strace the sanitizer build's leak check cannot run (it stops the threads through
+        // ptrace, which strace already holds): the traced runs leave it out.
+        const QString setup = QStringLiteral(
+            "ulimit -c 0; umask 022; echo old > target; export ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"; ");
         const QString tool = QStringLiteral("\"$EST04\" xlsx --db erp.db --out target");
 
         // The writing's calls of the kind, numbered as strace counts them: in a run without a
